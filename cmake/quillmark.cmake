@@ -1,0 +1,21 @@
+# qm_add_library(NAME DIR [DEPS ...])
+# A subsystem library made of every .cpp under DIR (recursively, except folders that are
+# libraries of their own, listed in EXCLUDE). New files are picked up at the next build, so a
+# subsystem grows by adding files, without editing build scripts.
+function(qm_add_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${dir}/${ex}/")
+  endforeach()
+  if(NOT srcs)
+    # An empty subsystem still yields a target so that dependents link.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE -Wall -Wextra)
+endfunction()
