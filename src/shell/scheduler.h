@@ -1,0 +1,161 @@
+#pragma once
+// The one clock of the app.
+//
+// Everything that happens "later" goes through a Scheduler: per-frame callbacks, delayed
+// calls, periodic calls and timed sequences (C++20 coroutines). Each entry has an owner (the
+// screen or widget that asked for it); CancelOwner(owner) drops all of that owner's pending
+// work in one call, which is what hiding a screen does.
+//
+// Two clocks drive it:
+//  - Real: a QTimer on the Qt event loop, armed only while something is pending (frames at
+//    about 60 per second while a frame callback or sequence waits on frames, otherwise a single
+//    shot at the next due time).
+//  - Manual: nothing moves until a test calls Advance(seconds); time then passes in frames of
+//    FrameInterval() seconds and every entry due on the way fires at its exact due time.
+//
+// Timed sequences read top to bottom:
+//
+//     Scheduler::Sequence Deal(Table& t) {
+//         for (auto& seat : t.seats) { seat.FlyCard(); co_await Scheduler::Wait{0.1}; }
+//     }
+//     scheduler.Run(this, Deal(table));
+//
+// A sequence waits with `co_await Scheduler::Wait{seconds}` or `co_await Scheduler::NextFrame{}`.
+// Cancelling it destroys its coroutine frame (locals are destroyed; nothing after the
+// suspension point runs). All of this is single-threaded: call only from the main thread.
+#include <QObject>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+class Scheduler : public QObject {
+    Q_OBJECT
+public:
+    enum class Clock { Real, Manual };
+    using Owner = const void*;
+    using Id = std::uint64_t; // 0 is never a valid id
+
+    explicit Scheduler(Clock clock = Clock::Real, QObject* parent = nullptr);
+    ~Scheduler() override;
+
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Seconds since the scheduler was created (manual clock: the sum of Advance() steps).
+    double Now() const { return now_; }
+    Clock ClockKind() const { return clock_; }
+
+    // Calls fn once, `seconds` from now (0 or less: at the next tick, never re-entrantly).
+    Id After(Owner owner, double seconds, std::function<void()> fn);
+    // Calls fn every `period` seconds, the first time one period from now.
+    Id Every(Owner owner, double period, std::function<void()> fn);
+    // Calls fn(dt) once per frame, dt being the seconds since the previous frame.
+    Id EveryFrame(Owner owner, std::function<void(double dt)> fn);
+
+    // --- Timed sequences -----------------------------------------------------------------
+    struct Wait { double seconds; };
+    struct NextFrame {};
+
+    class Sequence {
+    public:
+        struct promise_type;
+        using Handle = std::coroutine_handle<promise_type>;
+
+        struct promise_type {
+            Scheduler* scheduler = nullptr;
+            Id id = 0;
+            Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
+            std::suspend_always initial_suspend() noexcept { return {}; }
+            std::suspend_never final_suspend() noexcept;
+            void return_void() noexcept {}
+            void unhandled_exception() noexcept;
+
+            struct WaitAwaiter {
+                promise_type* promise;
+                double seconds;
+                bool frame;
+                bool await_ready() const noexcept { return false; }
+                void await_suspend(Handle h) noexcept;
+                void await_resume() const noexcept {}
+            };
+            WaitAwaiter await_transform(Wait w) noexcept { return {this, w.seconds, false}; }
+            WaitAwaiter await_transform(NextFrame) noexcept { return {this, 0.0, true}; }
+        };
+
+        Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+        Sequence& operator=(Sequence&&) = delete;
+        ~Sequence()
+        {
+            if (handle_) // never handed to Run(): the frame was never started
+                handle_.destroy();
+        }
+
+    private:
+        friend class Scheduler;
+        explicit Sequence(Handle h) : handle_(h) {}
+        Handle handle_;
+    };
+
+    // Starts a sequence now (it runs up to its first wait before Run returns).
+    Id Run(Owner owner, Sequence sequence);
+
+    // True while the entry (call, frame callback or sequence) is still pending or running.
+    bool IsActive(Id id) const;
+    // Cancels one entry; unknown or finished ids are ignored.
+    void Cancel(Id id);
+    // Cancels every entry of the owner.
+    void CancelOwner(Owner owner);
+    // Number of pending entries of an owner (for tests and diagnostics).
+    int PendingCount(Owner owner) const;
+
+    // --- Manual clock ----------------------------------------------------------------------
+    // Lets `seconds` pass: frames every FrameInterval(), each due entry at its due time.
+    void Advance(double seconds);
+    // Seconds between frames of the manual clock (default 1/60). 0: one frame per Advance().
+    void SetFrameInterval(double seconds) { frameInterval_ = seconds; }
+    double FrameInterval() const { return frameInterval_; }
+
+private:
+    enum class Kind { Call, Periodic, Frame, SequenceWait, SequenceFrame, SequenceDestroy };
+    struct Entry {
+        Id id = 0;
+        Owner owner = nullptr;
+        Kind kind = Kind::Call;
+        double due = 0;       // timed kinds
+        double period = 0;    // Periodic
+        std::uint64_t order = 0; // FIFO among equal due times
+        std::function<void()> call;
+        std::function<void(double)> frame;
+        Sequence::Handle sequence; // Sequence* kinds
+        bool running = false;      // a sequence currently executing
+        bool cancelled = false;
+    };
+
+    Id NewEntry(Owner owner, Kind kind);
+    void Suspend(Id id, Sequence::Handle h, double seconds, bool frame);
+    void SequenceFinished(Id id);
+    void Resume(Entry& entry);
+    void Fire(Id id);
+    void RunFrames(double dt);
+    bool NextDue(double limit, Id* id, double* due) const;
+    void Remove(Id id);
+    void Tick();
+    void Rearm();
+
+    Clock clock_;
+    double now_ = 0;
+    double frameInterval_ = 1.0 / 60.0;
+    double lastFrame_ = 0;
+    Id nextId_ = 1;
+    std::uint64_t nextOrder_ = 1;
+    std::map<Id, Entry> entries_;
+    bool inTick_ = false;
+    bool framesActive_ = false; // real clock: the frame timer is running
+    QTimer timer_;
+    QElapsedTimer elapsed_;
+};

@@ -1,0 +1,240 @@
+#include "shell/scheduler.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Seq = Scheduler::Sequence;
+
+struct ManualClock : ::testing::Test {
+    Scheduler s{Scheduler::Clock::Manual};
+    int owner = 0;   // any address names an owner
+    int other = 0;
+    std::vector<std::string> log;
+    void Note(std::string what) { log.push_back(std::to_string(s.Now()).substr(0, 5) + " " + what); }
+};
+
+// Sets a flag when destroyed: shows that a cancelled sequence's locals are cleaned up.
+struct Guard {
+    bool* destroyed;
+    ~Guard() { *destroyed = true; }
+};
+
+Seq Steps(ManualClock& t, std::string name, std::vector<double> waits, bool* destroyed = nullptr)
+{
+    std::unique_ptr<Guard> guard;
+    if (destroyed)
+        guard = std::make_unique<Guard>(Guard{destroyed});
+    t.Note(name + " start");
+    for (double w : waits) {
+        co_await Scheduler::Wait{w};
+        t.Note(name + " step");
+    }
+    t.Note(name + " end");
+}
+
+TEST_F(ManualClock, DelayedCallsFireAtTheirDueTimeInOrder)
+{
+    s.After(&owner, 0.5, [&] { Note("b"); });
+    s.After(&owner, 0.25, [&] { Note("a"); });
+    s.After(&owner, 0.5, [&] { Note("c"); }); // same due time as b: registration order
+    s.Advance(0.2);
+    EXPECT_TRUE(log.empty());
+    s.Advance(1.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"0.250 a", "0.500 b", "0.500 c"}));
+    EXPECT_DOUBLE_EQ(s.Now(), 1.2);
+}
+
+TEST_F(ManualClock, ChainedDelaysCountFromTheDueTimeNotTheEndOfTheStep)
+{
+    s.After(&owner, 0.1, [&] {
+        Note("first");
+        s.After(&owner, 0.1, [&] { Note("second"); });
+    });
+    s.Advance(5.0); // one big step still fires both at their exact times
+    EXPECT_EQ(log, (std::vector<std::string>{"0.100 first", "0.200 second"}));
+}
+
+TEST_F(ManualClock, ZeroDelayNeverRunsInsideTheCallerButAtTheNextStep)
+{
+    bool ran = false;
+    s.After(&owner, 0, [&] { ran = true; });
+    EXPECT_FALSE(ran);
+    s.Advance(0);
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(ManualClock, FramesComeAtTheFrameIntervalWithTheirDuration)
+{
+    int frames = 0;
+    double total = 0;
+    s.EveryFrame(&owner, [&](double dt) { ++frames; total += dt; });
+    s.Advance(0.1);
+    EXPECT_EQ(frames, 6); // 60 per second
+    EXPECT_NEAR(total, 0.1, 1e-9);
+
+    s.SetFrameInterval(0); // one frame per step
+    s.Advance(0.25);
+    EXPECT_EQ(frames, 7);
+    EXPECT_NEAR(total, 0.35, 1e-9);
+}
+
+TEST_F(ManualClock, PeriodicCallsRepeatUntilCancelled)
+{
+    int n = 0;
+    const auto id = s.Every(&owner, 15, [&] { ++n; });
+    s.Advance(14.9);
+    EXPECT_EQ(n, 0);
+    s.Advance(45.2);
+    EXPECT_EQ(n, 4); // at 15, 30, 45 and 60
+    s.Cancel(id);
+    s.Advance(100);
+    EXPECT_EQ(n, 4);
+}
+
+TEST_F(ManualClock, SequencesWaitBetweenStepsAndFinish)
+{
+    const auto id = s.Run(&owner, Steps(*this, "deal", {0.25, 0.1}));
+    EXPECT_EQ(log, (std::vector<std::string>{"0.000 deal start"}));
+    EXPECT_TRUE(s.IsActive(id));
+    s.Advance(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"0.000 deal start", "0.250 deal step", "0.350 deal step",
+                                             "0.350 deal end"}));
+    EXPECT_FALSE(s.IsActive(id));
+    EXPECT_EQ(s.PendingCount(&owner), 0);
+}
+
+TEST_F(ManualClock, NextFrameResumesOncePerFrame)
+{
+    int frames = 0;
+    auto seq = [](int& n) -> Seq {
+        for (int i = 0; i < 3; ++i) {
+            co_await Scheduler::NextFrame{};
+            ++n;
+        }
+    };
+    s.Run(&owner, seq(frames));
+    EXPECT_EQ(frames, 0);
+    s.Advance(1.0 / 60);
+    EXPECT_EQ(frames, 1);
+    s.Advance(1);
+    EXPECT_EQ(frames, 3);
+}
+
+TEST_F(ManualClock, CancellingAnOwnerDropsAllItsWorkAndDestroysItsSequences)
+{
+    bool destroyed = false;
+    int frames = 0, calls = 0, others = 0;
+    s.Run(&owner, Steps(*this, "flip", {0.1, 0.1}, &destroyed));
+    s.EveryFrame(&owner, [&](double) { ++frames; });
+    s.After(&owner, 0.05, [&] { ++calls; });
+    s.After(&other, 0.05, [&] { ++others; });
+    EXPECT_EQ(s.PendingCount(&owner), 3);
+
+    s.CancelOwner(&owner);
+    EXPECT_TRUE(destroyed);
+    s.Advance(1);
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(others, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"0.000 flip start"}));
+}
+
+TEST_F(ManualClock, ASequenceThatHidesItsOwnScreenStopsAtItsNextWait)
+{
+    bool destroyed = false;
+    auto seq = [](ManualClock& t, bool* d) -> Seq {
+        Guard g{d};
+        co_await Scheduler::Wait{0.1};
+        t.Note("hide");
+        t.s.CancelOwner(&t.owner); // e.g. a step that closes the table screen
+        t.Note("after hide");      // the current step still completes
+        co_await Scheduler::Wait{0.1};
+        t.Note("never");
+    };
+    s.Run(&owner, seq(*this, &destroyed));
+    s.Advance(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"0.100 hide", "0.100 after hide"}));
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(s.PendingCount(&owner), 0);
+}
+
+TEST_F(ManualClock, TheLastRequestWinsWhenASequenceIsReplaced)
+{
+    auto first = s.Run(&owner, Steps(*this, "a", {0.1}));
+    s.Cancel(first);
+    s.Run(&owner, Steps(*this, "b", {0.1}));
+    s.Advance(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"0.000 a start", "0.000 b start", "0.100 b step",
+                                             "0.100 b end"}));
+}
+
+TEST_F(ManualClock, ACallbackMayCancelAnotherDueAtTheSameTime)
+{
+    Scheduler::Id second = 0;
+    s.After(&owner, 0.1, [&] { Note("first"); s.Cancel(second); });
+    second = s.After(&owner, 0.1, [&] { Note("second"); });
+    s.Advance(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"0.100 first"}));
+}
+
+TEST(SchedulerLifetime, DestroyingTheSchedulerDestroysPendingSequences)
+{
+    bool destroyed = false;
+    {
+        Scheduler s{Scheduler::Clock::Manual};
+        auto seq = [](bool* d) -> Seq {
+            Guard g{d};
+            co_await Scheduler::Wait{10};
+        };
+        s.Run(nullptr, seq(&destroyed));
+        EXPECT_FALSE(destroyed);
+    }
+    EXPECT_TRUE(destroyed);
+}
+
+TEST(SchedulerLifetime, ASequenceNeverRunIsDestroyedWithoutStarting)
+{
+    bool started = false;
+    auto seq = [](bool* st) -> Seq {
+        *st = true;
+        co_return;
+    };
+    { Seq unused = seq(&started); }
+    EXPECT_FALSE(started);
+}
+
+TEST(RealClock, DelaysFramesAndSequencesRunOnTheEventLoop)
+{
+    Scheduler s{Scheduler::Clock::Real};
+    int owner = 0;
+    bool called = false;
+    int frames = 0;
+    bool sequenceDone = false;
+    double calledAt = -1;
+    s.After(&owner, 0.05, [&] { called = true; calledAt = s.Now(); });
+    const auto frame = s.EveryFrame(&owner, [&](double dt) {
+        EXPECT_GE(dt, 0.0);
+        ++frames;
+    });
+    auto seq = [](Scheduler&, bool* done) -> Seq {
+        co_await Scheduler::Wait{0.02};
+        co_await Scheduler::NextFrame{};
+        co_await Scheduler::Wait{0.02};
+        *done = true;
+    };
+    s.Run(&owner, seq(s, &sequenceDone));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return called && sequenceDone && frames >= 3; }, 10000));
+    EXPECT_GE(calledAt, 0.05);
+    s.Cancel(frame);
+    const int seen = frames;
+    QTest::qWait(50);
+    EXPECT_EQ(frames, seen);
+}
+
+} // namespace
