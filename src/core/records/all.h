@@ -1,0 +1,9 @@
+#pragma once
+// Every shared record, for readers that use many of them.
+#include "core/records/envelope.h"
+#include "core/records/hand.h"
+#include "core/records/notices.h"
+#include "core/records/player_info.h"
+#include "core/records/pots.h"
+#include "core/records/profile.h"
+#include "core/records/room.h"
