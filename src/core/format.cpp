@@ -172,8 +172,9 @@ QString MyExtension::FormatNumberUS(double value)
     if (std::isinf(value))
         return NonFiniteText(value);
 
-    // Number of whole thousands groups. The logarithm quotient can land just beside an
-    // integer (1e9 gives 2.9999999999999996), so correct it against the powers themselves.
+    // Number of whole thousands groups. The logarithm quotient is rounded and can land on the
+    // next integer for values just below a power of 1000 (999.9999999999999 gives 1.0), so it
+    // is corrected against the powers themselves.
     int n = int(std::log(value) / std::log(1000.0));
     while (n > 0 && value < std::pow(1000.0, n))
         --n;
@@ -210,11 +211,6 @@ QString MyExtension::FormatNumberUS(double value)
 QString MyExtension::PlainNumber(double value)
 {
     return GeneralFormat(value, 15);
-}
-
-QString MyExtension::PlainNumber(std::int64_t value)
-{
-    return QString::number(value);
 }
 
 float MyExtension::RoundTo(float value, float roundToValue)

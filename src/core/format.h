@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 
@@ -25,6 +26,12 @@ public:
     [[nodiscard]] static QString ConvertToCommaSeparatedValue(double value);
     // Slider format: the same pattern for a single-precision value taken to 7 significant digits.
     [[nodiscard]] static QString ConvertToCommaSeparatedValue(float value);
+    // Whole amounts take the chip format (without this, an int argument would be ambiguous).
+    template <std::integral T>
+    [[nodiscard]] static QString ConvertToCommaSeparatedValue(T value)
+    {
+        return ConvertToCommaSeparatedValue(double(value));
+    }
 
     // Short form with a unit suffix: 999 -> "999", 1500 -> "1.5K", 2500000 -> "2.5M".
     // Below 1 (and for NaN) "0". The mantissa is cut, not rounded, to two decimals.
@@ -35,9 +42,13 @@ public:
     // below 1e-5. This is also the "amount text" sent to the server. Non-finite values give
     // "NaN", "Infinity" and "-Infinity".
     [[nodiscard]] static QString PlainNumber(double value);
-    // Plain integer: decimal digits, "-" in front of negative values.
-    [[nodiscard]] static QString PlainNumber(std::int64_t value);
-    [[nodiscard]] static QString PlainNumber(int value) { return PlainNumber(std::int64_t(value)); }
+    // Plain integer, for every integer type: decimal digits, "-" in front of negative values.
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    [[nodiscard]] static QString PlainNumber(T value)
+    {
+        return QString::number(value);
+    }
 
     // `value` rounded to a multiple of `roundToValue` in single precision, halves to the even
     // multiple: RoundTo(25, 10) = 20, RoundTo(35, 10) = 40. A step of 0 returns the value

@@ -78,7 +78,11 @@ TEST(ShortForm, CutsTheMantissaAndPicksTheUnit)
         {1999, "1.99K"},
         {1e6, "1M"},
         {1.5e9, "1.5B"},
-        {1e9, "1B"}, // ln(1e9)/ln(1000) is 2.9999999999999996
+        {1e9, "1B"},
+        // Just below 1000 the logarithm quotient is already 1.0; the group count is checked
+        // against the power itself, and the 15-digit mantissa 1000 moves up one unit.
+        {std::nextafter(1000.0, 0.0), "1K"},
+        {std::nextafter(1e6, 0.0), "1M"},
         {1e12, "1T"},
         {1150, "1.15K"}, // 1.15 * 100 is 114.99999999999999 in binary
         {999999.999, "999.99K"},
@@ -129,7 +133,9 @@ TEST(PlainNumber, GeneralFormatWithFifteenDigits)
 
     EXPECT_EQ(S(MyExtension::PlainNumber(42)), "42");
     EXPECT_EQ(S(MyExtension::PlainNumber(-7)), "-7");
-    EXPECT_EQ(S(MyExtension::PlainNumber(std::int64_t(-9007199254740993))), "-9007199254740993");
+    EXPECT_EQ(S(MyExtension::PlainNumber(qint64(-9007199254740993))), "-9007199254740993");
+    EXPECT_EQ(S(MyExtension::PlainNumber(4294967295u)), "4294967295");
+    EXPECT_EQ(S(MyExtension::ConvertToCommaSeparatedValue(-1234567)), "-1,234,567.00");
 }
 
 // Every form stays "," and "." when the app's and the C library's locales use other separators.
