@@ -35,9 +35,18 @@ QStringView TrimBlanks(QStringView text)
     return text.trimmed();
 }
 
+// Member names are ASCII, so letters are folded in ASCII only: a look-alike such as the
+// Kelvin sign or the long s never matches "K" or "S".
 bool EqualsIgnoringCase(QStringView a, std::u16string_view b)
 {
-    return a.compare(QStringView(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
+    if (std::size_t(a.size()) != b.size())
+        return false;
+    const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        if (fold(a[qsizetype(i)].unicode()) != fold(b[i]))
+            return false;
+    }
+    return true;
 }
 
 } // namespace vocabulary_detail

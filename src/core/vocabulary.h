@@ -136,6 +136,7 @@ namespace vocabulary_detail {
 std::optional<std::int32_t> ParseWholeNumber(QStringView text);
 // The text with surrounding blanks (white space) removed.
 QStringView TrimBlanks(QStringView text);
+// ASCII letters compared without regard to case; every other character exactly.
 bool EqualsIgnoringCase(QStringView a, std::u16string_view b);
 } // namespace vocabulary_detail
 

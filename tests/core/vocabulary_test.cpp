@@ -128,7 +128,10 @@ TEST(ToEnum, EverythingElseFails)
         {u"", std::nullopt}, {u"   ", std::nullopt}, {u"Idea", std::nullopt},
         {u"Fold Call", std::nullopt}, {u"Playing!", std::nullopt},
     });
-    ExpectToEnum<PokerCardSuit>({{u"X", std::nullopt}, {u"SD", std::nullopt}});
+    ExpectToEnum<PokerCardSuit>({
+        {u"X", std::nullopt}, {u"SD", std::nullopt},
+        {u"\u017F", std::nullopt}, // long s, which Unicode case folding maps to "s"
+    });
     ExpectToEnum<PokerGameRound>({
         {u"1.5", std::nullopt}, {u"3a", std::nullopt}, {u"0x1", std::nullopt},
         {u"1 2", std::nullopt}, {u"-", std::nullopt}, {u"2147483648", std::nullopt},
