@@ -1,0 +1,166 @@
+#include "net/socketio/engine.h"
+
+#include "core/log.h"
+
+#include <QSslError>
+#include <QWebSocket>
+
+namespace sio {
+
+Engine::Engine(Callbacks callbacks, QObject* parent)
+    : QObject(parent)
+    , callbacks_(std::move(callbacks))
+{
+    pingTimer_.setSingleShot(true);
+    QObject::connect(&pingTimer_, &QTimer::timeout, this, [this] {
+        finish(QStringLiteral("ping timeout"), QString());
+    });
+}
+
+Engine::~Engine()
+{
+    close();
+}
+
+void Engine::open(const QUrl& url)
+{
+    if (state_ != State::Idle)
+        return;
+    state_ = State::Opening;
+    ws_ = std::make_unique<QWebSocket>();
+    QWebSocket* ws = ws_.get();
+    QObject::connect(ws, &QWebSocket::textMessageReceived, this, &Engine::onTextFrame);
+    QObject::connect(ws, &QWebSocket::binaryMessageReceived, this, &Engine::onBinaryFrame);
+    QObject::connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, &Engine::onSocketError);
+    QObject::connect(ws, &QWebSocket::disconnected, this, &Engine::onSocketDisconnected);
+    // Certificate errors are never ignored: QWebSocket aborts the handshake after this signal
+    // unless ignoreSslErrors() is called, which this class never does.
+    QObject::connect(ws, &QWebSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+        QStringList texts;
+        for (const QSslError& e : errors)
+            texts << e.errorString();
+        fail(QStringLiteral("TLS certificate rejected: ") + texts.join(QStringLiteral("; ")));
+    });
+    ws->open(url);
+}
+
+void Engine::close()
+{
+    pingTimer_.stop();
+    if (state_ == State::Closed)
+        return;
+    state_ = State::Closed;
+    if (ws_) {
+        QWebSocket* ws = ws_.release();
+        ws->disconnect(this);
+        ws->abort();
+        ws->deleteLater();
+    }
+}
+
+bool Engine::send(const QString& packetText)
+{
+    if (state_ != State::Open || !ws_)
+        return false;
+    ws_->sendTextMessage(EncodeEngine(EngineType::Message, packetText));
+    return true;
+}
+
+void Engine::onTextFrame(const QString& frame)
+{
+    if (state_ != State::Opening && state_ != State::Open)
+        return;
+    const EngineDecoded decoded = DecodeEngine(frame);
+    if (!decoded.ok) {
+        Log::Debug(QStringLiteral("socket.io: ignored frame (%1)").arg(decoded.error));
+        return;
+    }
+    const EnginePacket& packet = decoded.packet;
+    if (state_ == State::Opening) {
+        if (packet.type != EngineType::Open) {
+            fail(QStringLiteral("handshake expected, got frame type %1").arg(int(packet.type)));
+            return;
+        }
+        const OpenDecoded open = DecodeOpen(packet.data);
+        if (!open.ok) {
+            fail(QStringLiteral("bad handshake: ") + open.error);
+            return;
+        }
+        info_ = open.info;
+        state_ = State::Open;
+        resetPingTimer();
+        if (callbacks_.onOpen)
+            callbacks_.onOpen(info_);
+        return;
+    }
+    switch (packet.type) {
+    case EngineType::Ping:
+        resetPingTimer();
+        ws_->sendTextMessage(EncodeEngine(EngineType::Pong, packet.data));
+        break;
+    case EngineType::Message:
+        if (callbacks_.onMessage)
+            callbacks_.onMessage(packet.data);
+        break;
+    case EngineType::Close:
+        finish(QStringLiteral("transport close"), QStringLiteral("closed by the server"));
+        break;
+    case EngineType::Open:
+        Log::Debug(QStringLiteral("socket.io: ignored a second handshake frame"));
+        break;
+    case EngineType::Pong:
+    case EngineType::Upgrade:
+    case EngineType::Noop:
+        break;
+    }
+}
+
+void Engine::onBinaryFrame(const QByteArray& frame)
+{
+    Log::Debug(QStringLiteral("socket.io: ignored binary frame of %1 bytes").arg(frame.size()));
+}
+
+void Engine::onSocketError(QAbstractSocket::SocketError error)
+{
+    const QString message = ws_ ? ws_->errorString() : QString();
+    if (state_ == State::Opening)
+        fail(message);
+    else if (state_ == State::Open && error == QAbstractSocket::RemoteHostClosedError)
+        finish(QStringLiteral("transport close"), message); // the peer ended the connection
+    else if (state_ == State::Open)
+        finish(QStringLiteral("transport error"), message);
+}
+
+void Engine::onSocketDisconnected()
+{
+    if (state_ == State::Opening)
+        fail(ws_ ? ws_->errorString() : QStringLiteral("connection closed during the handshake"));
+    else if (state_ == State::Open)
+        finish(QStringLiteral("transport close"), QString());
+}
+
+void Engine::resetPingTimer()
+{
+    // pingInterval and pingTimeout are bounded by DecodeOpen, so their sum fits an int.
+    pingTimer_.start(info_.pingInterval + info_.pingTimeout);
+}
+
+void Engine::fail(const QString& message)
+{
+    if (state_ == State::Closed)
+        return;
+    close();
+    if (callbacks_.onError)
+        callbacks_.onError(message.isEmpty() ? QStringLiteral("connection failed") : message);
+}
+
+void Engine::finish(const QString& reason, const QString& detail)
+{
+    if (state_ == State::Closed)
+        return;
+    close();
+    if (callbacks_.onClose)
+        callbacks_.onClose(reason, detail);
+}
+
+} // namespace sio

@@ -1,0 +1,264 @@
+#include "net/socketio/packet.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+namespace sio {
+namespace {
+
+// Parses any JSON value. QJsonDocument only takes an object or an array at the top level, so
+// other values (a text, a number, null) are read as the only element of an array.
+bool ParseJsonValue(QStringView text, QJsonValue* out, QString* error)
+{
+    qsizetype first = 0;
+    while (first < text.size() && text[first].isSpace())
+        ++first;
+    if (first == text.size()) {
+        *error = QStringLiteral("empty payload");
+        return false;
+    }
+    QJsonParseError parseError{};
+    const QChar c = text[first];
+    if (c == u'[' || c == u'{') {
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+        if (parseError.error != QJsonParseError::NoError) {
+            *error = QStringLiteral("invalid JSON payload: ") + parseError.errorString();
+            return false;
+        }
+        *out = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+        return true;
+    }
+    QByteArray wrapped;
+    wrapped.reserve(text.size() + 2);
+    wrapped += '[';
+    wrapped += text.toUtf8();
+    wrapped += ']';
+    const QJsonDocument doc = QJsonDocument::fromJson(wrapped, &parseError);
+    // "1,2" would read as two elements: a scalar payload must be exactly one value.
+    if (parseError.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1) {
+        *error = QStringLiteral("invalid JSON payload");
+        return false;
+    }
+    *out = doc.array().at(0);
+    return true;
+}
+
+QByteArray ToJson(const QJsonValue& value)
+{
+    if (value.isArray())
+        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    if (value.isObject())
+        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    // A scalar: written as a one-element array, then unwrapped.
+    QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return text.mid(1, text.size() - 2);
+}
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+} // namespace
+
+EngineDecoded DecodeEngine(QStringView frame)
+{
+    EngineDecoded result;
+    if (frame.isEmpty()) {
+        result.error = QStringLiteral("empty frame");
+        return result;
+    }
+    const QChar c = frame[0];
+    if (c < u'0' || c > u'6') {
+        result.error = QStringLiteral("unknown frame type '%1'").arg(c);
+        return result;
+    }
+    result.ok = true;
+    result.packet.type = static_cast<EngineType>(c.unicode() - u'0');
+    result.packet.data = frame.mid(1).toString();
+    return result;
+}
+
+QString EncodeEngine(EngineType type, QStringView data)
+{
+    QString text;
+    text.reserve(data.size() + 1);
+    text += QChar(u'0' + static_cast<int>(type));
+    text += data;
+    return text;
+}
+
+OpenDecoded DecodeOpen(QStringView json)
+{
+    OpenDecoded result;
+    QJsonValue value;
+    if (!ParseJsonValue(json, &value, &result.error))
+        return result;
+    if (!value.isObject()) {
+        result.error = QStringLiteral("open frame is not an object");
+        return result;
+    }
+    const QJsonObject object = value.toObject();
+    const QJsonValue sid = object.value(QLatin1String("sid"));
+    if (!sid.isString() || sid.toString().isEmpty()) {
+        result.error = QStringLiteral("open frame without sid");
+        return result;
+    }
+    result.info.sid = sid.toString();
+    // Timings must be positive and fit a timer; an unusable value is an error rather than a
+    // heartbeat check that fires at once or never.
+    auto readMs = [&](const char* key, int* out) {
+        const QJsonValue v = object.value(QLatin1String(key));
+        if (v.isUndefined())
+            return true;
+        const double d = v.toDouble(-1);
+        if (!v.isDouble() || !(d > 0) || d > 24.0 * 3600 * 1000) {
+            result.error = QStringLiteral("open frame with invalid %1").arg(QLatin1String(key));
+            return false;
+        }
+        *out = static_cast<int>(d);
+        return true;
+    };
+    if (!readMs("pingInterval", &result.info.pingInterval) || !readMs("pingTimeout", &result.info.pingTimeout))
+        return result;
+    const QJsonValue maxPayload = object.value(QLatin1String("maxPayload"));
+    if (maxPayload.isDouble() && maxPayload.toDouble() > 0)
+        result.info.maxPayload = static_cast<qint64>(qMin(maxPayload.toDouble(), 9.0e15));
+    result.ok = true;
+    return result;
+}
+
+PacketDecoded DecodePacket(QStringView text)
+{
+    PacketDecoded result;
+    Packet& p = result.packet;
+    if (text.isEmpty()) {
+        result.error = QStringLiteral("empty packet");
+        return result;
+    }
+    const QChar c = text[0];
+    if (c < u'0' || c > u'6') {
+        result.error = QStringLiteral("unknown packet type '%1'").arg(c);
+        return result;
+    }
+    p.type = static_cast<PacketType>(c.unicode() - u'0');
+    qsizetype i = 1;
+
+    const bool binary = p.type == PacketType::BinaryEvent || p.type == PacketType::BinaryAck;
+    if (binary) {
+        // "<count>-": read so that the rest of the header is checked, then refused below.
+        const qsizetype start = i;
+        while (i < text.size() && IsDigit(text[i]) && i - start < 10)
+            ++i;
+        if (i == start || i >= text.size() || text[i] != u'-') {
+            result.error = QStringLiteral("malformed attachment count");
+            return result;
+        }
+        ++i;
+    }
+
+    if (i < text.size() && text[i] == u'/') {
+        const qsizetype start = i;
+        while (i < text.size() && text[i] != u',')
+            ++i;
+        p.nsp = text.mid(start, i - start).toString();
+        if (i < text.size())
+            ++i; // the comma
+    }
+
+    if (i < text.size() && IsDigit(text[i])) {
+        const qsizetype start = i;
+        while (i < text.size() && IsDigit(text[i]))
+            ++i;
+        if (i - start > 16) {
+            result.error = QStringLiteral("acknowledgement id too long");
+            return result;
+        }
+        bool ok = false;
+        const qint64 id = text.mid(start, i - start).toLongLong(&ok);
+        if (!ok || id > kMaxAckId) {
+            result.error = QStringLiteral("acknowledgement id out of range");
+            return result;
+        }
+        p.id = id;
+    }
+
+    if (binary) {
+        result.error = QStringLiteral("binary attachments are not supported");
+        return result;
+    }
+
+    const QStringView rest = text.mid(i);
+    if (!rest.isEmpty()) {
+        QJsonValue value;
+        if (!ParseJsonValue(rest, &value, &result.error))
+            return result;
+        p.data = value;
+    }
+
+    switch (p.type) {
+    case PacketType::Connect:
+        if (!p.data.isUndefined() && !p.data.isObject()) {
+            result.error = QStringLiteral("CONNECT payload is not an object");
+            return result;
+        }
+        break;
+    case PacketType::Disconnect:
+        if (!p.data.isUndefined()) {
+            result.error = QStringLiteral("DISCONNECT with a payload");
+            return result;
+        }
+        break;
+    case PacketType::Event: {
+        const QJsonArray args = p.data.toArray();
+        if (!p.data.isArray() || args.isEmpty() || !args.at(0).isString()) {
+            result.error = QStringLiteral("EVENT payload is not [name, ...]");
+            return result;
+        }
+        break;
+    }
+    case PacketType::Ack:
+        if (!p.data.isArray()) {
+            result.error = QStringLiteral("ACK payload is not an array");
+            return result;
+        }
+        if (p.id < 0) {
+            result.error = QStringLiteral("ACK without an id");
+            return result;
+        }
+        break;
+    case PacketType::ConnectError:
+        if (!p.data.isObject() && !p.data.isString()) {
+            result.error = QStringLiteral("CONNECT_ERROR payload is not an object or a text");
+            return result;
+        }
+        break;
+    case PacketType::BinaryEvent:
+    case PacketType::BinaryAck:
+        break; // refused above
+    }
+    result.ok = true;
+    return result;
+}
+
+QString EncodePacket(const Packet& packet)
+{
+    QString text;
+    text += QChar(u'0' + static_cast<int>(packet.type));
+    if (!packet.nsp.isEmpty() && packet.nsp != QLatin1String("/")) {
+        text += packet.nsp;
+        text += u',';
+    }
+    if (packet.id >= 0)
+        text += QString::number(packet.id);
+    if (!packet.data.isUndefined())
+        text += QString::fromUtf8(ToJson(packet.data));
+    return text;
+}
+
+QString EventName(const QJsonValue& data)
+{
+    const QJsonArray args = data.toArray();
+    return args.isEmpty() ? QString() : args.at(0).toString();
+}
+
+} // namespace sio

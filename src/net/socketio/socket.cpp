@@ -1,0 +1,276 @@
+#include "net/socketio/socket.h"
+
+#include "core/log.h"
+#include "net/socketio/manager.h"
+#include "net/socketio/packet.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+namespace sio {
+
+Socket::Socket(Manager* manager, const QString& nsp)
+    : manager_(manager)
+    , nsp_(nsp)
+{
+}
+
+Socket::~Socket() = default;
+
+bool Socket::IsReservedEvent(const QString& name)
+{
+    static const QStringList reserved{
+        QStringLiteral("connect"),         QStringLiteral("connect_error"),
+        QStringLiteral("disconnect"),      QStringLiteral("disconnecting"),
+        QStringLiteral("newListener"),     QStringLiteral("removeListener"),
+        QStringLiteral("reconnect"),       QStringLiteral("reconnect_attempt"),
+        QStringLiteral("reconnecting"),    QStringLiteral("reconnect_error"),
+        QStringLiteral("reconnect_failed"),
+    };
+    return reserved.contains(name);
+}
+
+void Socket::connect()
+{
+    if (!manager_ || connected_)
+        return;
+    active_ = true;
+    if (manager_->isOpen())
+        sendConnect();
+    else if (!manager_->reconnecting())
+        manager_->open(); // its handshake calls onManagerOpen
+}
+
+void Socket::disconnect()
+{
+    if (!manager_)
+        return;
+    if (connected_) {
+        Packet packet;
+        packet.type = PacketType::Disconnect;
+        packet.nsp = nsp_;
+        manager_->sendPacket(packet);
+    }
+    const bool wasActive = active_;
+    active_ = false;
+    sendBuffer_.clear();
+    QPointer<Socket> self(this);
+    closeWith(QStringLiteral("io client disconnect"));
+    if (self && manager_ && wasActive)
+        manager_->onSocketInactive(this);
+}
+
+bool Socket::emitEvent(const QString& event, const QJsonArray& args, AckCallback ack)
+{
+    if (IsReservedEvent(event)) {
+        Log::Debug(QStringLiteral("socket.io: \"%1\" is a reserved event name and is not sent").arg(event));
+        return false;
+    }
+    if (connected_)
+        sendEvent(event, args, std::move(ack));
+    else
+        sendBuffer_.push_back(Buffered{event, args, std::move(ack)});
+    return true;
+}
+
+Socket::ListenerId Socket::on(const QString& event, Listener listener)
+{
+    const ListenerId id = nextListenerId_++;
+    listeners_.push_back(Entry{id, event, std::move(listener)});
+    return id;
+}
+
+bool Socket::off(ListenerId id)
+{
+    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+        if (it->id == id) {
+            listeners_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Socket::offAll(const QString& event)
+{
+    std::erase_if(listeners_, [&](const Entry& e) { return e.event == event; });
+}
+
+void Socket::offAll()
+{
+    listeners_.clear();
+}
+
+int Socket::listenerCount(const QString& event) const
+{
+    int n = 0;
+    for (const Entry& e : listeners_)
+        n += e.event == event ? 1 : 0;
+    return n;
+}
+
+void Socket::onManagerOpen()
+{
+    if (active_ && !connected_)
+        sendConnect();
+}
+
+void Socket::onManagerClose(const QString& reason)
+{
+    closeWith(reason);
+}
+
+void Socket::onManagerError(const QString& message)
+{
+    if (active_ && !connected_)
+        dispatch(QStringLiteral("connect_error"), QJsonArray{QJsonObject{{QStringLiteral("message"), message}}});
+}
+
+void Socket::onPacket(const Packet& packet)
+{
+    if (!active_)
+        return;
+    switch (packet.type) {
+    case PacketType::Connect: {
+        const QJsonValue sid = packet.data.toObject().value(QLatin1String("sid"));
+        if (connected_) {
+            Log::Debug(QStringLiteral("socket.io: repeated CONNECT for %1 ignored").arg(nsp_));
+            return;
+        }
+        if (!sid.isString() || sid.toString().isEmpty()) {
+            // A server of an older protocol answers without a session id.
+            dispatch(QStringLiteral("connect_error"),
+                QJsonArray{QJsonObject{{QStringLiteral("message"), QStringLiteral("CONNECT answer without a session id")}}});
+            return;
+        }
+        sid_ = sid.toString();
+        connected_ = true;
+        QPointer<Socket> self(this);
+        flushBuffer();
+        if (self)
+            dispatch(QStringLiteral("connect"), QJsonArray());
+        return;
+    }
+    case PacketType::Event: {
+        if (!connected_) {
+            Log::Debug(QStringLiteral("socket.io: event before CONNECT on %1 ignored").arg(nsp_));
+            return;
+        }
+        QJsonArray args = packet.data.toArray();
+        const QString name = args.at(0).toString();
+        if (IsReservedEvent(name)) {
+            Log::Debug(QStringLiteral("socket.io: pushed event with reserved name \"%1\" ignored").arg(name));
+            return;
+        }
+        args.removeFirst();
+        dispatch(name, args);
+        return;
+    }
+    case PacketType::Ack: {
+        const auto it = acks_.find(packet.id);
+        if (it == acks_.end()) {
+            Log::Debug(QStringLiteral("socket.io: acknowledgement for unknown id %1 on %2 ignored").arg(packet.id).arg(nsp_));
+            return;
+        }
+        AckCallback callback = std::move(it->second);
+        acks_.erase(it);
+        if (callback)
+            callback(packet.data.toArray());
+        return;
+    }
+    case PacketType::Disconnect: {
+        active_ = false;
+        sendBuffer_.clear();
+        QPointer<Socket> self(this);
+        closeWith(QStringLiteral("io server disconnect"));
+        if (self && manager_)
+            manager_->onSocketInactive(this);
+        return;
+    }
+    case PacketType::ConnectError: {
+        active_ = false;
+        QJsonObject error = packet.data.isObject()
+            ? packet.data.toObject()
+            : QJsonObject{{QStringLiteral("message"), packet.data.toString()}};
+        QPointer<Socket> self(this);
+        dispatch(QStringLiteral("connect_error"), QJsonArray{error});
+        if (self && manager_)
+            manager_->onSocketInactive(this);
+        return;
+    }
+    case PacketType::BinaryEvent:
+    case PacketType::BinaryAck:
+        return; // refused by the codec
+    }
+}
+
+void Socket::dispatch(const QString& event, const QJsonArray& args)
+{
+    // Listeners may add or remove listeners, disconnect, or destroy the Manager: walk a list
+    // of ids taken now, call a copy of each listener still registered, and stop when this
+    // socket or its Manager has gone.
+    std::vector<ListenerId> ids;
+    for (const Entry& e : listeners_) {
+        if (e.event == event)
+            ids.push_back(e.id);
+    }
+    QPointer<Socket> self(this);
+    for (ListenerId id : ids) {
+        Listener listener;
+        for (const Entry& e : listeners_) {
+            if (e.id == id) {
+                listener = e.listener;
+                break;
+            }
+        }
+        if (!listener)
+            continue;
+        listener(args);
+        if (!self || !manager_)
+            return;
+    }
+}
+
+void Socket::sendConnect()
+{
+    Packet packet;
+    packet.type = PacketType::Connect;
+    packet.nsp = nsp_;
+    manager_->sendPacket(packet);
+}
+
+void Socket::sendEvent(const QString& event, const QJsonArray& args, AckCallback ack)
+{
+    QJsonArray data = args;
+    data.prepend(event);
+    Packet packet;
+    packet.type = PacketType::Event;
+    packet.nsp = nsp_;
+    packet.data = data;
+    if (ack) {
+        packet.id = nextAckId_;
+        nextAckId_ = nextAckId_ >= kMaxAckId ? 0 : nextAckId_ + 1;
+        acks_[packet.id] = std::move(ack);
+    }
+    manager_->sendPacket(packet);
+}
+
+void Socket::flushBuffer()
+{
+    std::vector<Buffered> buffered;
+    buffered.swap(sendBuffer_);
+    for (Buffered& b : buffered)
+        sendEvent(b.event, b.args, std::move(b.ack));
+}
+
+void Socket::closeWith(const QString& reason)
+{
+    const bool wasConnected = connected_;
+    connected_ = false;
+    sid_.clear();
+    acks_.clear(); // pending acknowledgements are dropped, never called
+    if (wasConnected)
+        dispatch(QStringLiteral("disconnect"), QJsonArray{reason});
+}
+
+} // namespace sio

@@ -1,0 +1,113 @@
+#pragma once
+// One Socket.IO namespace multiplexed on the Manager's connection.
+//
+// Listeners receive the event's arguments (the JSON array after the event name) and are called
+// in registration order. The connection's own events use the same registry:
+//   "connect"        []                    the server accepted the namespace
+//   "disconnect"     [reason]              "io server disconnect", "io client disconnect",
+//                                          "ping timeout", "transport close", "transport error"
+//   "connect_error"  [{"message": ..., "data"?: ...}]   the server refused the namespace, or an
+//                                          attempt to reach the server failed (while not connected)
+//   "reconnect_attempt" [n], "reconnecting" [n], "reconnect" [n], "reconnect_failed" [],
+//   "reconnect_error" [message]            the Manager's reconnection events, repeated on every
+//                                          socket so that they can be bound on the root socket
+// A server cannot raise these reserved names through a pushed event; such a packet is ignored.
+//
+// Events emitted while the namespace is not connected are kept and sent, in order, once it
+// connects. An acknowledgement callback runs at most once. Acknowledgements still awaited when
+// the namespace disconnects (or the socket is destroyed) are dropped and never called; an
+// acknowledgement for an unknown id is logged and ignored.
+#include <QHash>
+#include <QJsonArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace sio {
+
+class Manager;
+struct Packet;
+
+class Socket : public QObject {
+    Q_OBJECT
+public:
+    using Listener = std::function<void(const QJsonArray& args)>;
+    using AckCallback = std::function<void(const QJsonArray& args)>;
+    using ListenerId = quint64;
+
+    ~Socket() override;
+
+    const QString& nsp() const { return nsp_; }
+    bool connected() const { return connected_; }
+    // True while the socket wants to be connected (after connect(), until disconnect() or the
+    // server's refusal or disconnection of this namespace).
+    bool active() const { return active_; }
+    // The session id the server gave this namespace, empty while not connected.
+    const QString& id() const { return sid_; }
+    Manager* manager() const { return manager_; }
+
+    // Joins the namespace (opens the Manager's connection when needed). Sockets made by
+    // Manager::socket() connect by themselves unless the Manager's autoConnect is off.
+    void connect();
+    // Leaves the namespace: tells the server, raises "disconnect" with "io client disconnect",
+    // drops unsent events and pending acknowledgements. When no other namespace is active the
+    // Manager's connection is closed too.
+    void disconnect();
+
+    // Sends an event with its arguments; with an acknowledgement callback the server's answer
+    // is handed to it. Returns false (and sends nothing) for a reserved event name.
+    bool emitEvent(const QString& event, const QJsonArray& args = {}, AckCallback ack = {});
+
+    ListenerId on(const QString& event, Listener listener);
+    bool off(ListenerId id);
+    void offAll(const QString& event);
+    void offAll();
+    int listenerCount(const QString& event) const;
+
+    // Acknowledgements waiting for the server's answer.
+    int pendingAcks() const { return int(acks_.size()); }
+
+    static bool IsReservedEvent(const QString& name);
+
+private:
+    friend class Manager;
+    Socket(Manager* manager, const QString& nsp);
+
+    // Called by the Manager.
+    void onManagerOpen();
+    void onManagerClose(const QString& reason);
+    void onManagerError(const QString& message);
+    void onPacket(const Packet& packet);
+    void dispatch(const QString& event, const QJsonArray& args);
+
+    void sendConnect();
+    void sendEvent(const QString& event, const QJsonArray& args, AckCallback ack);
+    void flushBuffer();
+    void closeWith(const QString& reason);
+
+    struct Entry {
+        ListenerId id;
+        QString event;
+        Listener listener;
+    };
+    struct Buffered {
+        QString event;
+        QJsonArray args;
+        AckCallback ack;
+    };
+
+    Manager* manager_;
+    QString nsp_;
+    QString sid_;
+    bool active_ = false;
+    bool connected_ = false;
+    std::vector<Entry> listeners_;
+    ListenerId nextListenerId_ = 1;
+    std::vector<Buffered> sendBuffer_;
+    std::map<qint64, AckCallback> acks_;
+    qint64 nextAckId_ = 0;
+};
+
+} // namespace sio
