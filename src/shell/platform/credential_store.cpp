@@ -23,7 +23,8 @@ CredentialStore::Result WaitForResult(const std::function<void(CredentialStore::
     });
     if (!result->has_value()) {
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-        loop.exec();
+        // Taps wait until the answer is in; timers and sockets keep running.
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     if (!result->has_value()) {
         // Mark the slot as answered so that a late callback changes nothing.

@@ -37,7 +37,8 @@ public:
 };
 
 // Starts one operation through `start` and waits for its result in a local event loop, at most
-// timeoutMs milliseconds. No answer in time is Unavailable; a late answer is dropped.
+// timeoutMs milliseconds. No answer in time is Unavailable; a late answer is dropped. User
+// input waits meanwhile; other events (timers, sockets) are handled inside the wait.
 CredentialStore::Result WaitForResult(const std::function<void(CredentialStore::Callback)>& start,
                                       int timeoutMs);
 
