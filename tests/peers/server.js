@@ -34,27 +34,33 @@ const io = new Server({
 
 let received = 0;
 
+// Handlers take their acknowledgement from the last argument, whatever came before it, so
+// that a client sending extra or missing arguments cannot crash the server.
+function handle(socket, event, fn) {
+  socket.on(event, (...args) => {
+    const ack = typeof args[args.length - 1] === "function" ? args.pop() : () => {};
+    fn(args, ack);
+  });
+}
+
 function bind(socket) {
   socket.onAny(() => { received += 1; });
-  socket.on("echo", (...args) => {
-    const ack = typeof args[args.length - 1] === "function" ? args.pop() : null;
-    if (ack) ack(...args);
-  });
-  socket.on("delayedEcho", (ms, value, ack) => setTimeout(() => ack(value), ms));
-  socket.on("nullFirst", (ack) => ack(null, { status: "success", message: "" }));
-  socket.on("query", (ack) => {
+  handle(socket, "echo", (args, ack) => ack(...args));
+  handle(socket, "delayedEcho", ([ms, value], ack) => setTimeout(() => ack(value), Number(ms) || 0));
+  handle(socket, "nullFirst", (args, ack) => ack(null, { status: "success", message: "" }));
+  handle(socket, "query", (args, ack) => {
     const url = socket.request.url || "";
     ack(url.includes("?") ? url.slice(url.indexOf("?") + 1) : "");
   });
-  socket.on("push", (n, ack) => {
+  handle(socket, "push", ([n], ack) => {
     for (let i = 0; i < n; i++) socket.emit("tick", i);
-    if (typeof ack === "function") ack(n);
+    ack(n);
   });
-  socket.on("pushBig", (n) => socket.emit("big", "x".repeat(n)));
-  socket.on("length", (text, ack) => ack(typeof text === "string" ? text.length : -1));
-  socket.on("kickMe", () => socket.disconnect());
-  socket.on("count", (ack) => ack(received));
-  socket.on("blast", (n, payload) => {
+  handle(socket, "pushBig", ([n]) => socket.emit("big", "x".repeat(Number(n) || 0)));
+  handle(socket, "length", ([text], ack) => ack(typeof text === "string" ? text.length : -1));
+  handle(socket, "kickMe", () => socket.disconnect());
+  handle(socket, "count", (args, ack) => ack(received));
+  handle(socket, "blast", ([n, payload]) => {
     for (let i = 0; i < n; i++) socket.emit("blast", payload);
   });
   const known = new Set(["echo", "delayedEcho", "nullFirst", "query", "push", "pushBig",
