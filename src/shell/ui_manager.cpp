@@ -1,0 +1,127 @@
+#include "shell/ui_manager.h"
+
+#include "core/constants.h"
+
+namespace {
+UIManager* g_instance = nullptr;
+}
+
+UIManager::UIManager(Scheduler& scheduler, Hooks hooks, QObject* parent)
+    : QObject(parent), scheduler_(scheduler), hooks_(std::move(hooks))
+{
+    g_instance = this;
+}
+
+UIManager::~UIManager()
+{
+    scheduler_.CancelOwner(&loaderTimeoutsOwner_);
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+UIManager* UIManager::Instance()
+{
+    return g_instance;
+}
+
+double UIManager::DialogScale() const
+{
+    // The login screen is laid out at a smaller scale; the dialog over it is drawn twice as large.
+    return hooks_.loginScreenShown && hooks_.loginScreenShown() ? 2.0 : 1.0;
+}
+
+void UIManager::DisplayMessagePanel(const QString& message, Action playerAction)
+{
+    if (message.isEmpty())
+        return;
+    UtilityMessagePanel::Content c;
+    c.title = message;
+    c.ok = true;
+    c.okLabel = Constants::MessageTitle::DefaultOkButtonTitle;
+    c.onOk = playerAction ? std::move(playerAction) : Action([this] { HidePopup(); });
+    messagePanel_.Show(std::move(c), DialogScale());
+}
+
+void UIManager::DisplayConfirmationPanel(const QString& message, Action affirmativeAction,
+                                         Action negativeAction)
+{
+    UtilityMessagePanel::Content c;
+    c.title = message;
+    c.affirmative = c.negative = true;
+    c.affirmativeLabel = Constants::MessageTitle::DefaultAffirmativeButtonTitle;
+    c.negativeLabel = Constants::MessageTitle::DefaultNegativeButtonTitle;
+    c.onAffirmative = [this, yes = std::move(affirmativeAction)] {
+        const quint64 shown = messagePanel_.generation();
+        if (yes)
+            yes();
+        // Closing after the action must not hide a message the action itself just showed
+        // (a no-network notice, say), or the player would never see it.
+        if (messagePanel_.generation() == shown)
+            HidePopup();
+    };
+    c.onNegative = negativeAction ? std::move(negativeAction) : Action([this] { HidePopup(); });
+    messagePanel_.Show(std::move(c), DialogScale());
+}
+
+void UIManager::DisplayConfirmationPanel(const QString& message, const QString& positiveButtonTitle,
+                                         const QString& negativeButtonTitle, Action affirmativeAction,
+                                         Action negativeAction)
+{
+    UtilityMessagePanel::Content c;
+    c.title = message;
+    c.affirmative = c.negative = true;
+    c.affirmativeLabel = positiveButtonTitle;
+    c.negativeLabel = negativeButtonTitle;
+    c.onAffirmative = std::move(affirmativeAction);
+    c.onNegative = std::move(negativeAction);
+    messagePanel_.Show(std::move(c), DialogScale());
+}
+
+void UIManager::DisplayMessagePanelOnly(const QString& message)
+{
+    UtilityMessagePanel::Content c;
+    c.title = message;
+    messagePanelInfo_.Show(std::move(c), DialogScale());
+}
+
+void UIManager::HidePopup()
+{
+    messagePanel_.Hide();
+}
+
+void UIManager::HidemessagePanelInfoPopup()
+{
+    messagePanelInfo_.Hide();
+}
+
+void UIManager::DisplayLoader(const QString& message)
+{
+    loader_.Show(message);
+    scheduler_.After(&loaderTimeoutsOwner_, kLoaderTimeoutSeconds, [this] { OnLoaderTimeout(); });
+}
+
+void UIManager::HideLoader()
+{
+    scheduler_.CancelOwner(&loaderTimeoutsOwner_);
+    loader_.Hide();
+}
+
+bool UIManager::HasInternetConnection()
+{
+    if (!hooks_.networkReachable || hooks_.networkReachable())
+        return true;
+    DisplayMessagePanel(Constants::Messages::NoInternetConnection);
+    return false;
+}
+
+void UIManager::OnLoaderTimeout()
+{
+    const bool online = HasInternetConnection();
+    HideLoader();
+    DisplayMessagePanel(online ? Constants::Messages::DisconnectedServer
+                               : Constants::Messages::NoInternetConnection,
+                        [this] {
+                            if (hooks_.rejoinUser)
+                                hooks_.rejoinUser();
+                        });
+}

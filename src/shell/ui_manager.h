@@ -1,0 +1,73 @@
+#pragma once
+// UIManager: the app shell, one instance for the whole run (UIManager::Instance()).
+//
+// It offers every screen the message dialog, the confirmation dialog, the button-less
+// information dialog and the loader with its 60-second timeout. Screens, start-up and the
+// shared managers join it as they are built.
+#include <QObject>
+
+#include "shell/dialogs.h"
+#include "shell/scheduler.h"
+
+class UIManager : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(UtilityMessagePanel* messagePanel READ messagePanel CONSTANT)
+    Q_PROPERTY(UtilityMessagePanel* messagePanelInfo READ messagePanelInfo CONSTANT)
+    Q_PROPERTY(Loader* loader READ loader CONSTANT)
+
+public:
+    static constexpr double kLoaderTimeoutSeconds = 60;
+
+    // Platform and screen facts the dialogs depend on; set by the app's wiring.
+    struct Hooks {
+        std::function<bool()> networkReachable;  // any network reachability
+        std::function<bool()> loginScreenShown;  // the login/register screen is on view
+        std::function<void()> rejoinUser;        // close the connection, reset, connect again
+    };
+
+    explicit UIManager(Scheduler& scheduler, Hooks hooks = {}, QObject* parent = nullptr);
+    ~UIManager() override;
+
+    // The single instance: the most recently created UIManager still alive.
+    static UIManager* Instance();
+
+    Scheduler& scheduler() const { return scheduler_; }
+    UtilityMessagePanel* messagePanel() { return &messagePanel_; }
+    UtilityMessagePanel* messagePanelInfo() { return &messagePanelInfo_; }
+    Loader* loader() { return &loader_; }
+    Hooks& hooks() { return hooks_; }
+
+    // Shows `message` with OK; OK runs `playerAction`, or closes the dialog when none is given.
+    // An empty message is not shown at all.
+    void DisplayMessagePanel(const QString& message, Action playerAction = {});
+    // "Yes" runs `affirmativeAction` then closes the dialog (unless the action showed a new
+    // message in it); "No" runs `negativeAction`, or closes the dialog when none is given.
+    void DisplayConfirmationPanel(const QString& message, Action affirmativeAction, Action negativeAction = {});
+    // With the given labels; each button runs only its action.
+    void DisplayConfirmationPanel(const QString& message, const QString& positiveButtonTitle,
+                                  const QString& negativeButtonTitle, Action affirmativeAction,
+                                  Action negativeAction);
+    // The information dialog: the message without buttons.
+    void DisplayMessagePanelOnly(const QString& message);
+    void HidePopup();
+    void HidemessagePanelInfoPopup();
+
+    // Shows the loader and starts one more 60-second timeout.
+    void DisplayLoader(const QString& message);
+    // Cancels every running loader timeout and hides the loader.
+    void HideLoader();
+
+    // True with network reachability; otherwise shows "Internet connection not available."
+    bool HasInternetConnection();
+
+private:
+    double DialogScale() const;
+    void OnLoaderTimeout();
+
+    Scheduler& scheduler_;
+    Hooks hooks_;
+    UtilityMessagePanel messagePanel_;
+    UtilityMessagePanel messagePanelInfo_;
+    Loader loader_;
+    int loaderTimeoutsOwner_ = 0; // address names the owner of the loader's timeouts
+};
