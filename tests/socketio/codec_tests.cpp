@@ -116,7 +116,7 @@ TEST(PacketCodec, EngineFramesAndHandshake)
     EXPECT_EQ(open.info.pingInterval, 300);
     EXPECT_EQ(open.info.pingTimeout, 200);
     for (const char16_t* bad : {u"", u"[]", u"{}", u"{\"sid\":\"\"}", u"{\"sid\":1}", u"{\"sid\":\"s\",\"pingInterval\":0}",
-             u"{\"sid\":\"s\",\"pingTimeout\":-5}", u"{\"sid\":\"s\",\"pingInterval\":\"25000\"}", u"{\"sid\":\"s\",\"pingInterval\":1e300}"})
+             u"{\"sid\":\"s\",\"pingTimeout\":-5}", u"{\"sid\":\"s\",\"pingInterval\":0.2}", u"{\"sid\":\"s\",\"pingInterval\":\"25000\"}", u"{\"sid\":\"s\",\"pingInterval\":1e300}"})
         EXPECT_FALSE(DecodeOpen(bad).ok) << QString::fromUtf16(bad).toStdString();
 }
 

@@ -104,14 +104,14 @@ OpenDecoded DecodeOpen(QStringView json)
         return result;
     }
     result.info.sid = sid.toString();
-    // Timings must be positive and fit a timer; an unusable value is an error rather than a
+    // Timings must be whole positive milliseconds (at least 1) that fit a timer; an unusable value is an error rather than a
     // heartbeat check that fires at once or never.
     auto readMs = [&](const char* key, int* out) {
         const QJsonValue v = object.value(QLatin1String(key));
         if (v.isUndefined())
             return true;
         const double d = v.toDouble(-1);
-        if (!v.isDouble() || !(d > 0) || d > 24.0 * 3600 * 1000) {
+        if (!v.isDouble() || !(d >= 1) || d > 24.0 * 3600 * 1000) {
             result.error = QStringLiteral("open frame with invalid %1").arg(QLatin1String(key));
             return false;
         }

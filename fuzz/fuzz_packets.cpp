@@ -1,0 +1,58 @@
+// Feeds arbitrary bytes to the Socket.IO wire codec: Engine.IO frames, the handshake, and
+// Socket.IO packets. Every input must decode to a value or an error (no crash, no leak, no
+// undefined behaviour), an error must say what was wrong, and a packet that decodes must
+// encode to a text that decodes to the same packet.
+#include "net/socketio/packet.h"
+
+#include <QJsonDocument>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+bool SameJson(const QJsonValue& a, const QJsonValue& b)
+{
+    // QJsonValue compares numbers as doubles, so -0 and 0 match, as they do on the wire.
+    return a == b;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    const sio::EngineDecoded frame = sio::DecodeEngine(text);
+    Check(frame.ok == frame.error.isEmpty());
+    if (frame.ok && frame.packet.type == sio::EngineType::Open) {
+        const sio::OpenDecoded open = sio::DecodeOpen(frame.packet.data);
+        Check(open.ok == open.error.isEmpty());
+        if (open.ok)
+            Check(!open.info.sid.isEmpty() && open.info.pingInterval > 0 && open.info.pingTimeout > 0);
+    }
+
+    const sio::PacketDecoded packet = sio::DecodePacket(text);
+    Check(packet.ok == packet.error.isEmpty());
+    if (packet.ok) {
+        Check(packet.packet.nsp.startsWith(u'/'));
+        Check(packet.packet.id >= -1 && packet.packet.id <= sio::kMaxAckId);
+        const QString encoded = sio::EncodePacket(packet.packet);
+        const sio::PacketDecoded again = sio::DecodePacket(encoded);
+        Check(again.ok);
+        Check(again.packet.type == packet.packet.type);
+        Check(again.packet.nsp == packet.packet.nsp || (packet.packet.nsp == QLatin1String("/") && again.packet.nsp == QLatin1String("/")));
+        Check(again.packet.id == packet.packet.id);
+        Check(SameJson(again.packet.data, packet.packet.data));
+        (void)sio::EventName(packet.packet.data);
+    }
+    return 0;
+}
