@@ -244,6 +244,15 @@ class Hand {
     return { ok: true, events };
   }
 
+  // A player who folded and leaves the table takes the rest of the stack along.
+  withdraw(id) {
+    const p = this.byId.get(id);
+    if (!p || !p.folded) return 0;
+    const s = p.stack;
+    p.stack = 0;
+    return s;
+  }
+
   returnUncalled(events, everyoneFolded) {
     const sorted = this.players.slice().sort((a, b) => b.bet - a.bet);
     const top = sorted[0];
