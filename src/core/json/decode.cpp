@@ -61,7 +61,7 @@ bool intFromText(const QString& text, int& out)
 
 }  // namespace
 
-bool decodeValue(const QJsonValue& v, QString& out, As mode, DecodeError& err)
+bool decodeValue(ValueRef v, QString& out, As mode, DecodeError& err)
 {
     if (v.isString()) {
         out = v.toString();
@@ -80,7 +80,7 @@ bool decodeValue(const QJsonValue& v, QString& out, As mode, DecodeError& err)
     return false;
 }
 
-bool decodeValue(const QJsonValue& v, int& out, As mode, DecodeError& err)
+bool decodeValue(ValueRef v, int& out, As mode, DecodeError& err)
 {
     if (v.isDouble()) {
         // toInteger gives the fallback for a number with a fraction or beyond 64 bits; the
@@ -98,7 +98,7 @@ bool decodeValue(const QJsonValue& v, int& out, As mode, DecodeError& err)
     return false;
 }
 
-bool decodeValue(const QJsonValue& v, double& out, As, DecodeError& err)
+bool decodeValue(ValueRef v, double& out, As, DecodeError& err)
 {
     if (!v.isDouble()) {
         err.expected = QStringLiteral("number");
@@ -108,7 +108,7 @@ bool decodeValue(const QJsonValue& v, double& out, As, DecodeError& err)
     return true;
 }
 
-bool decodeValue(const QJsonValue& v, float& out, As, DecodeError& err)
+bool decodeValue(ValueRef v, float& out, As, DecodeError& err)
 {
     if (!v.isDouble()) {
         err.expected = QStringLiteral("number");
@@ -118,7 +118,7 @@ bool decodeValue(const QJsonValue& v, float& out, As, DecodeError& err)
     return true;
 }
 
-bool decodeValue(const QJsonValue& v, bool& out, As, DecodeError& err)
+bool decodeValue(ValueRef v, bool& out, As, DecodeError& err)
 {
     if (!v.isBool()) {
         err.expected = QStringLiteral("boolean");

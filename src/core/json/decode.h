@@ -18,9 +18,11 @@
 //     key path, e.g. "playerInfo[2].chips: expected number". Nothing is thrown.
 //
 // Value kinds: QString takes a JSON string; int takes a JSON number without a fraction inside the
-// int range; an enumeration takes its integer value the same way; double and float take any JSON
-// number; bool takes true/false; QList<X> (QStringList too) takes an array of X; a record takes an
-// object. Two field modes relax this for fields whose type differs between servers:
+// int range; a scoped enumeration over int takes its integer value the same way; double and
+// float take any JSON number; bool takes true/false; QList<X> (QStringList too) takes an array
+// of X; a record takes an object. A number is not taken for a text field: identifiers are
+// texts, and a number there is a server fault worth seeing. Two field modes relax the rules
+// for fields whose type differs between servers:
 //   - Json::As::NumberOrText: a text field also takes a number (written in its shortest decimal
 //     form, 200 -> "200"); an int field also takes a text holding a whole decimal number.
 //   - Json::As::AnyText: a text field takes any value; everything but a string gives the empty
@@ -34,6 +36,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QJsonValueConstRef>
 #include <QLatin1String>
 #include <QList>
 #include <QString>
@@ -116,17 +119,26 @@ concept Record = requires { T::fields; };
 
 namespace detail {
 
+// Values are read through QJsonValueConstRef, a view into the parsed document, so reading a
+// field does not build a QJsonValue of its own.
+using ValueRef = QJsonValueConstRef;
+
 // Scalars (decode.cpp). Each returns false and fills err.expected on a wrong type; the value is
 // never null here (null is handled as absent by the caller).
-bool decodeValue(const QJsonValue& v, QString& out, As mode, DecodeError& err);
-bool decodeValue(const QJsonValue& v, int& out, As mode, DecodeError& err);
-bool decodeValue(const QJsonValue& v, double& out, As mode, DecodeError& err);
-bool decodeValue(const QJsonValue& v, float& out, As mode, DecodeError& err);
-bool decodeValue(const QJsonValue& v, bool& out, As mode, DecodeError& err);
+bool decodeValue(ValueRef v, QString& out, As mode, DecodeError& err);
+bool decodeValue(ValueRef v, int& out, As mode, DecodeError& err);
+bool decodeValue(ValueRef v, double& out, As mode, DecodeError& err);
+bool decodeValue(ValueRef v, float& out, As mode, DecodeError& err);
+bool decodeValue(ValueRef v, bool& out, As mode, DecodeError& err);
 
+// Scoped enumerations over int only: every int is then a valid value of the type, so the
+// server's number is kept as sent (a value without a member is the reader's business).
 template <class E>
-    requires std::is_enum_v<E>
-bool decodeValue(const QJsonValue& v, E& out, As mode, DecodeError& err)
+concept IntEnum = std::is_enum_v<E> && !std::is_convertible_v<E, int>
+                  && std::is_same_v<std::underlying_type_t<E>, int>;
+
+template <IntEnum E>
+bool decodeValue(ValueRef v, E& out, As mode, DecodeError& err)
 {
     int raw = 0;
     if (!decodeValue(v, raw, mode, err))
@@ -139,7 +151,7 @@ template <Record T>
 bool decodeObject(const QJsonObject& o, T& out, DecodeError& err);
 
 template <Record T>
-bool decodeValue(const QJsonValue& v, T& out, As, DecodeError& err)
+bool decodeValue(ValueRef v, T& out, As, DecodeError& err)
 {
     if (!v.isObject()) {
         err.expected = QStringLiteral("object");
@@ -149,7 +161,7 @@ bool decodeValue(const QJsonValue& v, T& out, As, DecodeError& err)
 }
 
 template <class X>
-bool decodeValue(const QJsonValue& v, QList<X>& out, As mode, DecodeError& err)
+bool decodeValue(ValueRef v, QList<X>& out, As mode, DecodeError& err)
 {
     if (!v.isArray()) {
         err.expected = QStringLiteral("array");
@@ -158,9 +170,10 @@ bool decodeValue(const QJsonValue& v, QList<X>& out, As mode, DecodeError& err)
     const QJsonArray a = v.toArray();
     out.clear();
     out.reserve(a.size());
-    for (qsizetype i = 0; i < a.size(); ++i) {
+    qsizetype i = 0;
+    for (auto it = a.constBegin(), end = a.constEnd(); it != end; ++it, ++i) {
         X& item = out.emplace_back();
-        const QJsonValue element = a.at(i);
+        const ValueRef element = *it;
         if (element.isNull())
             continue;
         if (!decodeValue(element, item, mode, err)) {
@@ -174,8 +187,11 @@ bool decodeValue(const QJsonValue& v, QList<X>& out, As mode, DecodeError& err)
 template <class T, class M>
 bool decodeField(const QJsonObject& o, T& out, const Field<T, M>& f, DecodeError& err)
 {
-    const QJsonValue v = o.value(f.name());
-    if (v.isUndefined() || v.isNull())
+    const auto it = o.constFind(f.name());
+    if (it == o.constEnd())
+        return true;
+    const ValueRef v = *it;
+    if (v.isNull())
         return true;
     if (!decodeValue(v, out.*(f.member), f.mode, err)) {
         err.prependKey(f.name());
