@@ -1,0 +1,140 @@
+#pragma once
+// What the audio output really plays, captured from the PulseAudio server's default monitor
+// source with parecord (scripts/test.sh runs the suites against a server with a null sink).
+//
+// Waits are event-driven with generous limits: they pump the Qt event loop until the capture
+// holds what they wait for, so a slow machine takes longer but does not fail.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+class AudioCapture {
+public:
+    static constexpr int kRate = 44100;
+    static constexpr int kBytesPerSecond = kRate * 2; // mono, 16-bit
+
+    // True when a PulseAudio server answers.
+    static bool ServerReachable()
+    {
+        QProcess info;
+        info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+        if (!info.waitForStarted(5000))
+            return false;
+        info.waitForFinished(15000);
+        return info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0;
+    }
+
+    ~AudioCapture() { Stop(); }
+
+    // Starts recording and waits until samples flow. False (with a reason) when they do not.
+    bool Start(QString* why)
+    {
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start(QStringLiteral("parecord"),
+                        {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
+                         QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
+                         QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
+        if (!m_process.waitForStarted(10000)) {
+            *why = QStringLiteral("parecord did not start: ") + m_process.errorString();
+            return false;
+        }
+        if (!WaitForBytes(kBytesPerSecond / 10, 20000)) {
+            *why = QStringLiteral("parecord delivered no samples: ") +
+                   QString::fromLocal8Bit(m_process.readAllStandardError());
+            return false;
+        }
+        return true;
+    }
+
+    void Stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    // Bytes captured so far; a position for Peak().
+    qsizetype Position()
+    {
+        Pump();
+        return m_data.size();
+    }
+
+    // Waits until at least `bytes` have been captured in all.
+    bool WaitForBytes(qsizetype bytes, int timeoutMs)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (Position() < bytes) {
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            m_process.waitForReadyRead(20);
+        }
+        return true;
+    }
+
+    // Waits until a stretch of `seconds` of silence has been captured (a clip from an earlier
+    // test may still be ringing).
+    bool WaitForQuiet(double seconds, int timeoutMs)
+    {
+        const qsizetype stretch = qsizetype(seconds * kBytesPerSecond) & ~qsizetype(1);
+        QDeadlineTimer deadline(timeoutMs);
+        for (;;) {
+            const qsizetype end = Position();
+            if (end >= stretch && Peak(end - stretch, end) <= kSilence)
+                return true;
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            m_process.waitForReadyRead(20);
+        }
+    }
+
+    // Waits until a sample louder than `level` arrives after position `from`.
+    bool WaitForSound(qsizetype from, int level, int timeoutMs)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        for (;;) {
+            if (Peak(from, Position()) > level)
+                return true;
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            m_process.waitForReadyRead(20);
+        }
+    }
+
+    // The largest sample magnitude in [from, to) (byte positions).
+    int Peak(qsizetype from, qsizetype to) const
+    {
+        from &= ~qsizetype(1);
+        to = std::min(to, m_data.size()) & ~qsizetype(1);
+        int peak = 0;
+        for (qsizetype i = from; i < to; i += 2) {
+            std::int16_t s;
+            std::memcpy(&s, m_data.constData() + i, 2);
+            peak = std::max(peak, std::abs(int(s)));
+        }
+        return peak;
+    }
+
+    // Below this a capture counts as silent (a null sink's monitor gives exact zeros).
+    static constexpr int kSilence = 16;
+
+private:
+    void Pump() { m_data += m_process.readAllStandardOutput(); }
+
+    QProcess m_process;
+    QByteArray m_data;
+};
