@@ -103,7 +103,8 @@ public:
     explicit operator bool() const { return m_ok; }
     // The record; a default record when the decode failed.
     const T& value() const& { return m_value; }
-    T&& value() && { return std::move(m_value); }
+    // By value from a temporary, so that `const auto& r = Decode<T>(o).value();` cannot dangle.
+    T value() && { return std::move(m_value); }
     const T* operator->() const { return &m_value; }
     // Empty on success.
     const QString& error() const { return m_error; }
