@@ -289,12 +289,10 @@ class Table {
       }
       this.perform(playerId, 'fold', 0, { outOfTurn: true, source: 'leave' });
     }
-    if (this.hand && this.handPlayer(playerId)) {
-      if (!this.hand.finished) seat.stack = this.hand.withdraw(playerId);
-      else { seat.stack = this.handPlayer(playerId).stack; this.handPlayer(playerId).stack = 0; }
-    }
-    if (this.hand && this.hand.finished) seat.leaving = true; // settled with the others at the reset
-    else this.removeSeat(i);
+    const hp2 = this.handPlayer(playerId);
+    if (hp2 && !this.hand.finished) seat.stack = this.hand.withdraw(playerId);
+    else if (hp2) hp2.stack = 0; // the finished hand already gave the seat its stack
+    this.removeSeat(i);
     this.out.room('PlayerLeft', { roomId: this.roomId, playerId });
     this.broadcastPlayerList();
     return { ok: true, message: '' };

@@ -1,0 +1,71 @@
+#!/usr/bin/env node
+'use strict';
+// Command line of the practice server:
+//   node src/index.js [--port N] [--host H] [--bots N] [--seed N] [--db PATH|:memory:]
+//                     [--turn-seconds S] [--start-chips N] [--tables FILE]
+//                     [--pictures DIR] [--allowed-area LAT,LON,KM] [--timezone TZ]
+// The private table's password comes from the environment variable
+// QM_PRIVATE_TABLE_PASSWORD; without it that table cannot be unlocked.
+const path = require('node:path');
+const { createServer } = require('./server');
+
+function parse(argv) {
+  const o = {
+    port: 3000, host: '127.0.0.1', bots: 3, seed: undefined, db: path.join(__dirname, '..', 'data', 'practice.sqlite'),
+    turnSeconds: 15, startChips: 10000, tablesFile: undefined, picturesDir: undefined, allowedArea: undefined, timezone: undefined,
+  };
+  const num = (name, v, { min = -Infinity, int = true } = {}) => {
+    const n = Number(v);
+    if (v === undefined || !Number.isFinite(n) || (int && !Number.isInteger(n)) || n < min) throw new Error(`${name} needs a ${int ? 'whole ' : ''}number${min > -Infinity ? ` of at least ${min}` : ''}`);
+    return n;
+  };
+  for (let i = 0; i < argv.length; i++) {
+    const a = argv[i], v = argv[i + 1];
+    switch (a) {
+      case '--port': o.port = num(a, v, { min: 0 }); i++; break;
+      case '--host': if (!v) throw new Error('--host needs a name'); o.host = v; i++; break;
+      case '--bots': o.bots = num(a, v, { min: 0 }); i++; break;
+      case '--seed': o.seed = num(a, v); i++; break;
+      case '--db': if (!v) throw new Error('--db needs a path'); o.db = v; i++; break;
+      case '--turn-seconds': o.turnSeconds = num(a, v, { min: 3, int: false }); i++; break;
+      case '--start-chips': o.startChips = num(a, v, { min: 0, int: false }); i++; break;
+      case '--tables': o.tablesFile = v; i++; break;
+      case '--pictures': o.picturesDir = v; i++; break;
+      case '--timezone': o.timezone = v; i++; break;
+      case '--allowed-area': {
+        const [lat, lon, km] = String(v).split(',').map(Number);
+        if (![lat, lon, km].every(Number.isFinite)) throw new Error('--allowed-area needs LAT,LON,KM');
+        o.allowedArea = { lat, lon, km }; i++; break;
+      }
+      case '--help': case '-h':
+        process.stdout.write('usage: node src/index.js [--port N] [--host H] [--bots N] [--seed N] [--db PATH|:memory:] [--turn-seconds S]\n' +
+          '                         [--start-chips N] [--tables FILE] [--pictures DIR] [--allowed-area LAT,LON,KM] [--timezone TZ]\n');
+        process.exit(0);
+        break;
+      default: throw new Error(`unknown option ${a}`);
+    }
+  }
+  if (o.port > 65535) throw new Error('--port must be at most 65535');
+  if (!o.picturesDir) o.picturesDir = o.db === ':memory:' ? path.join(__dirname, '..', 'data', 'pictures') : path.join(path.dirname(path.resolve(o.db)), 'pictures');
+  return o;
+}
+
+async function main() {
+  let opts;
+  try { opts = parse(process.argv.slice(2)); } catch (err) { process.stderr.write(`practice server: ${err.message}\n`); process.exit(2); }
+  opts.privatePassword = process.env.QM_PRIVATE_TABLE_PASSWORD || undefined;
+  const server = await createServer(opts);
+  process.stdout.write(`practice server listening on ${server.url}\n`);
+  let stopping = false;
+  const stop = async (sig) => {
+    if (stopping) return;
+    stopping = true;
+    process.stderr.write(`practice server: ${sig}, settling tables and stopping\n`);
+    await server.close();
+    process.exit(0);
+  };
+  process.on('SIGINT', () => stop('SIGINT'));
+  process.on('SIGTERM', () => stop('SIGTERM'));
+}
+
+main().catch((err) => { process.stderr.write(`practice server: ${err.stack || err.message}\n`); process.exit(1); });
