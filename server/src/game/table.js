@@ -725,7 +725,9 @@ class Table {
   // Applies an action to the hand; returns { ok, message }.
   perform(id, kind, amount, { outOfTurn = false, source = 'player' } = {}) {
     if (!this.hand || this.hand.finished) return { ok: false, message: 'No hand is running.' };
-    if (!outOfTurn && (!this.turn || this.turn.playerId !== id)) return { ok: false, message: 'It is not your turn.' };
+    // Requests from players need their announced turn; the table's own moves (pre-selected
+    // actions, bots, timeouts) go by the hand's turn order.
+    if (!outOfTurn && source === 'player' && (!this.turn || this.turn.playerId !== id)) return { ok: false, message: 'It is not your turn.' };
     const r = this.hand.act(id, kind, amount, { outOfTurn });
     if (!r.ok) return { ok: false, message: r.error };
     const seat = this.seatFor(id);

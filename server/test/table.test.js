@@ -1,0 +1,124 @@
+'use strict';
+// The table's own rules, driven with a manual clock and a recording output.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { Table } = require('../src/game/table');
+const { ManualClock } = require('../src/game/clock');
+const { Store } = require('../src/db');
+const { seededRng } = require('../src/engine/rng');
+const { buildTables } = require('../src/config');
+
+const TIMING = { startDelay: 10, roundPause: 0, runoutPause: 0, resetDelay: 10, botThink: [0, 0], turnSeconds: 10 };
+
+function setup({ seats = 6, people = 3, limit = 'no_limit' } = {}) {
+  const store = new Store(':memory:');
+  const clock = new ManualClock();
+  const pushes = []; // [to, event, payload]  (to: viewer id for room pushes seen by `viewer`, or player id)
+  const viewers = [];
+  const out = {
+    room(event, payload) {
+      if (!viewers.length) pushes.push(['room', event, typeof payload === 'function' ? payload('') : payload]);
+      for (const v of viewers) pushes.push([`room:${v}`, event, typeof payload === 'function' ? payload(v) : payload]);
+    },
+    player(id, event, payload) { pushes.push([id, event, payload]); },
+  };
+  const cfg = buildTables([{ name: 'T', variant: 'texas', limit, seats, sb: 1, bb: 2, min: 40, max: 200 }])[0];
+  const ids = [];
+  for (let i = 0; i < people; i++) ids.push(store.createPlayer({ username: `p${i}`, chips: 100000 }).id);
+  const directory = { player: (id) => { const r = store.findById(id); return r && { id, username: r.username, avatar: 0, isBot: !!r.is_bot }; } };
+  const table = new Table(cfg, { clock, rng: seededRng(5), out, bank: store, directory, timing: TIMING });
+  const last = (event, to = null) => pushes.filter(([t, e]) => e === event && (!to || t === to)).map(([, , p]) => p).at(-1);
+  const runUntil = (pred) => clock.runUntil(pred, 100000);
+  const turnOf = () => table.turn && table.turn.playerId;
+  return { store, clock, table, ids, pushes, viewers, last, runUntil, turnOf, cfg };
+}
+
+test('turn timeouts: check when free, else fold; two in a row sit the player out until back online', () => {
+  const { table, ids, pushes, last, runUntil, turnOf } = setup({ people: 2 });
+  table.join(ids[0], 0, 10000);
+  table.join(ids[1], 1, 10000);
+  runUntil(() => turnOf());
+  const button = turnOf(); // heads-up the button acts first
+  const bb = ids.find((id) => id !== button);
+  assert.equal(table.playerAction(button, 4, 0).ok, true);
+  runUntil(() => pushes.some(([, e]) => e === 'onIdealPlayer'));
+  const actions = pushes.filter(([, e]) => e === 'PlayerAction').map(([, , p]) => [p.action.playerId === button ? 'button' : 'bb', p.action.action]);
+  // The big blind's option and its first flop turn time out as checks: two in a row.
+  assert.deepEqual(actions, [['button', 4], ['bb', 2], ['bb', 2]]);
+  assert.deepEqual(last('onIdealPlayer'), { roomId: table.roomId, playerId: bb, status: true });
+  runUntil(() => !table.hand);
+  for (const id of ids) assert.equal(table.playerOnline(id).ok, true);
+  assert.deepEqual(last('onIdealPlayer'), { roomId: table.roomId, playerId: bb, status: false });
+  assert.equal(table.seatFor(bb).sittingOut, false);
+  // Next hand: the first to act owes the rest of the big blind, so the timeout folds.
+  const n = pushes.length;
+  runUntil(() => pushes.slice(n).some(([, e]) => e === 'PlayerAction'));
+  assert.equal(pushes.slice(n).find(([, e]) => e === 'PlayerAction')[2].action.action, 6);
+});
+
+test('a pre-selected action is carried out on the player\'s turn; check-only does not call a bet', () => {
+  const { table, ids, last, runUntil, turnOf } = setup({ people: 3 });
+  ids.forEach((id, i) => table.join(id, i, 10000)); // button seat 0, blinds seats 1 and 2
+  runUntil(() => turnOf());
+  assert.equal(turnOf(), ids[0]);
+  table.setPreAction(ids[1], 'isCall');
+  table.setPreAction(ids[2], 'isCheck');
+  assert.equal(table.playerAction(ids[0], 3, 600).ok, true); // raise to 6 chips
+  assert.deepEqual([last('PlayerAction').action.playerId, last('PlayerAction').action.action, last('PlayerAction').action.totalBetAmount], [ids[1], 4, 6]);
+  assert.equal(turnOf(), ids[2]); // facing a raise, "check" is dropped and the player decides
+  assert.deepEqual(table.seatFor(ids[2]).preAction, {});
+  assert.equal(last('OnTurnTimer').playerId, ids[2]);
+});
+
+test('a refused action keeps the turn and offers it again', () => {
+  const { table, ids, pushes, runUntil, turnOf } = setup({ people: 2 });
+  table.join(ids[0], 0, 10000);
+  table.join(ids[1], 1, 10000);
+  runUntil(() => turnOf());
+  const who = turnOf();
+  const n = pushes.filter(([t, e]) => t === who && e === 'OnTurnTimer').length;
+  const cases = [[2, 0, 'You cannot check when facing a bet.'], [3, 150, 'The least you may put in is 300.'], [5, 0, 'Unknown action.'], [3, null, 'Invalid bet amount.']];
+  for (const [code, units, message] of cases) assert.deepEqual(table.playerAction(who, code, units), { ok: false, message });
+  assert.equal(turnOf(), who);
+  assert.equal(pushes.filter(([t, e]) => t === who && e === 'OnTurnTimer').length, n + 2);
+  assert.deepEqual(table.playerAction(ids.find((id) => id !== who), 2, 0), { ok: false, message: 'It is not your turn.' });
+});
+
+test('a player who sits down mid-game posts a big blind, or waits for it', () => {
+  const { table, ids, last, runUntil, turnOf } = setup({ people: 4 });
+  table.join(ids[0], 0, 10000);
+  table.join(ids[1], 1, 10000);
+  table.join(ids[2], 2, 10000);
+  runUntil(() => turnOf());
+  table.join(ids[3], 4, 10000);
+  // Finish this hand by folding around.
+  runUntil(() => !table.hand || table.hand.finished ? true : (table.playerAction(turnOf(), 6, 0), false));
+  runUntil(() => last('OnGameBoot') && table.hand && table.handPlayer(ids[3]));
+  const boot = last('OnGameBoot');
+  const posted = boot.bigBlindPlayerId === ids[3] || boot.bigBlindPlayerList.some((b) => b.playerId === ids[3] && b.chips === 2);
+  assert.ok(posted, JSON.stringify(boot));
+});
+
+test('side pots are placed at view slots seen from each viewer\'s own seat', () => {
+  const { table, ids, viewers, last, runUntil, turnOf } = setup({ people: 3, seats: 6 });
+  viewers.push(...ids, '');
+  const stacks = [4000, 10000, 20000];
+  ids.forEach((id, i) => table.join(id, i * 2, stacks[i])); // seats 0, 2, 4
+  runUntil(() => turnOf());
+  while (table.hand && !table.hand.finished) {
+    const id = turnOf();
+    if (!id) { runUntil(() => turnOf() || !table.hand || table.hand.finished); continue; }
+    const l = table.hand.legalActions(id);
+    table.playerAction(id, l.allIn ? 8 : 4, 0);
+  }
+  const sawSide = (viewer) => last('RoundComplete', `room:${viewer}`).PlayerSidePot;
+  const anchor = sawSide('').sidePot[0].sidePotPlayerID;
+  const anchorSeat = table.seatOf(anchor);
+  for (const [k, viewer] of ids.entries()) {
+    const own = k * 2;
+    assert.equal(sawSide(viewer).sidePot[0].sidePotPlayerSeatIndex, (9 + own - anchorSeat) % 9, `viewer at seat ${own}`);
+  }
+  assert.equal(sawSide('').mainPot, 120); // three times the shortest stack of 40
+  const fin = last('GameFinished', 'room:');
+  assert.equal(fin.winners.at(-1).sidePotPlayerIndex, -1); // the main pot's share comes last
+});
