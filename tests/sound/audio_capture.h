@@ -1,44 +1,104 @@
 #pragma once
-// What the audio output really plays, captured from the PulseAudio server's default monitor
-// source with parecord (scripts/test.sh runs the suites against a server with a null sink).
+// What the audio output really plays, heard on a PulseAudio server (scripts/test.sh runs the
+// suites against one).
+//
+// Each test loads a null sink of its own (PrivateSink), plays into it and records its monitor
+// with parecord (AudioCapture). Other test processes playing at the same time, and a
+// developer's own speakers, are left out by construction.
 //
 // Waits are event-driven with generous limits: they pump the Qt event loop until the capture
 // holds what they wait for, so a slow machine takes longer but does not fail.
+#include <QAudioDevice>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QMediaDevices>
 #include <QProcess>
 #include <QString>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+// Runs pactl; the exit code (-1 when it could not run) and what it printed.
+inline int Pactl(const QStringList& arguments, QByteArray* output = nullptr)
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), arguments);
+    if (!pactl.waitForStarted(5000) || !pactl.waitForFinished(15000))
+        return -1;
+    if (output)
+        *output = pactl.readAllStandardOutput().trimmed();
+    return pactl.exitStatus() == QProcess::NormalExit ? pactl.exitCode() : -1;
+}
+
+// True when a PulseAudio server answers.
+inline bool PulseAudioReachable()
+{
+    return Pactl({QStringLiteral("info")}) == 0;
+}
+
+// A null sink that lives as long as this object, and Qt's output device for it.
+class PrivateSink {
+public:
+    ~PrivateSink()
+    {
+        if (!m_module.isEmpty())
+            Pactl({QStringLiteral("unload-module"), QString::fromLatin1(m_module)});
+    }
+
+    bool Load(const QString& name, QString* why)
+    {
+        m_name = name;
+        if (Pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                   QStringLiteral("sink_name=") + name},
+                  &m_module) != 0) {
+            m_module.clear();
+            *why = QStringLiteral("pactl could not load a null sink");
+            return false;
+        }
+        // Qt learns of the new sink from the server's events.
+        const bool seen = QTest::qWaitFor(
+            [this] {
+                for (const QAudioDevice& d : QMediaDevices::audioOutputs())
+                    if (d.id() == m_name.toUtf8()) {
+                        m_device = d;
+                        return true;
+                    }
+                return false;
+            },
+            30000);
+        if (!seen)
+            *why = QStringLiteral("Qt never listed the sink ") + name;
+        return seen;
+    }
+
+    QString Name() const { return m_name; }
+    QString Monitor() const { return m_name + QStringLiteral(".monitor"); }
+    QAudioDevice Device() const { return m_device; }
+
+private:
+    QString m_name;
+    QByteArray m_module;
+    QAudioDevice m_device;
+};
+
 class AudioCapture {
 public:
     static constexpr int kRate = 44100;
     static constexpr int kBytesPerSecond = kRate * 2; // mono, 16-bit
 
-    // True when a PulseAudio server answers.
-    static bool ServerReachable()
-    {
-        QProcess info;
-        info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
-        if (!info.waitForStarted(5000))
-            return false;
-        info.waitForFinished(15000);
-        return info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0;
-    }
-
     ~AudioCapture() { Stop(); }
 
-    // Starts recording and waits until samples flow. False (with a reason) when they do not.
-    bool Start(QString* why)
+    // Starts recording the source and waits until samples flow. False (with a reason) when
+    // they do not.
+    bool Start(const QString& source, QString* why)
     {
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(QStringLiteral("parecord"),
-                        {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
+                        {QStringLiteral("--device=") + source, QStringLiteral("--raw"),
                          QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
                          QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
         if (!m_process.waitForStarted(10000)) {

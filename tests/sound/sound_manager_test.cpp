@@ -54,9 +54,11 @@ protected:
 
     SoundManager& Start()
     {
-        player = std::make_unique<SoundManager>(*prefs, vibrator, ClipFolder());
+        player = std::make_unique<SoundManager>(*prefs, vibrator, ClipFolder(), Output());
         return *player;
     }
+    // The device the player plays on; null: the default output.
+    virtual QAudioDevice Output() const { return QAudioDevice(); }
 
     // Waits until every source has finished loading; false when one failed or none finished.
     bool WaitUntilLoaded()
@@ -208,13 +210,23 @@ protected:
 
     void SetUp() override
     {
-        if (!AudioCapture::ServerReachable())
+        if (!PulseAudioReachable())
             GTEST_SKIP() << "No PulseAudio server reachable (pactl info failed): playback cannot "
                             "be heard. scripts/test.sh starts one with a null sink.";
         SoundTest::SetUp();
+        static int serial = 0;
+        const QString name = QStringLiteral("qm_sound_tests_%1_%2")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(++serial);
         QString why;
-        ASSERT_TRUE(capture.Start(&why)) << why.toStdString();
+        ASSERT_TRUE(sink.Load(name, &why)) << why.toStdString();
+        ASSERT_TRUE(capture.Start(sink.Monitor(), &why)) << why.toStdString();
     }
+
+    void TearDown() override { player.reset(); } // before its sink is unloaded
+
+    // The player plays into this test's own sink instead of the default output.
+    QAudioDevice Output() const override { return sink.Device(); }
 
     // Calls every play operation while the capture runs and checks that nothing was heard
     // over the next second, and that no source even started.
@@ -239,7 +251,8 @@ protected:
             << op.name << " was not heard (peak " << capture.Peak(from, capture.Position()) << ")";
     }
 
-    AudioCapture capture;
+    PrivateSink sink;
+    AudioCapture capture; // declared after the sink: stops recording before the sink goes
 };
 
 // Volumes are checked with an audio server only: without an output device Qt's sound effect

@@ -4,6 +4,7 @@
 #include "shell/platform/vibrator.h"
 #include "shell/storage/preferences.h"
 
+#include <QMediaDevices>
 #include <QSoundEffect>
 
 const QList<SoundManager::Clip>& SoundManager::Clips()
@@ -22,7 +23,7 @@ const QList<SoundManager::Clip>& SoundManager::Clips()
 }
 
 SoundManager::SoundManager(Preferences& preferences, Vibrator& vibrator, const QUrl& clipFolder,
-                           QObject* parent)
+                           const QAudioDevice& output, QObject* parent)
     : QObject(parent), m_preferences(preferences), m_vibrator(vibrator)
 {
     // The preferences exist before any screen reads them.
@@ -34,7 +35,7 @@ SoundManager::SoundManager(Preferences& preferences, Vibrator& vibrator, const Q
                               &m_Raise, &m_Fold, &m_chips_moved_to_pot, &m_chips_moved_from_pot};
     const QList<Clip>& clips = Clips();
     for (qsizetype i = 0; i < clips.size(); ++i) {
-        *sources[i] = MakeSource(clipFolder, clips[i].file);
+        *sources[i] = MakeSource(clipFolder, clips[i].file, output);
         (*sources[i])->setObjectName(QString::fromLatin1(clips[i].sound));
     }
 
@@ -44,9 +45,10 @@ SoundManager::SoundManager(Preferences& preferences, Vibrator& vibrator, const Q
 
 SoundManager::~SoundManager() = default;
 
-QSoundEffect* SoundManager::MakeSource(const QUrl& clipFolder, const char* file)
+QSoundEffect* SoundManager::MakeSource(const QUrl& clipFolder, const char* file,
+                                       const QAudioDevice& output)
 {
-    auto* source = new QSoundEffect(m_parent);
+    auto* source = output.isNull() ? new QSoundEffect(m_parent) : new QSoundEffect(output, m_parent);
     const QUrl url = clipFolder.resolved(QUrl(QString::fromLatin1(file)));
     connect(source, &QSoundEffect::statusChanged, source, [source, url] {
         if (source->status() == QSoundEffect::Error)

@@ -10,6 +10,7 @@
 // Constructing the player is its start-up: it creates the "Sound", "Vibration" and
 // "PushNotification" preferences (value 1) where they do not exist yet, collects every clip
 // under its container Parent() into allAudios(), and sets their volume from "Sound".
+#include <QAudioDevice>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -33,10 +34,11 @@ public:
     static const QList<Clip>& Clips();
 
     // clipFolder is a folder URL ending in "/" (qrc:/..., or a file URL in tests and tools).
+    // output is the audio device to play on; a null device means the system's default output.
     // Neither preferences nor vibrator is owned; both must outlive the player.
     SoundManager(Preferences& preferences, Vibrator& vibrator,
                  const QUrl& clipFolder = QUrl(QString::fromLatin1(kDefaultClipFolder)),
-                 QObject* parent = nullptr);
+                 const QAudioDevice& output = QAudioDevice(), QObject* parent = nullptr);
     ~SoundManager() override;
 
     // --- Play operations: each plays only when "Sound" is 1 (a missing key counts as 1). ---
@@ -75,7 +77,7 @@ public:
     const QList<QSoundEffect*>& allAudios() const { return m_allAudios; }
 
 private:
-    QSoundEffect* MakeSource(const QUrl& clipFolder, const char* file);
+    QSoundEffect* MakeSource(const QUrl& clipFolder, const char* file, const QAudioDevice& output);
     void Play(QSoundEffect* source);
     void ApplyVolume(bool soundOn);
 
