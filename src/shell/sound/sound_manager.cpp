@@ -7,6 +7,8 @@
 #include <QMediaDevices>
 #include <QSoundEffect>
 
+#include <iterator>
+
 const QList<SoundManager::Clip>& SoundManager::Clips()
 {
     static const QList<Clip> clips = {
@@ -31,9 +33,11 @@ SoundManager::SoundManager(Preferences& preferences, Vibrator& vibrator, const Q
 
     m_parent = new QObject(this);
     m_parent->setObjectName(QStringLiteral("Parent"));
+    // In the order of Clips().
     QSoundEffect** sources[] = {&m_Attention, &m_Card_Dealt, &m_Check, &m_call_raise,
-                              &m_Raise, &m_Fold, &m_chips_moved_to_pot, &m_chips_moved_from_pot};
+                                &m_Raise, &m_Fold, &m_chips_moved_to_pot, &m_chips_moved_from_pot};
     const QList<Clip>& clips = Clips();
+    Q_ASSERT(clips.size() == qsizetype(std::size(sources)));
     for (qsizetype i = 0; i < clips.size(); ++i) {
         *sources[i] = MakeSource(clipFolder, clips[i].file, output);
         (*sources[i])->setObjectName(QString::fromLatin1(clips[i].sound));
