@@ -28,6 +28,9 @@ rate=44100
 fmt=(-r "$rate" -c 1 -b 16 -e signed-integer)
 n=0
 
+# calc EXPR: arithmetic with fractions (awk, which every system has).
+calc() { awk "BEGIN { print $1 }"; }
+
 # Each part goes to a new file under $work; its path is left in $part.
 next() { n=$((n + 1)); part="$work/p$n.wav"; }
 
@@ -36,7 +39,7 @@ next() { n=$((n + 1)); part="$work/p$n.wav"; }
 # SECONDS with a short fade so that it never ends in a click.
 tone() {
   local f=$1 d=$2 v=$3 at=${4:-0} ring=${5:-}; next
-  [ -n "$ring" ] || ring=$(echo "$d * 2" | bc -l)
+  [ -n "$ring" ] || ring=$(calc "$d * 2")
   sox -R -n "${fmt[@]}" "$part" synth "$ring" sine "$f" \
     fade q 0.003 fade l 0 "$ring" "$ring" trim 0 "$d" fade t 0 "$d" 0.015 \
     vol "$v" pad "$at"
@@ -47,16 +50,16 @@ tone() {
 noise() {
   local kind=$1 d=$2 v=$3 lo=$4 hi=$5 at=${6:-0} attack=${7:-0.002}; next
   sox -R -n "${fmt[@]}" "$part" synth "$d" "$kind" gain -10 highpass "$lo" lowpass "$hi" \
-    fade h "$attack" "$d" "$(echo "$d - $attack" | bc -l)" vol "$v" pad "$at"
+    fade h "$attack" "$d" "$(calc "$d - $attack")" vol "$v" pad "$at"
 }
 
 # clink FREQ OFFSET LEVEL: one clay chip set down on another: a click of bright noise and two
 # short inharmonic partials.
 clink() {
   local f=$1 at=$2 v=${3:-1}
-  noise whitenoise 0.018 "$(echo "$v * 0.9" | bc -l)" 2500 9000 "$at" 0.001; parts+=("$part")
+  noise whitenoise 0.018 "$(calc "$v * 0.9")" 2500 9000 "$at" 0.001; parts+=("$part")
   tone "$f" 0.07 "$v" "$at"; parts+=("$part")
-  tone "$(echo "$f * 1.53" | bc -l)" 0.045 "$(echo "$v * 0.5" | bc -l)" "$at"; parts+=("$part")
+  tone "$(calc "$f * 1.53")" 0.045 "$(calc "$v * 0.5")" "$at"; parts+=("$part")
 }
 
 # finish NAME PEAK_DB: mixes the collected parts and writes the clip, normalised to the peak.
@@ -79,8 +82,8 @@ parts=()
 for note in "987.77 0" "1318.51 0.13"; do
   set -- $note
   tone "$1" 0.42 1 "$2" 1.3; parts+=("$part")
-  tone "$(echo "$1 * 2" | bc -l)" 0.3 0.3 "$2" 0.6; parts+=("$part")
-  tone "$(echo "$1 * 3" | bc -l)" 0.15 0.1 "$2" 0.3; parts+=("$part")
+  tone "$(calc "$1 * 2")" 0.3 0.3 "$2" 0.6; parts+=("$part")
+  tone "$(calc "$1 * 3")" 0.15 0.1 "$2" 0.3; parts+=("$part")
 done
 finish attention -4
 
@@ -94,8 +97,8 @@ finish card_dealt -5
 for knock in "0 1" "0.12 0.8"; do
   set -- $knock
   tone 165 0.09 "$2" "$1"; parts+=("$part")
-  tone 310 0.05 "$(echo "$2 * 0.6" | bc -l)" "$1"; parts+=("$part")
-  noise brownnoise 0.03 "$(echo "$2 * 0.9" | bc -l)" 200 1400 "$1" 0.001; parts+=("$part")
+  tone 310 0.05 "$(calc "$2 * 0.6")" "$1"; parts+=("$part")
+  noise brownnoise 0.03 "$(calc "$2 * 0.9")" 200 1400 "$1" 0.001; parts+=("$part")
 done
 finish check -4
 
