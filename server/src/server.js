@@ -195,7 +195,7 @@ async function createServer(opts = {}) {
 
     on(socket, 'LoginPlayer', async (p) => {
       const username = typeof p.username === 'string' ? p.username.trim().toLowerCase() : '';
-      if (!username || typeof p.password !== 'string' || !p.password) return FAIL('Invalid username or password.');
+      if (!username || typeof p.password !== 'string' || !p.password || p.password.length > 128) return FAIL('Invalid username or password.');
       const lock = loginFailures.get(username);
       if (lock && lock.until > Date.now()) return FAIL('Too many failed attempts. Try again in a minute.');
       const row = store.findByUsername(username);

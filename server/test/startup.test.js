@@ -27,7 +27,7 @@ test('node src/index.js prints its line, deals bot hands and stops on SIGTERM', 
   t.after(() => p.close());
   await p.register('watcher');
   await p.login('watcher');
-  await p.request('/table_1', 'SubscribeRoom', { playerId: p.id, roomId: 'room-1' });
+  await p.request('/table_1', 'SubscribeRoom', { playerId: p.id, roomId: 'room-1' }).catch((e) => { throw new Error(`${e.message}; server said: ${err}`); });
   const started = await p.waitFor('GameStarted', () => true, { timeoutMs: 20000 });
   assert.equal(started.roomId, 'room-1');
   await p.waitFor('PlayerAction', () => true, { timeoutMs: 20000 });

@@ -60,13 +60,17 @@ class World {
 
   start() { for (const t of this.tables.values()) this.tendBots(t); }
 
-  // Bots keep one seat free for a person: they leave a full table between hands and come
-  // back when seats open. A bot short of chips tops up to the table maximum.
+  // Bots keep a person company and keep a seat open for the next one: a lone player always
+  // gets a bot to play against, and a full table loses a bot between hands whenever at least
+  // two players stay. A bot short of chips tops up to the table maximum.
   tendBots(table) {
     if (table.stopped) return;
     const ids = this.bots.get(table.roomId) || [];
     const seated = ids.filter((id) => table.seatOf(id) >= 0);
-    if (table.freeSeats().length === 0 && seated.length && !table.inRunningHand(seated[0])) table.leave(seated[0]);
+    if (table.freeSeats().length === 0 && table.playerCount - 1 >= 2) {
+      const idle = seated.find((id) => !table.inRunningHand(id));
+      if (idle) table.leave(idle);
+    }
     for (const id of seated) {
       const seat = table.seatFor(id);
       if (!seat || seat.leaving || table.inRunningHand(id)) continue;
@@ -78,9 +82,9 @@ class World {
     for (const id of ids) {
       if (table.seatOf(id) >= 0) continue;
       const free = table.freeSeats();
-      if (free.length < 2) break;
-      const seatIndex = free[this.rng.int(free.length)];
-      table.join(id, seatIndex, table.cfg.maxBuyIn);
+      const lonely = free.length >= 1 && table.playerCount < 2;
+      if (free.length < 2 && !lonely) break;
+      table.join(id, free[this.rng.int(free.length)], table.cfg.maxBuyIn);
     }
   }
 

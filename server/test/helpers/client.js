@@ -27,7 +27,6 @@ class Player {
         this.events.push([name, event, payload]);
         for (const w of this.waiters.slice()) if (w.test(name, event, payload)) w.done(payload);
       });
-      s.connect();
       this.sockets.set(name, s);
     }
     return this.sockets.get(name);
