@@ -467,6 +467,7 @@ async function createServer(opts = {}) {
     async close() {
       if (closed) return;
       closed = true;
+      io.of('/').emit('maintenanceServer', { message: 'The practice server is stopping. Your chips are back in your balance.' });
       world.stop();
       await new Promise((resolve) => io.close(() => resolve()));
       store.close();
