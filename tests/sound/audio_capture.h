@@ -22,16 +22,25 @@
 #include <cstdlib>
 #include <cstring>
 
-// Runs pactl; the exit code (-1 when it could not run) and what it printed.
-inline int Pactl(const QStringList& arguments, QByteArray* output = nullptr)
+// Runs pactl; the exit code (-1 when it could not run or hung) and what it printed.
+inline int Pactl(const QStringList& arguments, QByteArray* output = nullptr,
+                 QString* error = nullptr)
 {
     QProcess pactl;
     pactl.start(QStringLiteral("pactl"), arguments);
-    if (!pactl.waitForStarted(5000) || !pactl.waitForFinished(15000))
+    // waitForFinished() also says false when the process has already finished: ask its state.
+    if (!pactl.waitForFinished(30000) && pactl.state() != QProcess::NotRunning) {
+        pactl.kill();
+        pactl.waitForFinished(5000);
+        return -1;
+    }
+    if (pactl.error() == QProcess::FailedToStart || pactl.exitStatus() != QProcess::NormalExit)
         return -1;
     if (output)
         *output = pactl.readAllStandardOutput().trimmed();
-    return pactl.exitStatus() == QProcess::NormalExit ? pactl.exitCode() : -1;
+    if (error)
+        *error = QString::fromLocal8Bit(pactl.readAllStandardError().trimmed());
+    return pactl.exitCode();
 }
 
 // True when a PulseAudio server answers.
@@ -52,11 +61,12 @@ public:
     bool Load(const QString& name, QString* why)
     {
         m_name = name;
+        QString error;
         if (Pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
                    QStringLiteral("sink_name=") + name},
-                  &m_module) != 0) {
+                  &m_module, &error) != 0) {
             m_module.clear();
-            *why = QStringLiteral("pactl could not load a null sink");
+            *why = QStringLiteral("pactl could not load a null sink: ") + error;
             return false;
         }
         // Qt learns of the new sink from the server's events.
@@ -181,12 +191,25 @@ public:
         from &= ~qsizetype(1);
         to = std::min(to, m_data.size()) & ~qsizetype(1);
         int peak = 0;
-        for (qsizetype i = from; i < to; i += 2) {
-            std::int16_t s;
-            std::memcpy(&s, m_data.constData() + i, 2);
-            peak = std::max(peak, std::abs(int(s)));
-        }
+        for (qsizetype i = from; i < to; i += 2)
+            peak = std::max(peak, std::abs(int(Sample(i))));
         return peak;
+    }
+
+    // Byte position of the first / last sample louder than `level` from `from` on; -1 if none.
+    qsizetype FirstAbove(qsizetype from, int level) const
+    {
+        for (qsizetype i = from & ~qsizetype(1); i + 1 < m_data.size(); i += 2)
+            if (std::abs(int(Sample(i))) > level)
+                return i;
+        return -1;
+    }
+    qsizetype LastAbove(qsizetype from, int level) const
+    {
+        for (qsizetype i = (m_data.size() - 2) & ~qsizetype(1); i >= from; i -= 2)
+            if (std::abs(int(Sample(i))) > level)
+                return i;
+        return -1;
     }
 
     // Below this a capture counts as silent (a null sink's monitor gives exact zeros).
@@ -194,6 +217,12 @@ public:
 
 private:
     void Pump() { m_data += m_process.readAllStandardOutput(); }
+    std::int16_t Sample(qsizetype at) const
+    {
+        std::int16_t s;
+        std::memcpy(&s, m_data.constData() + at, 2);
+        return s;
+    }
 
     QProcess m_process;
     QByteArray m_data;

@@ -301,17 +301,32 @@ TEST_F(PlaybackTest, SoundSwitchedOffWhileRunningSilencesTheNextCalls)
     ExpectEveryOperationSilent();
 }
 
-TEST_F(PlaybackTest, ARepeatedCallRestartsItsClip)
+TEST_F(PlaybackTest, ARepeatedCallRestartsItsClipFromTheBeginning)
 {
-    // A fast deal calls the same sound again while it still rings: each call is heard.
     Start();
     ASSERT_TRUE(WaitUntilLoaded());
-    QSoundEffect* attention = player->Attention();
-    player->AttentionSoundOnce();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return attention->isPlaying(); }, 15000));
-    player->AttentionSoundOnce();
-    EXPECT_TRUE(attention->isPlaying());
-    ExpectHeard(kOperations[0]);
+    // Seconds from the first audible sample to the last, for one call or for a second call
+    // made `again` seconds (at least: the capture lags the output) into the clip.
+    const auto heardFor = [&](std::optional<double> again) -> double {
+        EXPECT_TRUE(capture.WaitForQuiet(0.3, 20000));
+        const qsizetype from = capture.Position();
+        player->AttentionSoundOnce();
+        EXPECT_TRUE(capture.WaitForSound(from, kAudible, 15000));
+        const qsizetype onset = capture.FirstAbove(from, AudioCapture::kSilence);
+        if (again) {
+            EXPECT_TRUE(capture.WaitForBytes(
+                onset + qsizetype(*again * AudioCapture::kBytesPerSecond), 15000));
+            player->AttentionSoundOnce();
+        }
+        EXPECT_TRUE(capture.WaitForQuiet(0.3, 20000));
+        return double(capture.LastAbove(onset, AudioCapture::kSilence) - onset) /
+               AudioCapture::kBytesPerSecond;
+    };
+    const double once = heardFor(std::nullopt);
+    const double twice = heardFor(0.25);
+    // Restarted, the sound lasts a whole clip after the second call; ignored while playing,
+    // it would end with the first.
+    EXPECT_GT(twice, once + 0.125) << "one call " << once << " s, two calls " << twice << " s";
 }
 
 } // namespace
