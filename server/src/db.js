@@ -128,8 +128,10 @@ class Store {
 
   settleHand(roomId, record, seats) {
     this.db.transaction(() => {
-      this.q.handInsert.run(record.gameId, roomId, record.gameNumber, record.startedAt, JSON.stringify(record));
-      for (const p of record.players) this.q.handPlayerInsert.run(record.gameId, p.id, record.startedAt);
+      if (record) {
+        this.q.handInsert.run(record.gameId, roomId, record.gameNumber, record.startedAt, JSON.stringify(record));
+        for (const p of record.players) this.q.handPlayerInsert.run(record.gameId, p.id, record.startedAt);
+      }
       for (const s of seats) this.q.seatSet.run(s.stack, s.playerId, roomId);
     })();
   }

@@ -175,10 +175,20 @@ async function createServer(opts = {}) {
   const inArea = (lat, lon) => typeof lat === 'number' && typeof lon === 'number' && Number.isFinite(lat) && Number.isFinite(lon) &&
     Math.abs(lat) <= 90 && Math.abs(lon) <= 180 && !(lat === 0 && lon === 0) && distanceKm({ lat, lon }, area) <= area.km;
 
+  // Requests this server does not offer (tournaments, news, purchases ...) get an answer at
+  // once instead of leaving the app waiting: empty tournament lists, a refusal otherwise.
+  const EMPTY_LISTS = new Set(['SearchTournamentLobby', 'SearchSngLobby']);
+  const answerUnknown = (socket) => socket.onAny((event, ...args) => {
+    const ack = args[args.length - 1];
+    if (typeof ack !== 'function' || socket.listeners(event).length) return;
+    ack(EMPTY_LISTS.has(event) ? { status: 'success', result: [], message: '', statusCode: '200' } : FAIL('This is not available on the practice server.'));
+  });
+
   // ---- root namespace --------------------------------------------------------------------
   io.of('/').on('connection', (socket) => {
     const deviceId = String(socket.handshake.query.device_id || '').slice(0, 200);
     socket.on('disconnect', () => endSession(socket.conn.id));
+    answerUnknown(socket);
 
     on(socket, 'RegisterPlayer', async (p) => {
       const username = typeof p.username === 'string' ? p.username.trim().toLowerCase() : p.username;
@@ -373,6 +383,7 @@ async function createServer(opts = {}) {
   for (const table of world.tables.values()) {
     io.of(`/${table.cfg.namespace}`).on('connection', (socket) => {
       socket.on('disconnect', () => unsubscribe(table, socket));
+      answerUnknown(socket);
       const sameRoom = (p) => p.roomId === table.roomId;
       const tableOn = (event, handler) => on(socket, event, (p, ctx) => (sameRoom(p) ? handler(p, ctx) : FAIL('This table is on another namespace.')));
 

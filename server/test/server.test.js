@@ -190,6 +190,22 @@ test('a full hand between two socket.io players', async (t) => {
   const stacks = [a.id, b.id].map((id) => table.seatFor(id).stack / 100);
   assert.equal(stacks[0] + stacks[1], 350);
 
+  // The hand is in both players' histories; cards shown at the showdown are visible to both.
+  const page = (await b.request('/', 'playerGameHistory', { playerId: b.id, productName: 'Q' })).result;
+  assert.ok(page.recordsTotal >= 1);
+  assert.ok(page.gamesHistoryList.some((g) => g.gameId === finished.previousGameId));
+  const full = await b.request('/', 'GameHistory', { playerId: b.id, gameId: finished.previousGameId, productName: 'Q' });
+  check(full.result.gameHistory, { dataTime: 'string', gameName: 'string', stack: 'string', gameId: 'string', players: { list: { id: 'string', playerName: 'string', cards: { list: 'card' } } }, winners: { list: { id: 'string', playerName: 'string', winningAmount: 'number', winningHands: { list: 'card' } } }, handsEvents: { list: { id: 'string', playerName: 'string', gameRound: 'string', playerAction: 'string', betAmount: 'number', cards: { list: 'card' } } }, tableCards: { Flop: { list: 'card' }, Turn: { list: 'card' }, River: { list: 'card' } } }, 'GameHistory');
+  const hist = full.result.gameHistory;
+  assert.deepEqual(hist.players.map((pl) => pl.cards.length), [2, 2]);
+  assert.deepEqual(hist.handsEvents.slice(0, 2).map((e) => e.playerAction), ['0', '1']);
+  assert.deepEqual([hist.tableCards.Flop.length, hist.tableCards.Turn.length, hist.tableCards.River.length], [3, 1, 1]);
+  assert.equal((await b.request('/', 'GameHistory', { playerId: b.id, gameId: 'nope' })).status, 'failed');
+
+  // A request this server does not offer is answered at once.
+  assert.equal((await b.request('/', 'newsBlog', null)).status, 'failed');
+  assert.deepEqual((await b.request('/', 'SearchSngLobby', { playerId: b.id })).result, []);
+
   // A watcher who subscribes now gets the table rebuilt, the running hand included.
   const w = new Player(server.url);
   t.after(() => w.close());

@@ -107,11 +107,11 @@ class Table {
 
   currentPots() { return this.hand && !this.hand.finished ? this.hand.gatheredPots() : []; }
 
+  // A player's cards as a viewer may see them: the owner sees the faces, everyone else backs.
   cardsFor(playerId, viewerId) {
     const hp = this.handPlayer(playerId);
-    if (!hp || !this.hand || this.hand.finished && !this.hand.shown.includes(playerId)) return [];
-    if (playerId === viewerId || (this.hand.finished && this.hand.shown.includes(playerId))) return hp.hole.slice();
-    return hp.hole.map(() => HIDDEN);
+    if (!hp) return [];
+    return playerId === viewerId ? hp.hole.slice() : hp.hole.map(() => HIDDEN);
   }
 
   statusOf(seat) {
@@ -255,6 +255,8 @@ class Table {
   join(playerId, seatIndex, units) {
     if (this.stopped) return { ok: false, message: 'The table is closing.' };
     if (this.seatOf(playerId) >= 0) return { ok: false, message: 'You are already seated at this table.' };
+    // A player who left during this hand still has chips in its pot.
+    if (this.inRunningHand(playerId)) return { ok: false, message: 'You can sit down again when this hand ends.' };
     if (!Number.isInteger(seatIndex) || seatIndex < 0 || seatIndex >= this.cfg.maxPlayers) return { ok: false, message: 'There is no such seat.' };
     if (this.seats[seatIndex]) return { ok: false, message: 'This seat is taken.' };
     if (units === null || units < this.cfg.minBuyIn || units > this.cfg.maxBuyIn) {
@@ -621,8 +623,10 @@ class Table {
     this.lastFinished = { gameId: this.info.gameId, cards, canShow, shown: new Set(hand.shown) };
     this.previousGameId = this.info.gameId;
     this.previousGameNumber = this.info.gameNumber;
+    // Hands among bots only are not kept: nobody can ask for them.
+    const record = hand.players.some((p) => !(this.directory.player(p.id) || {}).isBot) ? this.historyRecord(e) : null;
     try {
-      this.bank.settleHand(this.roomId, this.historyRecord(e), this.seats.filter(Boolean).map((s) => ({ playerId: s.playerId, stack: s.stack + s.pendingAdd })));
+      this.bank.settleHand(this.roomId, record, this.seats.filter(Boolean).map((s) => ({ playerId: s.playerId, stack: s.stack + s.pendingAdd })));
     } catch (err) {
       this.log(`hand history not stored: ${err.message}`);
     }
