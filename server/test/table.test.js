@@ -122,3 +122,71 @@ test('side pots are placed at view slots seen from each viewer\'s own seat', () 
   const fin = last('GameFinished', 'room:');
   assert.equal(fin.winners.at(-1).sidePotPlayerIndex, -1); // the main pot's share comes last
 });
+
+test('cards not shown down may be shown once after the hand', () => {
+  const { table, ids, last, runUntil, turnOf } = setup({ people: 2 });
+  table.join(ids[0], 0, 10000);
+  table.join(ids[1], 1, 10000);
+  runUntil(() => turnOf());
+  const folder = turnOf();
+  const winner = ids.find((id) => id !== folder);
+  table.playerAction(folder, 6, 0);
+  const offer = last('DisplayShowCardButton');
+  assert.deepEqual(offer.playerIdList.sort(), ids.slice().sort());
+  assert.equal(last('RevertPointFolded').playerId, winner);
+  assert.equal(table.showMyCards(winner, 'another-hand').ok, false);
+  assert.equal(table.showMyCards(winner, offer.gameId).ok, true);
+  assert.deepEqual(last('ShowCardResult').cards, table.lastFinished.cards.get(winner));
+  assert.equal(table.showMyCards(winner, offer.gameId).ok, false);
+});
+
+test('top-ups: limits, a top-up during a hand lands when it ends', () => {
+  const { table, ids, store, last, runUntil, turnOf } = setup({ people: 2 });
+  table.join(ids[0], 0, 10000); // 100 chips, table 40..200
+  table.join(ids[1], 1, 20000);
+  assert.deepEqual(table.rebuyLimits(ids[1], store.balance(ids[1])), { ok: false, message: 'Your stack is already at the table maximum.' });
+  runUntil(() => turnOf());
+  const lim = table.rebuyLimits(ids[0], store.balance(ids[0]));
+  assert.equal(lim.ok, true);
+  assert.equal(table.addChips(ids[0], lim.maxBuyIn + 1, store.balance(ids[0])).ok, false);
+  const before = table.liveStack(table.seatFor(ids[0]));
+  const r = table.addChips(ids[0], 5000, store.balance(ids[0]));
+  assert.deepEqual(r, { ok: true, message: 'Your chips will be added when this hand ends.' });
+  assert.equal(table.liveStack(table.seatFor(ids[0])), before);
+  table.playerAction(turnOf(), 6, 0);
+  const afterHand = last('GameFinished').players.find((p) => p.id === ids[0]).chips * 100;
+  runUntil(() => !table.hand);
+  assert.deepEqual([table.seatFor(ids[0]).stack, table.seatFor(ids[0]).pendingAdd], [afterHand + 5000, 0]);
+});
+
+test('leaving during a hand folds the player, pays the stack back and the hand goes on', () => {
+  const { table, ids, store, last, runUntil, turnOf } = setup({ people: 3 });
+  ids.forEach((id, i) => table.join(id, i, 10000));
+  const total = () => ids.reduce((s, id) => s + store.balance(id), 0) + table.chipsOnTable();
+  const start = total();
+  runUntil(() => turnOf());
+  const leaver = ids.find((id) => id !== turnOf());
+  const stack = table.liveStack(table.seatFor(leaver));
+  const balance = store.balance(leaver);
+  assert.equal(table.leave(leaver).ok, true);
+  assert.equal(last('PlayerLeft').playerId, leaver);
+  assert.equal(last('PlayerAction').action.action, 6);
+  assert.equal(store.balance(leaver), balance + stack);
+  assert.equal(table.join(leaver, 5, 10000).message, 'You can sit down again when this hand ends.');
+  assert.equal(total(), start);
+  runUntil(() => !table.hand);
+  assert.equal(total(), start);
+});
+
+test('extra time comes from the time bank, and the bank runs out', () => {
+  const { table, ids, last, runUntil, turnOf } = setup({ people: 2 });
+  table.join(ids[0], 0, 10000);
+  table.join(ids[1], 1, 10000);
+  runUntil(() => turnOf());
+  const who = turnOf();
+  assert.equal(table.extraTime(ids.find((id) => id !== who)).ok, false);
+  assert.equal(table.extraTime(who).ok, true);
+  assert.equal(last('OnTurnTimer').timer, 25);
+  assert.equal(table.extraTime(who).ok, true);
+  assert.deepEqual(table.extraTime(who), { ok: false, message: 'Your time bank is used up.' });
+});
