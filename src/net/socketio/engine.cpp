@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 
+#include <QAbstractSocket>
 #include <QSslError>
 #include <QWebSocket>
 
@@ -33,6 +34,12 @@ void Engine::open(const QUrl& url)
     QObject::connect(ws, &QWebSocket::binaryMessageReceived, this, &Engine::onBinaryFrame);
     QObject::connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, &Engine::onSocketError);
     QObject::connect(ws, &QWebSocket::disconnected, this, &Engine::onSocketDisconnected);
+    // Small frames go out at once: without TCP_NODELAY a request waits for the previous
+    // segment's delayed acknowledgement (tens of milliseconds per round trip).
+    QObject::connect(ws, &QWebSocket::connected, this, [ws] {
+        for (QAbstractSocket* socket : ws->findChildren<QAbstractSocket*>())
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    });
     // Certificate errors are never ignored: QWebSocket aborts the handshake after this signal
     // unless ignoreSslErrors() is called, which this class never does.
     QObject::connect(ws, &QWebSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
