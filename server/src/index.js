@@ -54,6 +54,7 @@ async function main() {
   let opts;
   try { opts = parse(process.argv.slice(2)); } catch (err) { process.stderr.write(`practice server: ${err.message}\n`); process.exit(2); }
   opts.privatePassword = process.env.QM_PRIVATE_TABLE_PASSWORD || undefined;
+  if (opts.seed !== undefined) process.stderr.write('practice server: --seed makes decks reproducible; use it for tests only\n');
   const server = await createServer(opts);
   process.stdout.write(`practice server listening on ${server.url}\n`);
   let stopping = false;

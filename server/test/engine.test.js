@@ -48,10 +48,11 @@ test('raise limits', async (t) => {
     ['pot-limit opening: raise to 35 (call 10 then the pot of 25)', 'pot_limit', [], 'a', { minAdd: 20, maxAdd: 35 }],
     ['pot-limit after a pot raise: call 30 then the pot of 80, to 115', 'pot_limit', [['a', 'raise', 35]], 'b', { minAdd: 55, maxAdd: 110 }],
     ['fixed-limit preflop: one small bet', 'limit', [], 'a', { minAdd: 20, maxAdd: 20 }],
+    ['no-limit after a short all-in: the last full raise still sets the minimum (to 45 + 20)', 'no_limit', [['a', 'raise', 30], ['b', 'allin']], 'c', { minAdd: 55, maxAdd: 990 }, { b: 45 }],
   ];
-  for (const [name, limit, steps, who, want] of cases) {
+  for (const [name, limit, steps, who, want, stacksBy] of cases) {
     await t.test(name, () => {
-      const h = three(limit);
+      const h = three(limit, stacksBy);
       h.start();
       play(h, steps);
       const l = h.legalActions(who);
