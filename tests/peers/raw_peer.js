@@ -31,6 +31,7 @@ const MALFORMED = [
   "42[\"connect\"]",                   // reserved event name from the server
   "0{\"sid\":\"again\"}",              // second handshake
   "42[\"password\",{\"password\":\"hunter2\"",   // broken JSON with a secret in it
+  "42/{\"password\":\"hunter2\"},[\"x\"]",        // a secret in an unknown namespace
 ];
 
 const wss = new WebSocketServer({ host: "127.0.0.1", port: 0, path: "/socket.io/" });

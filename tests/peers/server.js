@@ -16,6 +16,8 @@
 //   "kickMe" ()                       disconnects this namespace from the server side
 //   "count" (ack)                     ack(events received by this server so far)
 //   "blast" (n, payload)              emits "blast" n times with the payload (benchmark)
+//   "reasons" (ack)                   ack(["<namespace> <reason>", ...]) of every server-side
+//                                     disconnection seen so far
 // Any other event is answered through its ack (if any) with {"event": name, "args": [...]}.
 "use strict";
 const { Server } = require("socket.io");
@@ -33,6 +35,7 @@ const io = new Server({
 });
 
 let received = 0;
+const reasons = [];
 
 // Handlers take their acknowledgement from the last argument, whatever came before it, so
 // that a client sending extra or missing arguments cannot crash the server.
@@ -45,6 +48,8 @@ function handle(socket, event, fn) {
 
 function bind(socket) {
   socket.onAny(() => { received += 1; });
+  socket.on("disconnect", (reason) => reasons.push(`${socket.nsp.name} ${reason}`));
+  handle(socket, "reasons", (args, ack) => ack(reasons));
   handle(socket, "echo", (args, ack) => ack(...args));
   handle(socket, "delayedEcho", ([ms, value], ack) => setTimeout(() => ack(value), Number(ms) || 0));
   handle(socket, "nullFirst", (args, ack) => ack(null, { status: "success", message: "" }));
@@ -64,7 +69,7 @@ function bind(socket) {
     for (let i = 0; i < n; i++) socket.emit("blast", payload);
   });
   const known = new Set(["echo", "delayedEcho", "nullFirst", "query", "push", "pushBig",
-    "length", "kickMe", "count", "blast"]);
+    "length", "kickMe", "count", "blast", "reasons"]);
   socket.onAny((event, ...args) => {
     if (known.has(event)) return;
     const ack = typeof args[args.length - 1] === "function" ? args.pop() : null;

@@ -395,6 +395,8 @@ TEST_F(ServerTest, PendingAcksAreDroppedWhenTheSocketGoesAway)
     EXPECT_FALSE(table->active());
     EXPECT_TRUE(root->connected()); // another namespace still holds the connection
     EXPECT_EQ(Call(root, QStringLiteral("delayedEcho"), {500, 2}).at(0).toInt(), 2);
+    // The server was told: it saw the namespace leave, not the connection drop.
+    EXPECT_EQ(Text(Call(root, QStringLiteral("reasons"), {})), QStringLiteral("[[\"/table_4 client namespace disconnect\"]]"));
 
     // Destroying the Manager with an acknowledgement in flight: never called, no crash.
     root->emitEvent(QStringLiteral("delayedEcho"), {100, 3}, [&](const QJsonArray&) { ++calls; });

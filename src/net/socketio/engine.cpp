@@ -60,8 +60,19 @@ void Engine::close()
     if (ws_) {
         QWebSocket* ws = ws_.release();
         ws->disconnect(this);
-        ws->abort();
-        ws->deleteLater();
+        if (ws->state() == QAbstractSocket::ConnectedState) {
+            // A WebSocket close handshake, so the server sees a clean close; the socket goes
+            // when the server has answered, or after a second at the latest.
+            QObject::connect(ws, &QWebSocket::disconnected, ws, &QObject::deleteLater);
+            QTimer::singleShot(1000, ws, [ws] {
+                ws->abort();
+                ws->deleteLater();
+            });
+            ws->close();
+        } else {
+            ws->abort();
+            ws->deleteLater();
+        }
     }
 }
 

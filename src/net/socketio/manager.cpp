@@ -227,7 +227,8 @@ void Manager::onEngineMessage(const QString& text)
         Log::Received(PacketLabel(packet), Shortened(text));
     const auto it = sockets_.find(packet.nsp);
     if (it == sockets_.end()) {
-        Log::Debug(QStringLiteral("socket.io: packet for unknown namespace %1 ignored").arg(packet.nsp.left(200)));
+        // The namespace is server text like any payload: shortened and masked as well.
+        Log::Debug(QStringLiteral("socket.io: packet for unknown namespace %1 ignored").arg(Log::MaskSecrets(packet.nsp.left(200))));
         return;
     }
     it->second->onPacket(packet);

@@ -250,7 +250,9 @@ QString EncodePacket(const Packet& packet)
     }
     if (packet.id >= 0)
         text += QString::number(packet.id);
-    if (!packet.data.isUndefined())
+    if (!packet.rawData.isEmpty())
+        text += packet.rawData;
+    else if (!packet.data.isUndefined())
         text += QString::fromUtf8(ToJson(packet.data));
     return text;
 }

@@ -65,6 +65,9 @@ struct Packet {
     QString nsp = QStringLiteral("/");
     qint64 id = -1;         // acknowledgement id, -1 when absent
     QJsonValue data = QJsonValue(QJsonValue::Undefined); // Undefined when the packet has no payload
+    // The payload already written as JSON text; when set it is sent instead of `data`, so a
+    // caller can keep the key order of its objects (QJsonObject sorts keys).
+    QString rawData;
 };
 
 struct PacketDecoded {

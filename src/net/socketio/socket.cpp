@@ -1,5 +1,7 @@
 #include "net/socketio/socket.h"
 
+#include <QJsonDocument>
+
 #include "core/log.h"
 #include "net/socketio/manager.h"
 #include "net/socketio/packet.h"
@@ -70,6 +72,31 @@ bool Socket::emitEvent(const QString& event, const QJsonArray& args, AckCallback
         sendEvent(event, args, std::move(ack));
     else
         sendBuffer_.push_back(Buffered{event, args, std::move(ack)});
+    return true;
+}
+
+bool Socket::emitEventText(const QString& event, const QByteArray& argsJson, AckCallback ack)
+{
+    if (IsReservedEvent(event)) {
+        Log::Debug(QStringLiteral("socket.io: \"%1\" is a reserved event name and is not sent").arg(event));
+        return false;
+    }
+    const QByteArray args = argsJson.trimmed();
+    if (args.size() < 2 || args.front() != '[' || args.back() != ']') {
+        Log::Debug(QStringLiteral("socket.io: arguments of \"%1\" are not a JSON array; not sent").arg(event));
+        return false;
+    }
+    // ["event"] followed by the arguments' own text.
+    QString raw = QString::fromUtf8(QJsonDocument(QJsonArray{event}).toJson(QJsonDocument::Compact));
+    raw.chop(1);
+    const QString inner = QString::fromUtf8(args.mid(1, args.size() - 2)).trimmed();
+    if (!inner.isEmpty())
+        raw += u',' + inner;
+    raw += u']';
+    if (connected_)
+        sendEventText(raw, std::move(ack));
+    else
+        sendBuffer_.push_back(Buffered{event, {}, std::move(ack), raw});
     return true;
 }
 
@@ -247,6 +274,20 @@ void Socket::sendEvent(const QString& event, const QJsonArray& args, AckCallback
     packet.type = PacketType::Event;
     packet.nsp = nsp_;
     packet.data = data;
+    sendPacketWithAck(packet, std::move(ack));
+}
+
+void Socket::sendEventText(const QString& rawData, AckCallback ack)
+{
+    Packet packet;
+    packet.type = PacketType::Event;
+    packet.nsp = nsp_;
+    packet.rawData = rawData;
+    sendPacketWithAck(packet, std::move(ack));
+}
+
+void Socket::sendPacketWithAck(Packet& packet, AckCallback ack)
+{
     if (ack) {
         packet.id = nextAckId_;
         nextAckId_ = nextAckId_ >= kMaxAckId ? 0 : nextAckId_ + 1;
@@ -259,8 +300,12 @@ void Socket::flushBuffer()
 {
     std::vector<Buffered> buffered;
     buffered.swap(sendBuffer_);
-    for (Buffered& b : buffered)
-        sendEvent(b.event, b.args, std::move(b.ack));
+    for (Buffered& b : buffered) {
+        if (!b.rawData.isEmpty())
+            sendEventText(b.rawData, std::move(b.ack));
+        else
+            sendEvent(b.event, b.args, std::move(b.ack));
+    }
 }
 
 void Socket::closeWith(const QString& reason)

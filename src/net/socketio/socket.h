@@ -59,6 +59,10 @@ public:
     // Sends an event with its arguments; with an acknowledgement callback the server's answer
     // is handed to it. Returns false (and sends nothing) for a reserved event name.
     bool emitEvent(const QString& event, const QJsonArray& args = {}, AckCallback ack = {});
+    // The same with the arguments already written as a JSON array text ("[{...}]"), sent as
+    // written: the request layer keeps its payload keys in the server's order this way.
+    // Returns false (and sends nothing) for a reserved name or a text that is not an array.
+    bool emitEventText(const QString& event, const QByteArray& argsJson, AckCallback ack = {});
 
     ListenerId on(const QString& event, Listener listener);
     bool off(ListenerId id);
@@ -84,6 +88,8 @@ private:
 
     void sendConnect();
     void sendEvent(const QString& event, const QJsonArray& args, AckCallback ack);
+    void sendEventText(const QString& rawData, AckCallback ack);
+    void sendPacketWithAck(Packet& packet, AckCallback ack);
     void flushBuffer();
     void closeWith(const QString& reason);
 
@@ -96,6 +102,7 @@ private:
         QString event;
         QJsonArray args;
         AckCallback ack;
+        QString rawData; // set for emitEventText: the whole ["event",...] text
     };
 
     Manager* manager_;
