@@ -498,7 +498,7 @@ class Table {
         steps.push([streetsSince > 0 ? this.timing.runoutPause : 0, () => this.pushStreet(e)]);
         streetsSince += 1;
       } else if (e.type === 'showdown') steps.push([0, () => this.pushShowdown(e)]);
-      else if (e.type === 'award') steps.push([0, () => this.pushAward(e, events)]);
+      else if (e.type === 'award') { const sum = this.settle(e, events); steps.push([0, () => this.pushAward(sum)]); }
     }
     if (streetsSince > 0 && !this.hand.finished) steps.push([this.timing.roundPause, () => {}]);
     this.steps.push(...steps);
@@ -562,13 +562,12 @@ class Table {
     const who = this.directory.player(id) || {};
     return {
       roomId: this.roomId, playerId: id, playerName: who.username || '', amount: toChips(amount), winningType: '',
-      chips: toChips(stack), sidePotPlayerIndex: -1, sidePotPlayerId: '', winnerSeatIndex: this.info.seatOf.get(id) ?? -1, bestCards: [],
+      chips: toChips(stack), sidePotPlayerIndex: -1, sidePotPlayerId: '', winnerSeatIndex: this.info ? this.info.seatOf.get(id) ?? -1 : -1, bestCards: [],
       ...extra,
     };
   }
 
   pushUncalled(e) {
-    this.info.reverted = e.everyoneFolded || this.info.reverted;
     this.out.room(e.everyoneFolded ? 'RevertPointFolded' : 'RevertPoint', this.winnerRecord(e.id, e.amount, e.stack));
   }
 
@@ -582,56 +581,66 @@ class Table {
     this.out.room('GameFinishedPlayersCards', { roomId: this.roomId, playersCards: e.hands.map((h) => this.cardsRecord(h.id, h.cards)) });
   }
 
-  pushAward(e, events) {
+  // Settles a finished hand at once: stacks back to the seats, the hand into the history, and
+  // the records of the end prepared. The pushes follow in their turn (after any runout pauses);
+  // by then players may already have left or sat down again.
+  settle(e, events) {
     const hand = this.hand;
-    const showdown = events.some((x) => x.type === 'showdown') || hand.shown.length > 0;
-    if (!showdown && !this.info.reverted) {
-      const w = e.shares[0];
-      this.out.room('RevertPointFolded', this.winnerRecord(w.id, 0, hand.byId.get(w.id).stack - w.amount));
-    }
-    // Side pots first, largest index first, the main pot last, so each share flies from its pot.
-    const ordered = e.shares.map((s, k) => ({ ...s, k })).sort((a, b) => b.potIndex - a.potIndex || a.k - b.k);
+    const info = this.info;
+    const showdown = events.some((x) => x.type === 'showdown');
+    const reverted = events.some((x) => x.type === 'uncalled' && x.everyoneFolded);
     const won = new Map();
     for (const s of e.shares) won.set(s.id, (won.get(s.id) || 0) + s.amount);
     const running = new Map([...won].map(([id, w]) => [id, hand.byId.get(id).stack - w]));
-    const anchors = this.potAnchors(e.pots);
-    const shares = ordered.map((s) => {
+    // Side pots first, largest index first, the main pot last, so each share flies from its pot.
+    const shares = e.shares.map((s, k) => ({ ...s, k })).sort((a, b) => b.potIndex - a.potIndex || a.k - b.k).map((s) => {
       running.set(s.id, running.get(s.id) + s.amount);
       return { ...s, after: running.get(s.id) };
     });
-    this.out.room('GameFinished', (viewer) => ({
-      winners: shares.map((s) => this.winnerRecord(s.id, s.amount, s.after, {
-        winningType: s.handName,
-        sidePotPlayerIndex: s.potIndex === 0 ? -1 : this.viewSlot(this.info.seatOf.get(anchors[s.potIndex]) ?? 0, viewer),
-        sidePotPlayerId: s.potIndex === 0 ? '' : anchors[s.potIndex],
-        bestCards: s.bestCards,
-      })),
+    const summary = {
+      gameId: info.gameId, gameNumber: info.gameNumber, seatOf: info.seatOf, shares, anchors: this.potAnchors(e.pots),
+      foldedTo: !showdown && !reverted ? { id: e.shares[0].id, stack: hand.byId.get(e.shares[0].id).stack - e.shares[0].amount } : null,
       players: hand.players.map((p) => ({ id: p.id, chips: toChips(p.stack), winstreak: 0 })),
-      headsUpFinished: 0,
-      previousGameId: this.info.gameId,
-      previousGameNumber: this.info.gameNumber,
-      roomId: this.roomId,
-    }));
+    };
 
-    // Stacks back to the seats, the hand into the history.
     for (const p of hand.players) {
       const seat = this.seats[p.seat];
       if (seat && seat.playerId === p.id) seat.stack = p.stack;
+      else if (p.stack > 0) { this.bank.credit(p.id, p.stack); p.stack = 0; } // an uncalled bet of a player who left
     }
     const cards = new Map(hand.players.map((p) => [p.id, p.hole.slice()]));
-    const canShow = new Set(hand.players.filter((p) => !hand.shown.includes(p.id) && !(this.directory.player(p.id) || {}).isBot).map((p) => p.id));
-    this.lastFinished = { gameId: this.info.gameId, cards, canShow, shown: new Set(hand.shown) };
-    this.previousGameId = this.info.gameId;
-    this.previousGameNumber = this.info.gameNumber;
+    summary.canShow = [...hand.players].filter((p) => !hand.shown.includes(p.id) && !(this.directory.player(p.id) || {}).isBot).map((p) => p.id);
+    this.lastFinished = { gameId: info.gameId, cards, canShow: new Set(summary.canShow), shown: new Set(hand.shown) };
+    this.previousGameId = info.gameId;
+    this.previousGameNumber = info.gameNumber;
     // Hands among bots only are not kept: nobody can ask for them.
     const record = hand.players.some((p) => !(this.directory.player(p.id) || {}).isBot) ? this.historyRecord(e) : null;
     try {
-      this.bank.settleHand(this.roomId, record, this.seats.filter(Boolean).map((s) => ({ playerId: s.playerId, stack: s.stack + s.pendingAdd })));
+      this.bank.settleHand(this.roomId, record, this.seats.filter(Boolean).map((st) => ({ playerId: st.playerId, stack: st.stack + st.pendingAdd })));
     } catch (err) {
       this.log(`hand history not stored: ${err.message}`);
     }
-    if (canShow.size) {
-      this.out.room('DisplayShowCardButton', { roomId: this.roomId, gameId: this.info.gameId, playerIdList: [...canShow], buttonActiveTime: this.timing.showButtonSeconds });
+    return summary;
+  }
+
+  pushAward(sum) {
+    if (sum.foldedTo) this.out.room('RevertPointFolded', this.winnerRecord(sum.foldedTo.id, 0, sum.foldedTo.stack, { winnerSeatIndex: sum.seatOf.get(sum.foldedTo.id) ?? -1 }));
+    this.out.room('GameFinished', (viewer) => ({
+      winners: sum.shares.map((s) => this.winnerRecord(s.id, s.amount, s.after, {
+        winningType: s.handName,
+        sidePotPlayerIndex: s.potIndex === 0 ? -1 : this.viewSlot(sum.seatOf.get(sum.anchors[s.potIndex]) ?? 0, viewer),
+        sidePotPlayerId: s.potIndex === 0 ? '' : sum.anchors[s.potIndex],
+        winnerSeatIndex: sum.seatOf.get(s.id) ?? -1,
+        bestCards: s.bestCards,
+      })),
+      players: sum.players,
+      headsUpFinished: 0,
+      previousGameId: sum.gameId,
+      previousGameNumber: sum.gameNumber,
+      roomId: this.roomId,
+    }));
+    if (sum.canShow.length) {
+      this.out.room('DisplayShowCardButton', { roomId: this.roomId, gameId: sum.gameId, playerIdList: sum.canShow, buttonActiveTime: this.timing.showButtonSeconds });
     }
     this.steps.push([this.timing.resetDelay, () => this.resetTable()]);
   }
