@@ -424,6 +424,28 @@ TEST_F(ServerTest, ClosingTheLastNamespaceClosesTheConnectionAndCloseReopens)
     EXPECT_FALSE(manager.isOpen());
 }
 
+TEST_F(ServerTest, ListenersMayDestroyTheManager)
+{
+    // A handler that tears the connection down (a logout, a reconnect from scratch) must not
+    // leave the library running on freed memory, and later listeners are not called.
+    auto manager = std::make_unique<Manager>(server.url(), Quick());
+    Socket* root = manager->socket();
+    int later = 0;
+    root->on(QStringLiteral("tick"), [&](const QJsonArray&) { manager.reset(); });
+    root->on(QStringLiteral("tick"), [&](const QJsonArray&) { ++later; });
+    root->emitEvent(QStringLiteral("push"), {3});
+    ASSERT_TRUE(WaitFor([&] { return !manager; }));
+    QTest::qWait(200); // the remaining pushes arrive at a connection that is gone
+    EXPECT_EQ(later, 0);
+
+    auto second = std::make_unique<Manager>(server.url(), Quick());
+    second->on(QStringLiteral("close"), [&](const QJsonArray&) { second.reset(); });
+    Socket* s = second->socket();
+    ASSERT_TRUE(WaitFor([&] { return s->connected(); }));
+    s->emitEvent(QStringLiteral("kickMe")); // the last namespace leaves: the Manager closes
+    ASSERT_TRUE(WaitFor([&] { return !second; }));
+}
+
 TEST(Tls, BadCertificateIsAConnectionError)
 {
     QTemporaryDir dir;
