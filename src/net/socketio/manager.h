@@ -15,6 +15,10 @@
 // attempt raises "reconnect_error". Each connection attempt that gets no handshake within
 // `timeout` ms fails with "timeout".
 //
+// Not supported, as the game server needs none of them: the HTTP long-polling transport,
+// binary attachments (refused as malformed), answering acknowledgements that the server asks
+// for, an auth payload with CONNECT, and connection-state recovery.
+//
 // Manager events (listeners get a JSON array): "open" [], "close" [reason],
 // "error" [message], "reconnect_attempt" [n], "reconnecting" [n], "reconnect" [n],
 // "reconnect_error" [message], "reconnect_failed" []. The reconnect* events are repeated on
