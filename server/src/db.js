@@ -124,6 +124,15 @@ class Store {
     })();
   }
 
+  // A player leaving during a hand takes the stack; the seat row keeps what is in the pot,
+  // so that a crash before the hand settles refunds it like everyone else's.
+  leaveDuringHand(playerId, roomId, units, inPot) {
+    this.db.transaction(() => {
+      this.q.credit.run(units, this.now(), playerId);
+      this.q.seatSet.run(inPot, playerId, roomId);
+    })();
+  }
+
   credit(playerId, units) { this.q.credit.run(units, this.now(), playerId); }
 
   settleHand(roomId, record, seats) {

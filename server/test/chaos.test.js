@@ -4,13 +4,18 @@
 // no chip is created or lost and the tables keep dealing.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const { World } = require('../src/game/world');
 const { ManualClock } = require('../src/game/clock');
 const { Store } = require('../src/db');
 const { loadTables } = require('../src/config');
 const { seededRng } = require('../src/engine/rng');
 
-test('random player behaviour among bots keeps every chip and every table dealing', () => {
+test('random player behaviour among bots keeps every chip and every table dealing', (t) => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qm-chaos-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
   const store = new Store(':memory:');
   const clock = new ManualClock();
   const rng = seededRng(11);
@@ -53,7 +58,15 @@ test('random player behaviour among bots keeps every chip and every table dealin
     op(t, t.turn && op === ops[4] ? t.turn.playerId : id);
     for (let k = rng.int(4); k > 0; k--) clock.step();
     assert.equal(world.totalChips(), start, `chips changed at step ${step}`);
-    if (step % 1000 === 999) handsAt.push(world.handsPlayed);
+    if (step % 1000 === 999) {
+      handsAt.push(world.handsPlayed);
+      // A crash now: a copy of the database, opened afresh, hands every chip back to a balance.
+      const copy = path.join(dir, `crash-${step}.sqlite`);
+      store.db.exec(`VACUUM INTO '${copy}'`);
+      const recovered = new Store(copy);
+      assert.equal(recovered.totalChips(), start, `chips after a crash at step ${step}`);
+      recovered.close();
+    }
   }
   // Tables kept dealing all along.
   for (let i = 1; i < handsAt.length; i++) assert.ok(handsAt[i] > handsAt[i - 1], `no hand between checks: ${handsAt}`);

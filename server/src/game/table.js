@@ -292,9 +292,14 @@ class Table {
       this.perform(playerId, 'fold', 0, { outOfTurn: true, source: 'leave' });
     }
     const hp2 = this.handPlayer(playerId);
-    if (hp2 && !this.hand.finished) seat.stack = this.hand.withdraw(playerId);
-    else if (hp2) hp2.stack = 0; // the finished hand already gave the seat its stack
-    this.removeSeat(i);
+    if (hp2 && !this.hand.finished) {
+      const stack = this.hand.withdraw(playerId);
+      this.seats[i] = null;
+      this.bank.leaveDuringHand(playerId, this.roomId, stack + seat.pendingAdd, hp2.committed);
+    } else {
+      if (hp2) hp2.stack = 0; // the finished hand already gave the seat its stack
+      this.removeSeat(i);
+    }
     this.out.room('PlayerLeft', { roomId: this.roomId, playerId });
     this.broadcastPlayerList();
     return { ok: true, message: '' };
@@ -606,7 +611,7 @@ class Table {
     for (const p of hand.players) {
       const seat = this.seats[p.seat];
       if (seat && seat.playerId === p.id) seat.stack = p.stack;
-      else if (p.stack > 0) { this.bank.credit(p.id, p.stack); p.stack = 0; } // an uncalled bet of a player who left
+      else { this.bank.moveFromTable(p.id, this.roomId, p.stack); p.stack = 0; } // left during the hand: an uncalled bet goes home
     }
     const cards = new Map(hand.players.map((p) => [p.id, p.hole.slice()]));
     summary.canShow = [...hand.players].filter((p) => !hand.shown.includes(p.id) && !(this.directory.player(p.id) || {}).isBot).map((p) => p.id);
@@ -780,7 +785,7 @@ class Table {
         const seat = this.seats[p.seat];
         const back = this.hand.finished ? p.stack : p.stack + p.committed;
         if (seat && seat.playerId === p.id) seat.stack = back;
-        else if (back > 0) this.bank.credit(p.id, back); // folded and left during the hand
+        else this.bank.moveFromTable(p.id, this.roomId, back); // folded and left during the hand
       }
       this.hand = null;
     }
