@@ -20,7 +20,6 @@ const OK = (result = '', message = '') => ({ status: 'success', result, message,
 const FAIL = (message, status = 'failed') => ({ status, result: '', message, statusCode: '400' });
 const RESUME_WINDOW_MS = 15 * 60 * 1000; // how long a dropped connection may be resumed by "ReconnectPlayer"
 const LOGIN_LOCK = { failures: 5, ms: 60 * 1000 };
-const RATE = { perSecond: 40 }; // requests per connection and second
 const HISTORY_PAGE = 10;
 
 const isObject = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -51,6 +50,7 @@ async function createServer(opts = {}) {
   // Without a configured password the private table stays locked: no password is built in.
   const privateHash = await hashPassword(opts.privatePassword || crypto.randomBytes(24).toString('base64'));
   const tables = loadTables(opts.tablesFile);
+  const requestsPerSecond = opts.requestsPerSecond ?? 40; // per connection
   const timing = { ...(opts.timing || {}) };
   if (opts.turnSeconds) timing.turnSeconds = opts.turnSeconds;
 
@@ -148,7 +148,7 @@ async function createServer(opts = {}) {
       const conn = socket.conn;
       const now = Date.now();
       if (!conn.qmRate || now - conn.qmRate.start >= 1000) conn.qmRate = { start: now, n: 0 };
-      if (++conn.qmRate.n > RATE.perSecond) return reply(FAIL('Too many requests.'));
+      if (++conn.qmRate.n > requestsPerSecond) return reply(FAIL('Too many requests.'));
       if (!isObject(payload)) return reply(FAIL('Invalid request.'));
       let ctx = {};
       if (auth) {

@@ -191,7 +191,7 @@ class Table {
         PlayerSidePot: this.sidePotRecord(this.currentPots(), viewerId),
         totalTablePotAmount: toChips(this.potTotalUnits()),
       },
-      turnTime: this.timing.turnSeconds,
+      turnTime: Math.round(this.timing.turnSeconds),
       roomId: this.roomId,
       gameId: this.info ? this.info.gameId : '',
       tableNumber: this.cfg.tableNumber,
