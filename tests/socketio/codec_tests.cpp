@@ -196,3 +196,48 @@ TEST(Backoff, HugeAttemptCountsStayAtTheMaximum)
 }
 
 } // namespace
+
+#include "net/socketio/manager.h"
+
+namespace {
+
+TEST(Backoff, ManagerOptionsReachTheBackoff)
+{
+    struct Case {
+        double delay, delayMax;
+        std::vector<qint64> expected; // without jitter
+    };
+    const Case cases[] = {
+        {1000, 5000, {1000, 2000, 4000, 5000}}, // the reference client's defaults
+        {60000, 5000, {5000, 5000, 5000}},      // the connection layer's 60 s delay, 5 s maximum
+        {0, 0, {1000, 2000, 4000, 5000}},       // zero means the default, as in the reference
+    };
+    for (const Case& c : cases) {
+        sio::Options o;
+        o.autoConnect = false;
+        o.reconnectionDelay = c.delay;
+        o.reconnectionDelayMax = c.delayMax;
+        o.randomizationFactor = 0;
+        sio::Manager manager(QUrl(QStringLiteral("http://127.0.0.1:9")), o);
+        for (qint64 expected : c.expected)
+            EXPECT_EQ(manager.backoff().duration(), expected) << c.delay << "/" << c.delayMax;
+    }
+}
+
+TEST(EngineUrl, PathAndQueryInOrder)
+{
+    const QList<QPair<QString, QString>> query{{QStringLiteral("b"), QStringLiteral("2")}, {QStringLiteral("a"), QStringLiteral("x y")}};
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"http://h:3000", "", "ws://h:3000/socket.io/?EIO=4&transport=websocket&b=2&a=x%20y"},
+        {"https://h", "", "wss://h/socket.io/?EIO=4&transport=websocket&b=2&a=x%20y"},
+        {"http://h:1/socket.io/", "", "ws://h:1/socket.io/?EIO=4&transport=websocket&b=2&a=x%20y"},
+        {"http://h:1/", "", "ws://h:1/socket.io/?EIO=4&transport=websocket&b=2&a=x%20y"},
+        {"ws://h/custom/", "", "ws://h/custom/?EIO=4&transport=websocket&b=2&a=x%20y"},
+        {"http://h", "engine", "ws://h/engine?EIO=4&transport=websocket&b=2&a=x%20y"},
+    };
+    for (const auto& [address, path, expected] : cases)
+        EXPECT_EQ(sio::Manager::EngineUrl(QUrl(QString::fromLatin1(address)), QString::fromLatin1(path), query).toString(QUrl::FullyEncoded).toStdString(),
+            expected) << address;
+}
+
+} // namespace
