@@ -267,3 +267,26 @@ test('HTTP: the IP answer and profile pictures', async (t) => {
     assert.equal((await fetch(`${server.url}${bad}`)).status, 404, bad);
   }
 });
+
+test('a person among bots plays hands to the end', async (t) => {
+  const server = await startServer({ bots: 3 });
+  const p = new Player(server.url);
+  t.after(async () => { p.close(); await server.close(); });
+  await p.register('pat'); await p.login('pat');
+  const start = server.world.totalChips();
+  const ns = '/table_1';
+  await p.request(ns, 'SubscribeRoom', { playerId: p.id, roomId: 'room-1' });
+  const list = await p.waitFor('playerInfoList');
+  const taken = new Set(list.playerInfo.map((pi) => pi.seatIndex));
+  const seat = [0, 1, 2, 3, 4, 5].find((s) => !taken.has(s));
+  assert.equal((await p.request(ns, 'JoinRoom', { roomId: 'room-1', playerId: p.id, chips: '100', seatIndex: seat })).status, 'success');
+  p.ns(ns).on('OnTurnTimer', (rec) => {
+    if (rec.playerId !== p.id) return;
+    const ba = rec.buttonAction;
+    p.request(ns, 'PlayerAction', { playerId: p.id, betAmount: String(ba.check ? 0 : ba.callAmount), action: ba.check ? 2 : 4, roomId: 'room-1', hasRaised: false });
+  });
+  let mine = 0;
+  await p.waitFor('GameFinished', (r) => r.players.some((pl) => pl.id === p.id) && ++mine >= 3, { timeoutMs: 30000 });
+  for (const [, event, payload] of p.events) checkShape(event, payload);
+  assert.equal(server.world.totalChips(), start);
+});
