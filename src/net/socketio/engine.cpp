@@ -88,6 +88,12 @@ void Engine::onTextFrame(const QString& frame)
 {
     if (state_ != State::Opening && state_ != State::Open)
         return;
+    // Message frames, nearly all of the traffic, are handed on without a copy.
+    if (state_ == State::Open && !frame.isEmpty() && frame[0] == u'4') {
+        if (callbacks_.onMessage)
+            callbacks_.onMessage(QStringView(frame).mid(1));
+        return;
+    }
     const EngineDecoded decoded = DecodeEngine(frame);
     if (!decoded.ok) {
         Log::Debug(QStringLiteral("socket.io: ignored frame (%1)").arg(decoded.error));

@@ -26,8 +26,8 @@ public:
 
     struct Callbacks {
         std::function<void(const OpenInfo&)> onOpen;
-        // One Socket.IO packet text per message frame.
-        std::function<void(const QString&)> onMessage;
+        // One Socket.IO packet text per message frame (valid during the call only).
+        std::function<void(QStringView)> onMessage;
         // The session could not be established (refused, TLS failure, bad handshake).
         std::function<void(const QString& message)> onError;
         // An established session ended: "transport close", "transport error", "ping timeout".

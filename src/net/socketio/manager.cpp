@@ -12,11 +12,11 @@ namespace {
 // Shortening happens before masking, and the mask also covers a value cut off at the end.
 constexpr qsizetype kLoggedChars = 1000;
 
-QString Shortened(const QString& text)
+QString Shortened(QStringView text)
 {
     if (text.size() <= kLoggedChars)
-        return text;
-    return text.left(kLoggedChars) + QStringLiteral("... (%1 chars)").arg(text.size());
+        return text.toString();
+    return text.left(kLoggedChars).toString() + QStringLiteral("... (%1 chars)").arg(text.size());
 }
 
 QString PacketLabel(const Packet& p)
@@ -141,7 +141,7 @@ void Manager::openEngine()
     state_ = State::Opening;
     Engine::Callbacks callbacks;
     callbacks.onOpen = [this](const OpenInfo&) { onEngineOpen(); };
-    callbacks.onMessage = [this](const QString& text) { onEngineMessage(text); };
+    callbacks.onMessage = [this](QStringView text) { onEngineMessage(text); };
     callbacks.onError = [this](const QString& message) { onEngineError(message); };
     callbacks.onClose = [this](const QString& reason, const QString&) { onEngineClose(reason); };
     engine_ = new Engine(std::move(callbacks));
@@ -214,7 +214,7 @@ void Manager::onEngineOpen()
     }
 }
 
-void Manager::onEngineMessage(const QString& text)
+void Manager::onEngineMessage(QStringView text)
 {
     const PacketDecoded decoded = DecodePacket(text);
     if (!decoded.ok) {

@@ -94,7 +94,7 @@ private:
     void onSocketInactive(Socket* socket);
 
     void onEngineOpen();
-    void onEngineMessage(const QString& text);
+    void onEngineMessage(QStringView text);
     void onEngineError(const QString& message);
     void onEngineClose(const QString& reason);
     void onConnectTimeout();
