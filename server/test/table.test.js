@@ -190,3 +190,19 @@ test('extra time comes from the time bank, and the bank runs out', () => {
   assert.equal(table.extraTime(who).ok, true);
   assert.deepEqual(table.extraTime(who), { ok: false, message: 'Your time bank is used up.' });
 });
+
+test('a seat sitting out too long is given up and its stack goes back to the balance', () => {
+  const { table, ids, store, pushes, runUntil } = setup({ people: 2 });
+  table.join(ids[0], 0, 10000);
+  table.join(ids[1], 1, 10000);
+  const total = () => ids.reduce((s, id) => s + store.balance(id), 0) + table.chipsOnTable();
+  const start = total();
+  // Nobody acts: someone times out twice and sits out; after the idle limit the seat goes.
+  runUntil(() => pushes.some(([, e]) => e === 'PlayerLeft'));
+  const idle = pushes.find(([, e]) => e === 'onIdealPlayer')[2].playerId;
+  assert.equal(pushes.find(([, e]) => e === 'PlayerLeft')[2].playerId, idle);
+  assert.equal(table.seatOf(idle), -1);
+  assert.ok(pushes.some(([to, e]) => to === idle && e === 'GamePopupNotification'));
+  assert.equal(table.playerCount, 1);
+  assert.equal(total(), start);
+});

@@ -25,6 +25,7 @@ const DEFAULT_TIMING = {
   extraTimeSeconds: 15,
   showButtonSeconds: 5,
   showCardsSeconds: 3,
+  idleSeatMinutes: 10, // a seat sitting out, or left without chips, this long is given up
 };
 const MAX_TIMEOUTS = 2; // consecutive timeouts before a player is sat out
 
@@ -295,6 +296,7 @@ class Table {
     if (hp2 && !this.hand.finished) {
       const stack = this.hand.withdraw(playerId);
       this.seats[i] = null;
+      this.clearIdleExpiry(seat);
       this.bank.leaveDuringHand(playerId, this.roomId, stack + seat.pendingAdd, hp2.committed);
     } else {
       if (hp2) hp2.stack = 0; // the finished hand already gave the seat its stack
@@ -307,6 +309,7 @@ class Table {
 
   removeSeat(i) {
     const seat = this.seats[i];
+    this.clearIdleExpiry(seat);
     this.seats[i] = null;
     this.bank.moveFromTable(seat.playerId, this.roomId, seat.stack + seat.pendingAdd);
   }
@@ -342,6 +345,7 @@ class Table {
       return { ok: true, message: 'Your chips will be added when this hand ends.' };
     }
     s.stack += units;
+    if (!s.sittingOut) this.clearIdleExpiry(s);
     this.broadcastPlayerList();
     this.scheduleStart();
     return { ok: true, message: '' };
@@ -371,6 +375,24 @@ class Table {
     seat.sittingOut = true;
     seat.preAction = {};
     this.out.room('onIdealPlayer', { roomId: this.roomId, playerId: seat.playerId, status: true });
+    this.armIdleExpiry(seat);
+  }
+
+  // A seat that cannot play (sitting out, or no chips) is given up after a while, so that
+  // absent players do not hold seats for ever; the stack goes back to the balance.
+  armIdleExpiry(seat) {
+    if (seat.isBot || seat.idleTimer) return;
+    seat.idleTimer = this.clock.setTimeout(() => {
+      seat.idleTimer = null;
+      if (this.seats[this.seatOf(seat.playerId)] !== seat || seat.leaving) return;
+      if (!seat.sittingOut && this.liveStack(seat) + seat.pendingAdd > 0) return;
+      this.leave(seat.playerId);
+      this.out.player(seat.playerId, 'GamePopupNotification', { roomId: this.roomId, message: 'You were away too long and have left the table. Your chips are back in your balance.' });
+    }, this.timing.idleSeatMinutes * 60 * 1000);
+  }
+
+  clearIdleExpiry(seat) {
+    if (seat.idleTimer) { this.clock.clearTimeout(seat.idleTimer); seat.idleTimer = null; }
   }
 
   playerOnline(playerId) {
@@ -381,6 +403,7 @@ class Table {
     s.sitOutNextBigBlind = false;
     if (s.sittingOut) {
       s.sittingOut = false;
+      if (this.liveStack(s) + s.pendingAdd > 0) this.clearIdleExpiry(s);
       this.out.room('onIdealPlayer', { roomId: this.roomId, playerId, status: false });
       if (this.liveStack(s) + s.pendingAdd === 0) this.out.player(playerId, 'OnOpenBuyInPanel', { roomId: this.roomId });
       this.broadcastPlayerList();
@@ -685,7 +708,10 @@ class Table {
       if (s.pendingAdd) { s.stack += s.pendingAdd; s.pendingAdd = 0; }
       s.preAction = {};
       if (s.leaving) { this.removeSeat(i); continue; }
-      if (s.stack === 0 && !s.isBot && hand && hand.byId.has(s.playerId)) this.out.player(s.playerId, 'OnOpenBuyInPanel', { roomId: this.roomId });
+      if (s.stack === 0 && !s.isBot && hand && hand.byId.has(s.playerId)) {
+        this.out.player(s.playerId, 'OnOpenBuyInPanel', { roomId: this.roomId });
+        this.armIdleExpiry(s);
+      }
     }
     if (this.onHandFinished) this.onHandFinished(this);
     this.broadcastPlayerList();
