@@ -3,7 +3,7 @@
 // Command line of the practice server:
 //   node src/index.js [--port N] [--host H] [--bots N] [--seed N] [--db PATH|:memory:]
 //                     [--turn-seconds S] [--start-chips N] [--tables FILE]
-//                     [--pictures DIR] [--allowed-area LAT,LON,KM] [--timezone TZ]
+//                     [--pictures DIR] [--allowed-area LAT,LON,KM] [--timezone TZ] [--fast]
 // The private table's password comes from the environment variable
 // QM_PRIVATE_TABLE_PASSWORD; without it that table cannot be unlocked.
 const path = require('node:path');
@@ -32,6 +32,8 @@ function parse(argv) {
       case '--tables': o.tablesFile = v; i++; break;
       case '--pictures': o.picturesDir = v; i++; break;
       case '--timezone': o.timezone = v; i++; break;
+      // Short pauses and quick bots, for tests that play many hands.
+      case '--fast': o.timing = { startDelay: 300, roundPause: 0, runoutPause: 200, resetDelay: 600, botThink: [100, 300] }; break;
       case '--allowed-area': {
         const [lat, lon, km] = String(v).split(',').map(Number);
         if (![lat, lon, km].every(Number.isFinite)) throw new Error('--allowed-area needs LAT,LON,KM');
@@ -39,7 +41,7 @@ function parse(argv) {
       }
       case '--help': case '-h':
         process.stdout.write('usage: node src/index.js [--port N] [--host H] [--bots N] [--seed N] [--db PATH|:memory:] [--turn-seconds S]\n' +
-          '                         [--start-chips N] [--tables FILE] [--pictures DIR] [--allowed-area LAT,LON,KM] [--timezone TZ]\n');
+          '                         [--start-chips N] [--tables FILE] [--pictures DIR] [--allowed-area LAT,LON,KM] [--timezone TZ] [--fast]\n');
         process.exit(0);
         break;
       default: throw new Error(`unknown option ${a}`);

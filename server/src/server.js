@@ -211,6 +211,7 @@ async function createServer(opts = {}) {
       const row = store.findByUsername(username);
       const good = await verifyPassword(p.password, row && !row.is_bot ? row.password_hash : null);
       if (!good || !row || row.is_bot) {
+        if (loginFailures.size > 10000) loginFailures.clear(); // bounded memory under a flood of names
         const f = loginFailures.get(username) || { count: 0, until: 0 };
         f.count += 1;
         if (f.count >= LOGIN_LOCK.failures) { f.count = 0; f.until = Date.now() + LOGIN_LOCK.ms; }
