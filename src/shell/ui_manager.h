@@ -6,10 +6,11 @@
 // shared managers join it as they are built.
 #include <QObject>
 
+#include "net/connection_ui.h"
 #include "shell/dialogs.h"
 #include "shell/scheduler.h"
 
-class UIManager : public QObject {
+class UIManager : public QObject, public ConnectionUi {
     Q_OBJECT
     Q_PROPERTY(UtilityMessagePanel* messagePanel READ messagePanel CONSTANT)
     Q_PROPERTY(UtilityMessagePanel* messagePanelInfo READ messagePanelInfo CONSTANT)
@@ -39,7 +40,7 @@ public:
 
     // Shows `message` with OK; OK runs `playerAction`, or closes the dialog when none is given.
     // An empty message is not shown at all.
-    void DisplayMessagePanel(const QString& message, Action playerAction = {});
+    void DisplayMessagePanel(const QString& message, Action playerAction = {}) override;
     // "Yes" runs `affirmativeAction` then closes the dialog (unless the action showed a new
     // message in it); "No" runs `negativeAction`, or closes the dialog when none is given.
     void DisplayConfirmationPanel(const QString& message, Action affirmativeAction, Action negativeAction = {});
@@ -49,16 +50,16 @@ public:
                                   Action negativeAction);
     // The information dialog: the message without buttons.
     void DisplayMessagePanelOnly(const QString& message);
-    void HidePopup();
+    void HidePopup() override;
     void HidemessagePanelInfoPopup();
 
     // Shows the loader and starts one more 60-second timeout.
-    void DisplayLoader(const QString& message);
+    void DisplayLoader(const QString& message) override;
     // Cancels every running loader timeout and hides the loader.
-    void HideLoader();
+    void HideLoader() override;
 
     // True with network reachability; otherwise shows "Internet connection not available."
-    bool HasInternetConnection();
+    bool HasInternetConnection() override;
 
 private:
     double DialogScale() const;

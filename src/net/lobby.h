@@ -1,0 +1,149 @@
+#pragma once
+// Lobby: the one connection to the game server, for the whole life of the app.
+//
+// It opens the Socket.IO connection with its options and handshake query, keeps the root
+// socket, the two tournament namespaces and the table socket (the namespace of the room on the
+// table screen), reacts to the connection's life events and the server's notices, and after a
+// reconnection re-announces the player and replays the table on screen. It is also the
+// channel through which the request layer emits (RequestChannel).
+//
+// One instance is owned by the shell. ConnectToSocket() replaces the connection with a new one.
+#include <QByteArray>
+#include <QJsonArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "net/connection_ui.h"
+#include "net/socket_game_manager.h"
+
+namespace sio {
+class Manager;
+class Socket;
+struct Options;
+} // namespace sio
+
+// The server choice, a build setting. Each choice but Custom selects a fixed base URL (a
+// deployment setting); Custom connects to the address stored under "CUSTOM_URL".
+enum class SERVER { Practice, Custom };
+
+struct ServerSettings {
+    SERVER server = SERVER::Practice;
+    // Base URL of the non-custom choice: scheme, host, optional port, no trailing slash.
+    QString baseUrl;
+    // The "CUSTOM_URL" preference, read at each connection.
+    std::function<QString()> customUrl;
+
+    // PokerAPI.BaseUrl: empty for Custom.
+    QString BaseUrl() const { return server == SERVER::Custom ? QString() : baseUrl; }
+    // The connection address: the custom text or the base URL, followed by "/socket.io/".
+    QString SocketAddress() const;
+
+    // The practice server on this machine, or QUILLMARK_SERVER_URL when set.
+    static QString DefaultBaseUrl();
+};
+
+// What the connection asks of the screens it does not own.
+struct LobbyHooks {
+    std::function<QString()> deviceId;               // the platform's unique device identifier
+    std::function<bool()> loginScreenShown;          // the login/register screen is on view
+    std::function<int&()> loginPageFocusCounter;     // the login screen's loader counter
+    std::function<bool()> tableScreenShown;          // the table screen is on view
+    std::function<QString()> selectedGameType;       // for the rejoin log line
+    std::function<void()> reconnectResetData;        // clear the table screen's seats and pots
+    std::function<void()> reSubscribeMiniTables;
+    std::function<void()> removeAllMiniTables;
+    std::function<void()> resetToLogin;              // UIManager.Reset
+    std::function<void(const QString& reason)> reportIpAddress;
+    std::function<void(sio::Socket* root)> bindTournamentInvitations;
+    // Lets a test shorten the reconnection timings; the app leaves them as they are.
+    std::function<void(sio::Options&)> adjustOptions;
+};
+
+class Lobby : public QObject, public RequestChannel {
+    Q_OBJECT
+public:
+    // Connection event names bound on the root socket.
+    static inline const QString SOCKET_EVENT_CONNECT = QStringLiteral("connect");
+    static inline const QString SOCKET_EVENT_RECONNECT = QStringLiteral("reconnect");
+    static inline const QString SOCKET_EVENT_RECONNECTING = QStringLiteral("reconnecting");
+    static inline const QString SOCKET_EVENT_RECONNECT_ATTEMPT = QStringLiteral("reconnect_attempt");
+    static inline const QString SOCKET_EVENT_RECONNECT_FAILED = QStringLiteral("reconnect_failed");
+    static inline const QString SOCKET_EVENT_DISCONNECT = QStringLiteral("disconnect");
+    static inline const QString SOCKET_EVENT_ForceLogout = QStringLiteral("forceLogOut");
+    static inline const QString SOCKET_EVENT_Maintenance = QStringLiteral("maintenanceServer");
+    static inline const QString SOCKET_EVENT_AdminNotification = QStringLiteral("adminNotification");
+
+    static inline const QString kRegularTournamentNamespace = QStringLiteral("/cash_regular_texas");
+    static inline const QString kSngTournamentNamespace = QStringLiteral("/cash_sng_texas");
+
+    // Connection options of this client.
+    static constexpr int kReconnectionAttempts = 600;
+    static constexpr double kReconnectionDelayMs = 60000;
+    static constexpr double kReconnectionDelayMaxMs = 5000;
+    static constexpr double kRandomizationFactor = 0.5;
+    static constexpr int kTimeoutMs = 30000;
+
+    Lobby(ConnectionUi& ui, ServerSettings server, LobbyHooks hooks, QObject* parent = nullptr);
+    ~Lobby() override;
+
+    // The request layer used by the rejoin; set once by the shell.
+    void SetRequests(SocketGamemanager* requests) { requests_ = requests; }
+
+    // Opens the connection (closing an earlier one first).
+    void ConnectToSocket();
+    // Closes the connection; the sockets are gone until the next ConnectToSocket().
+    void Close();
+
+    sio::Manager* socketManager() const { return socketManager_.get(); }
+    sio::Socket* RootSocket() const;
+    sio::Socket* RegTournamentSocket() const { return regTournamentSocket_; }
+    sio::Socket* SNGTournamentSocket() const { return sngTournamentSocket_; }
+    sio::Socket* CashSocket() const { return cashSocket_; }
+    void SetCashSocket(sio::Socket* socket) { cashSocket_ = socket; }
+    const QString& deviceUniqueID() const { return deviceUniqueID_; }
+    const ServerSettings& server() const { return server_; }
+
+    // Writing a namespace name (without the slash) makes the table socket that namespace's
+    // socket; reading gives the table socket's namespace with its slash.
+    void SetSocketNamespace(const QString& name);
+    QString SocketNamespace() const;
+
+    // The rejoin after a reconnection, and the replay of the table on screen.
+    void ReconnectPlayerCall();
+    void GetReconnectGameCall();
+    // Closes the message dialog: the OK action of the connection's dialogs.
+    void OnLoginScreenTap();
+
+    // RequestChannel
+    void Emit(const RequestRoute& route, const QString& event, const QByteArray& argsJson,
+              AckCallback ack) override;
+
+private:
+    bool LoaderAllowed() const;
+    void Bind(const QString& event, void (Lobby::*handler)(const QJsonArray&));
+
+    void OnConnect(const QJsonArray& args);
+    void OnReConnect(const QJsonArray& args);
+    void OnReConnecting(const QJsonArray& args);
+    void OnReConnectAttempt(const QJsonArray& args);
+    void OnReConnectFailed(const QJsonArray& args);
+    void OnDisconnect(const QJsonArray& args);
+    void OnForceLogout(const QJsonArray& args);
+    void OnMaintenanceServer(const QJsonArray& args);
+    void OnAdminNotification(const QJsonArray& args);
+    void OnGetReconnectDone(const QJsonArray& args);
+
+    ConnectionUi& ui_;
+    ServerSettings server_;
+    LobbyHooks hooks_;
+    SocketGamemanager* requests_ = nullptr;
+    QString deviceUniqueID_;
+    std::unique_ptr<sio::Manager> socketManager_;
+    sio::Socket* regTournamentSocket_ = nullptr;
+    sio::Socket* sngTournamentSocket_ = nullptr;
+    sio::Socket* cashSocket_ = nullptr;
+};

@@ -1,0 +1,392 @@
+// The connection against a scripted game server (tests/peers/game_peer.js, socket.io 4).
+#include "request_catalogue.h"
+
+#include "core/constants.h"
+#include "net/lobby.h"
+#include "net/socketio/manager.h"
+#include "net/socketio/socket.h"
+#include "../socketio/peer.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using sio::test::NodePeer;
+
+// The shell's dialogs and loader as the connection drives them.
+struct RecordingUi : ConnectionUi {
+    bool online = true;
+    bool loaderVisible = false;
+    QStringList loaderTexts;
+    QString message;
+    std::function<void()> messageAction;
+    bool popupVisible = false;
+    int messagesShown = 0;
+
+    void DisplayLoader(const QString& text) override { loaderVisible = true; loaderTexts << text; }
+    void HideLoader() override { loaderVisible = false; }
+    void DisplayMessagePanel(const QString& text, std::function<void()> action) override
+    {
+        if (text.isEmpty())
+            return;
+        message = text;
+        ++messagesShown;
+        messageAction = std::move(action);
+        popupVisible = true;
+    }
+    void HidePopup() override { popupVisible = false; }
+    bool HasInternetConnection() override
+    {
+        if (!online)
+            DisplayMessagePanel(Constants::Messages::NoInternetConnection, {});
+        return online;
+    }
+};
+
+bool WaitFor(const std::function<bool()>& done, int ms = 15000)
+{
+    return QTest::qWaitFor(done, ms);
+}
+
+class Connection : public ::testing::Test {
+protected:
+    NodePeer peer;
+    std::unique_ptr<sio::Manager> control;
+    RecordingUi ui;
+    bool onLogin = false, tableShown = false;
+    int counter = 0, resets = 0, miniResubscribes = 0, miniRemovals = 0, toLogin = 0, invitationBinds = 0;
+    QStringList ipReasons;
+    std::function<void(sio::Options&)> adjust;
+    std::unique_ptr<Lobby> lobby;
+    std::unique_ptr<SocketGamemanager> requests;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(peer.start(QStringLiteral("game_peer.js"))) << peer.errorText().toStdString();
+        StartControl();
+        Constants::Poker::TableId = QStringLiteral("room-9");
+    }
+    void TearDown() override
+    {
+        Constants::Poker::TableId.clear();
+        requests.reset();
+        lobby.reset();
+        control.reset();
+    }
+
+    void StartControl()
+    {
+        sio::Options o;
+        o.query = {{QStringLiteral("control"), QStringLiteral("1")}};
+        o.reconnectionDelay = 100;
+        o.reconnectionDelayMax = 200;
+        o.logPackets = false;
+        control = std::make_unique<sio::Manager>(peer.url(), o);
+        ASSERT_TRUE(WaitFor([&] { return control->socket(QStringLiteral("/control"))->connected(); }));
+    }
+
+    QJsonArray Ask(const QString& event, QJsonArray args = {})
+    {
+        QJsonArray answer;
+        bool done = false;
+        control->socket(QStringLiteral("/control"))->emitEvent(event, args, [&](const QJsonArray& a) {
+            answer = a;
+            done = true;
+        });
+        EXPECT_TRUE(WaitFor([&] { return done; })) << event.toStdString();
+        return answer;
+    }
+    QStringList Frames()
+    {
+        QStringList out;
+        for (const QJsonValue& v : Ask(QStringLiteral("frames")).at(0).toArray())
+            out << v.toString();
+        return out;
+    }
+    // The recorded EVENT packets of one event name, without type, namespace and ack id.
+    QStringList Events(const QString& event, QString* nspOut = nullptr)
+    {
+        static const QRegularExpression head(QStringLiteral(R"(^2(/[^,\[]*,)?\d*)"));
+        QStringList out;
+        for (const QString& f : Frames()) {
+            const auto m = head.match(f);
+            if (!m.hasMatch())
+                continue;
+            const QString body = f.mid(m.capturedLength());
+            if (body.startsWith(QStringLiteral("[\"") + event + QStringLiteral("\""))) {
+                out << body;
+                if (nspOut)
+                    *nspOut = m.captured(1).isEmpty() ? QStringLiteral("/") : m.captured(1).chopped(1);
+            }
+        }
+        return out;
+    }
+    void Answer(const QString& event, const char* argsJson)
+    {
+        Ask(QStringLiteral("answer"),
+            QJsonArray{event, QJsonDocument::fromJson(QByteArray(argsJson)).array()});
+    }
+    void Push(const QString& nsp, const QString& event, const char* objectJson)
+    {
+        QJsonArray args{nsp, event};
+        if (objectJson)
+            args.append(QJsonDocument::fromJson(QByteArray(objectJson)).object());
+        Ask(QStringLiteral("push"), args);
+    }
+
+    void Connect()
+    {
+        LobbyHooks h;
+        h.deviceId = [] { return QStringLiteral("dev-1"); };
+        h.loginScreenShown = [this] { return onLogin; };
+        h.loginPageFocusCounter = [this]() -> int& { return counter; };
+        h.tableScreenShown = [this] { return tableShown; };
+        h.selectedGameType = [] { return QStringLiteral("cash"); };
+        h.reconnectResetData = [this] { ++resets; };
+        h.reSubscribeMiniTables = [this] { ++miniResubscribes; };
+        h.removeAllMiniTables = [this] { ++miniRemovals; };
+        h.resetToLogin = [this] { ++toLogin; };
+        h.reportIpAddress = [this](const QString& reason) { ipReasons << reason; };
+        h.bindTournamentInvitations = [this](sio::Socket*) { ++invitationBinds; };
+        h.adjustOptions = adjust;
+        ServerSettings server;
+        server.baseUrl = peer.url().toString();
+        lobby = std::make_unique<Lobby>(ui, server, h);
+        requests = std::make_unique<SocketGamemanager>(*lobby, CatalogueContext());
+        lobby->SetRequests(requests.get());
+        lobby->ConnectToSocket();
+        ASSERT_TRUE(WaitFor([&] { return lobby->RootSocket()->connected(); }));
+    }
+};
+
+TEST_F(Connection, OpensWithTheHandshakeQueryInOrderAndTheTournamentNamespaces)
+{
+    ui.loaderVisible = ui.popupVisible = true;
+    Connect();
+    EXPECT_FALSE(ui.loaderVisible);
+    EXPECT_FALSE(ui.popupVisible);
+    EXPECT_EQ(invitationBinds, 1);
+    EXPECT_TRUE(WaitFor([&] {
+        return lobby->RegTournamentSocket()->connected() && lobby->SNGTournamentSocket()->connected();
+    }));
+    EXPECT_EQ(lobby->RegTournamentSocket()->nsp(), QStringLiteral("/cash_regular_texas"));
+    EXPECT_EQ(lobby->SNGTournamentSocket()->nsp(), QStringLiteral("/cash_sng_texas"));
+    const QJsonArray handshakes = Ask(QStringLiteral("handshakes")).at(0).toArray();
+    ASSERT_EQ(handshakes.size(), 1); // one connection carries every namespace
+    EXPECT_EQ(handshakes[0].toString().toStdString(),
+              "/socket.io/?EIO=4&transport=websocket&__sails_io_sdk_version=0.12.13"
+              "&__sails_io_sdk_platform=browser&__sails_io_sdk_language=javascript&device_id=dev-1");
+}
+
+TEST_F(Connection, TheCustomChoiceConnectsToTheStoredAddress)
+{
+    ServerSettings s;
+    s.server = SERVER::Custom;
+    s.baseUrl = QStringLiteral("http://ignored.invalid");
+    s.customUrl = [] { return QStringLiteral("http://10.0.0.5:4000"); };
+    EXPECT_EQ(s.BaseUrl(), QString());
+    EXPECT_EQ(s.SocketAddress(), QStringLiteral("http://10.0.0.5:4000/socket.io/"));
+    s.server = SERVER::Practice;
+    EXPECT_EQ(s.SocketAddress(), QStringLiteral("http://ignored.invalid/socket.io/"));
+}
+
+TEST_F(Connection, EveryRequestReachesTheServerExactlyAsWritten)
+{
+    Connect();
+    lobby->SetSocketNamespace(QStringLiteral("table_9"));
+    EXPECT_EQ(lobby->SocketNamespace(), QStringLiteral("/table_9"));
+    Ask(QStringLiteral("clear"));
+    const auto rows = Catalogue();
+    int acks = 0;
+    for (const CatalogueRow& row : rows)
+        ASSERT_TRUE(row.send(*requests, [&](const QJsonArray& a) {
+            EXPECT_EQ(a.last().toObject().value(QStringLiteral("status")).toString(), QStringLiteral("success"));
+            ++acks;
+        })) << row.name;
+    ASSERT_TRUE(WaitFor([&] { return acks == int(rows.size()); })) << acks;
+
+    // Each row's packet, in the order sent, on its namespace.
+    static const QRegularExpression head(QStringLiteral(R"(^2(/[^,\[]*,)?\d+)"));
+    const QStringList frames = Frames();
+    QStringList events;
+    for (const QString& f : frames)
+        if (head.match(f).hasMatch())
+            events << f;
+    ASSERT_EQ(events.size(), int(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const CatalogueRow& row = rows[i];
+        SCOPED_TRACE(row.name);
+        const auto m = head.match(events[int(i)]);
+        const QString nsp = m.captured(1).isEmpty() ? QStringLiteral("/") : m.captured(1).chopped(1);
+        const QString expectedNsp = row.route == RequestRoute::Kind::Root    ? QStringLiteral("/")
+                                    : row.route == RequestRoute::Kind::Table ? QStringLiteral("/table_9")
+                                                                             : QStringLiteral("/table_2");
+        EXPECT_EQ(nsp, expectedNsp);
+        const QByteArray args(row.args);
+        const QString expected = QStringLiteral("[\"%1\",").arg(QString::fromUtf8(row.event))
+                                 + QString::fromUtf8(args.mid(1));
+        EXPECT_EQ(events[int(i)].mid(m.capturedLength()).toStdString(), expected.toStdString());
+    }
+}
+
+TEST_F(Connection, ServerNoticesShowTheirMessage)
+{
+    Connect();
+    Push(QStringLiteral("/"), QStringLiteral("maintenanceServer"), R"({"message":"Back at 02:00."})");
+    ASSERT_TRUE(WaitFor([&] { return ui.popupVisible; }));
+    EXPECT_EQ(ui.message, QStringLiteral("Back at 02:00."));
+    ui.HidePopup();
+    Push(QStringLiteral("/"), QStringLiteral("adminNotification"), R"({"message":"Free chips tonight!"})");
+    ASSERT_TRUE(WaitFor([&] { return ui.popupVisible; }));
+    EXPECT_EQ(ui.message, QStringLiteral("Free chips tonight!"));
+    ui.HidePopup();
+    const int before = ui.messagesShown;
+    Push(QStringLiteral("/"), QStringLiteral("adminNotification"), R"({"message":""})");
+    Push(QStringLiteral("/"), QStringLiteral("maintenanceServer"), R"({"message":7})"); // malformed
+    Push(QStringLiteral("/"), QStringLiteral("adminNotification"), R"({"message":"last"})");
+    // Pushes arrive in order: once the last one shows, the two before it showed nothing.
+    ASSERT_TRUE(WaitFor([&] { return ui.popupVisible; }));
+    EXPECT_EQ(ui.message, QStringLiteral("last"));
+    EXPECT_EQ(ui.messagesShown, before + 1);
+}
+
+TEST_F(Connection, AForcedLogoutReturnsToLoginAndRemovesTheMiniTables)
+{
+    Connect();
+    Push(QStringLiteral("/"), QStringLiteral("forceLogOut"), R"({"playerId":"p-7","message":"Logged in on another device."})");
+    ASSERT_TRUE(WaitFor([&] { return toLogin == 1; }));
+    EXPECT_EQ(miniRemovals, 1);
+    EXPECT_EQ(ui.message, QStringLiteral("Logged in on another device."));
+    ASSERT_TRUE(ui.messageAction);
+    ui.messageAction(); // OK closes the dialog
+    EXPECT_FALSE(ui.popupVisible);
+    EXPECT_TRUE(lobby->RootSocket()->connected()); // the connection stays open
+
+    Push(QStringLiteral("/"), QStringLiteral("forceLogOut"), R"({"playerId":"p-7"})");
+    ASSERT_TRUE(WaitFor([&] { return toLogin == 2; }));
+    EXPECT_FALSE(ui.popupVisible);
+}
+
+TEST_F(Connection, TheRejoinAsksAgainUntilTheServerSettlesIt)
+{
+    Connect();
+    Answer(QStringLiteral("ReconnectPlayer"), R"([{"status":"failed","message":"Please wait"}])");
+    Answer(QStringLiteral("ReconnectPlayer"), R"([null,{"status":"success","message":""}])");
+    lobby->ReconnectPlayerCall();
+    ASSERT_TRUE(WaitFor([&] { return miniResubscribes == 1; }));
+    EXPECT_EQ(Events(QStringLiteral("ReconnectPlayer")).size(), 2);
+    EXPECT_EQ(resets, 0); // no table on screen: the mini tables only
+    EXPECT_TRUE(Events(QStringLiteral("ReconnectGame")).isEmpty());
+}
+
+TEST_F(Connection, ARejoinWithTheTableOnScreenReplaysTheTable)
+{
+    Connect();
+    tableShown = true;
+    lobby->SetSocketNamespace(QStringLiteral("table_9"));
+    lobby->ReconnectPlayerCall();
+    ASSERT_TRUE(WaitFor([&] { return !Events(QStringLiteral("ReconnectGame")).isEmpty(); }));
+    QString nsp;
+    const QStringList replay = Events(QStringLiteral("ReconnectGame"), &nsp);
+    EXPECT_EQ(nsp, QStringLiteral("/table_9"));
+    EXPECT_EQ(replay.value(0), QStringLiteral(R"(["ReconnectGame",{"playerId":"p-7","roomId":"room-9","productName":"Quillmark Poker"}])"));
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(miniResubscribes, 2); // once for the rejoin, once for the replay
+    EXPECT_TRUE(ui.loaderTexts.contains(QString()));
+}
+
+TEST_F(Connection, TheRejoinStopsOnTheServersFinalWords)
+{
+    Connect();
+    for (const char* answer : {R"([{"status":"failed","message":"No Running Game Found!"}])",
+                               R"([{"status":"failed","message":"forceLogout"}])",
+                               R"([{"status":"failed"}])"}) {
+        SCOPED_TRACE(answer);
+        Ask(QStringLiteral("clear"));
+        Answer(QStringLiteral("ReconnectPlayer"), answer);
+        ui.loaderVisible = true;
+        lobby->ReconnectPlayerCall();
+        ASSERT_TRUE(WaitFor([&] { return !ui.loaderVisible; })); // the answer was handled
+        // A further request would have been sent at once; one more round trip shows none came.
+        requests->GetStacks({});
+        ASSERT_TRUE(WaitFor([&] { return !Events(QStringLiteral("GetStacks")).isEmpty(); }));
+        EXPECT_EQ(Events(QStringLiteral("ReconnectPlayer")).size(), 1);
+    }
+    EXPECT_EQ(miniResubscribes, 0);
+
+    Answer(QStringLiteral("ReconnectPlayer"), R"(["not an object"])");
+    lobby->ReconnectPlayerCall();
+    ASSERT_TRUE(WaitFor([&] { return ui.popupVisible; }));
+    EXPECT_EQ(ui.message, QStringLiteral("Something went wrong."));
+}
+
+TEST_F(Connection, AfterTheServerRestartsThePlayerIsAnnouncedAgain)
+{
+    Connect(); // the app's own timings: attempts every 5 s
+    const int port = peer.port();
+    peer.kill();
+    ASSERT_TRUE(WaitFor([&] { return ui.loaderVisible; }));
+    EXPECT_EQ(ui.loaderTexts.last(), QStringLiteral("Reconnecting..."));
+    ASSERT_TRUE(peer.start(QStringLiteral("game_peer.js"), {QStringLiteral("--port"), QString::number(port)}));
+    control.reset();
+    StartControl();
+    ASSERT_TRUE(WaitFor([&] { return ipReasons.contains(QStringLiteral("reconnect")); }, 30000));
+    EXPECT_FALSE(ui.loaderVisible);
+    ASSERT_TRUE(WaitFor([&] { return Events(QStringLiteral("ReconnectPlayer")).size() == 1; }));
+    EXPECT_EQ(counter, 0);
+}
+
+TEST_F(Connection, OnTheLoginScreenAReconnectionOnlyReportsTheAddress)
+{
+    adjust = [](sio::Options& o) { o.reconnectionDelay = 50; o.reconnectionDelayMax = 100; };
+    onLogin = true;
+    Connect();
+    const int port = peer.port();
+    peer.kill();
+    ASSERT_TRUE(peer.start(QStringLiteral("game_peer.js"), {QStringLiteral("--port"), QString::number(port)}));
+    control.reset();
+    StartControl();
+    ASSERT_TRUE(WaitFor([&] { return ipReasons.contains(QStringLiteral("reconnect")); }));
+    requests->GetStacks({}); // sent after anything the reconnection would have sent
+    ASSERT_TRUE(WaitFor([&] { return !Events(QStringLiteral("GetStacks")).isEmpty(); }));
+    EXPECT_TRUE(Events(QStringLiteral("ReconnectPlayer")).isEmpty());
+}
+
+TEST_F(Connection, WhileTheLoaderCounterIsPositiveReconnectingShowsNoLoader)
+{
+    adjust = [](sio::Options& o) { o.reconnectionDelay = 50; o.reconnectionDelayMax = 100; o.reconnectionAttempts = 3; };
+    counter = 5;
+    Connect();
+    peer.kill();
+    ASSERT_TRUE(WaitFor([&] { return ui.popupVisible; })); // attempts used up
+    EXPECT_TRUE(ui.loaderTexts.isEmpty());
+    EXPECT_EQ(counter, 2); // each of the three "reconnecting" counted down once
+}
+
+TEST_F(Connection, WhenAttemptsRunOutTheDialogSaysWhy)
+{
+    for (bool online : {true, false}) {
+        SCOPED_TRACE(online);
+        adjust = [](sio::Options& o) { o.reconnectionDelay = 50; o.reconnectionDelayMax = 100; o.reconnectionAttempts = 2; };
+        ui = RecordingUi{};
+        Connect();
+        ui.online = online;
+        peer.kill();
+        ASSERT_TRUE(WaitFor([&] { return ui.popupVisible; }));
+        EXPECT_FALSE(ui.loaderVisible);
+        EXPECT_EQ(ui.message, online ? QStringLiteral("Internet Connection is Low Or Server TimerOut")
+                                     : QStringLiteral("Internet connection not available."));
+        ASSERT_TRUE(ui.messageAction);
+        ui.messageAction();
+        EXPECT_FALSE(ui.popupVisible);
+        ASSERT_TRUE(peer.start(QStringLiteral("game_peer.js")));
+        control.reset();
+        StartControl();
+    }
+}
+
+} // namespace

@@ -1,0 +1,2 @@
+// Temporary: the node peer helper is shared with the socketio suite.
+#include "../socketio/peer.cpp"
