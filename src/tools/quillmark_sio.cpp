@@ -9,8 +9,10 @@
 //   wait SECONDS                keep listening for that long
 // It joins the root namespace and every namespace the steps name. Everything it sees is
 // printed as one JSON object per line on standard output. After the last step it listens for
-// --timeout seconds (default 5), then exits 0. Exit code 2: bad arguments (a usage line on
-// standard error); 1: the root namespace could not be joined within --timeout seconds.
+// --timeout seconds (default 5), then exits 0. The same timeout bounds each connection
+// attempt, the wait of a step for its namespace, and the wait for an acknowledgement.
+// Exit code 2: bad arguments (a usage line on standard error); 1: the root namespace could not
+// be joined within --timeout seconds (or the server refused it).
 #include "core/log.h"
 #include "net/socketio/manager.h"
 
@@ -88,8 +90,8 @@ QString Parse(const QStringList& argv, Args* out)
             out->query.append({v->left(eq), v->mid(eq + 1)});
         } else if (option == QLatin1String("--timeout")) {
             const std::optional<double> s = Seconds(*v);
-            if (!s)
-                return QStringLiteral("--timeout needs a number of seconds");
+            if (!s || *s <= 0)
+                return QStringLiteral("--timeout needs a positive number of seconds");
             out->timeout = *s;
         } else if (option == QLatin1String("--reconnection-attempts")) {
             bool ok = false;
@@ -186,7 +188,7 @@ public:
         sio::Options options;
         options.query = args_.query;
         options.reconnectionAttempts = args_.reconnectionAttempts;
-        options.timeout = qMax(1, int(args_.timeout * 1000));
+        options.timeout = qMax(1, int(args_.timeout * 1000)); // per connection attempt
         options.logPackets = false;
         manager_ = new sio::Manager(args_.url, options, this);
         manager_->on(QStringLiteral("reconnect_attempt"), [](const QJsonArray& a) { Line("reconnect_attempt").add("attempt", a.at(0)).print(); });

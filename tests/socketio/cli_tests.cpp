@@ -105,6 +105,7 @@ TEST(QuillmarkSio, ExitCodes)
         {},
         {QStringLiteral("--timeout")},
         {QStringLiteral("--timeout"), QStringLiteral("soon"), closed},
+        {QStringLiteral("--timeout"), QStringLiteral("0"), closed},
         {QStringLiteral("--query"), QStringLiteral("novalue"), closed},
         {QStringLiteral("--reconnection-attempts"), QStringLiteral("-1"), closed},
         {QStringLiteral("--colour"), QStringLiteral("x"), closed},
