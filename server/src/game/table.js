@@ -526,7 +526,7 @@ class Table {
         steps.push([streetsSince > 0 ? this.timing.runoutPause : 0, () => this.pushStreet(e)]);
         streetsSince += 1;
       } else if (e.type === 'showdown') steps.push([0, () => this.pushShowdown(e)]);
-      else if (e.type === 'award') { const sum = this.settle(e, events); steps.push([0, () => this.pushAward(sum)]); }
+      else if (e.type === 'award') { const sum = this.settle(e); steps.push([0, () => this.pushAward(sum)]); }
     }
     if (streetsSince > 0 && !this.hand.finished) steps.push([this.timing.roundPause, () => {}]);
     this.steps.push(...steps);
@@ -612,11 +612,9 @@ class Table {
   // Settles a finished hand at once: stacks back to the seats, the hand into the history, and
   // the records of the end prepared. The pushes follow in their turn (after any runout pauses);
   // by then players may already have left or sat down again.
-  settle(e, events) {
+  settle(e) {
     const hand = this.hand;
     const info = this.info;
-    const showdown = events.some((x) => x.type === 'showdown');
-    const reverted = events.some((x) => x.type === 'uncalled' && x.everyoneFolded);
     const won = new Map();
     for (const s of e.shares) won.set(s.id, (won.get(s.id) || 0) + s.amount);
     const running = new Map([...won].map(([id, w]) => [id, hand.byId.get(id).stack - w]));
@@ -627,7 +625,6 @@ class Table {
     });
     const summary = {
       gameId: info.gameId, gameNumber: info.gameNumber, seatOf: info.seatOf, shares, anchors: this.potAnchors(e.pots),
-      foldedTo: !showdown && !reverted ? { id: e.shares[0].id, stack: hand.byId.get(e.shares[0].id).stack - e.shares[0].amount } : null,
       players: hand.players.map((p) => ({ id: p.id, chips: toChips(p.stack), winstreak: 0 })),
     };
 
@@ -652,7 +649,6 @@ class Table {
   }
 
   pushAward(sum) {
-    if (sum.foldedTo) this.out.room('RevertPointFolded', this.winnerRecord(sum.foldedTo.id, 0, sum.foldedTo.stack, { winnerSeatIndex: sum.seatOf.get(sum.foldedTo.id) ?? -1 }));
     this.out.room('GameFinished', (viewer) => ({
       winners: sum.shares.map((s) => this.winnerRecord(s.id, s.amount, s.after, {
         winningType: s.handName,
