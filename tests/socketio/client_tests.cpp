@@ -107,6 +107,21 @@ TEST_F(ServerTest, RootAndSeveralNamespacesShareOneConnection)
     EXPECT_EQ(manager.engineUrl().path(), QStringLiteral("/socket.io/"));
 }
 
+TEST_F(ServerTest, ConnectingTwiceJoinsOnce)
+{
+    Manager manager(server.url(), Quick());
+    Socket* root = manager.socket();
+    ASSERT_TRUE(WaitFor([&] { return root->connected(); }));
+    Socket* table = manager.socket(QStringLiteral("/table_5")); // CONNECT sent now
+    table->connect();                                            // still unanswered
+    manager.socket(QStringLiteral("/table_5"));
+    int connects = 0;
+    table->on(QStringLiteral("connect"), [&](const QJsonArray&) { ++connects; });
+    ASSERT_TRUE(WaitFor([&] { return table->connected(); }));
+    EXPECT_EQ(Call(root, QStringLiteral("members"), {QStringLiteral("/table_5")}).at(0).toInt(), 1);
+    EXPECT_EQ(connects, 1);
+}
+
 TEST_F(ServerTest, RefusedNamespaceRaisesConnectErrorAndOthersStayUp)
 {
     Manager manager(server.url(), Quick());

@@ -34,7 +34,8 @@ bool Socket::IsReservedEvent(const QString& name)
 
 void Socket::connect()
 {
-    if (!manager_ || connected_)
+    // A second CONNECT while the first is unanswered would make the server join twice.
+    if (!manager_ || connected_ || connectPending_)
         return;
     active_ = true;
     if (manager_->isOpen())
@@ -55,6 +56,7 @@ void Socket::disconnect()
     }
     const bool wasActive = active_;
     active_ = false;
+    connectPending_ = false;
     sendBuffer_.clear();
     QPointer<Socket> self(this);
     closeWith(QStringLiteral("io client disconnect"));
@@ -138,12 +140,14 @@ int Socket::listenerCount(const QString& event) const
 
 void Socket::onManagerOpen()
 {
+    connectPending_ = false; // a new connection: nothing was asked on it yet
     if (active_ && !connected_)
         sendConnect();
 }
 
 void Socket::onManagerClose(const QString& reason)
 {
+    connectPending_ = false;
     closeWith(reason);
 }
 
@@ -159,6 +163,7 @@ void Socket::onPacket(const Packet& packet)
         return;
     switch (packet.type) {
     case PacketType::Connect: {
+        connectPending_ = false;
         const QJsonValue sid = packet.data.toObject().value(QLatin1String("sid"));
         if (connected_) {
             Log::Debug(QStringLiteral("socket.io: repeated CONNECT for %1 ignored").arg(nsp_));
@@ -216,6 +221,7 @@ void Socket::onPacket(const Packet& packet)
     }
     case PacketType::ConnectError: {
         active_ = false;
+        connectPending_ = false;
         QJsonObject error = packet.data.isObject()
             ? packet.data.toObject()
             : QJsonObject{{QStringLiteral("message"), packet.data.toString()}};
@@ -260,6 +266,7 @@ void Socket::dispatch(const QString& event, const QJsonArray& args)
 
 void Socket::sendConnect()
 {
+    connectPending_ = true;
     Packet packet;
     packet.type = PacketType::Connect;
     packet.nsp = nsp_;

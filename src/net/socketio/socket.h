@@ -110,6 +110,7 @@ private:
     QString sid_;
     bool active_ = false;
     bool connected_ = false;
+    bool connectPending_ = false; // CONNECT sent on the current connection, no answer yet
     std::vector<Entry> listeners_;
     ListenerId nextListenerId_ = 1;
     std::vector<Buffered> sendBuffer_;
