@@ -1,6 +1,7 @@
 #include "shell/ui_manager.h"
 
 #include "core/constants.h"
+#include "net/lobby.h"
 
 namespace {
 UIManager* g_instance = nullptr;
@@ -123,5 +124,45 @@ void UIManager::OnLoaderTimeout()
                         [this] {
                             if (hooks_.rejoinUser)
                                 hooks_.rejoinUser();
+                            else
+                                RejoinUser();
                         });
+}
+
+void UIManager::RegisterScreen(Screen* screen)
+{
+    if (screen && !screens_.contains(screen))
+        screens_.append(screen);
+}
+
+void UIManager::SetScreens(Screen* login, Screen* gameSelection, Screen* lobby, Screen* game)
+{
+    LoginRegisterScreen = login;
+    GameSelectionScreen = gameSelection;
+    LobbyScreeen = lobby;
+    GameScreeen = game;
+    for (Screen* s : {login, gameSelection, lobby, game})
+        RegisterScreen(s);
+}
+
+void UIManager::Reset()
+{
+    for (const QPointer<Screen>& screen : std::as_const(screens_))
+        if (screen)
+            screen->Hide();
+    HidePopup();
+    HidemessagePanelInfoPopup();
+    HideLoader();
+    if (LoginRegisterScreen)
+        LoginRegisterScreen->Show();
+    isLogOut = false;
+}
+
+void UIManager::RejoinUser()
+{
+    if (connection)
+        connection->Close();
+    Reset();
+    if (connection)
+        connection->ConnectToSocket();
 }

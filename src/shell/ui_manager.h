@@ -6,9 +6,25 @@
 // shared managers join it as they are built.
 #include <QObject>
 
+#include "core/vocabulary.h"
 #include "net/connection_ui.h"
 #include "shell/dialogs.h"
 #include "shell/scheduler.h"
+#include "shell/screen.h"
+#include "shell/storage/login_saved.h"
+
+#include <QList>
+#include <QPointer>
+
+class Lobby;
+class Preferences;
+class SocketGamemanager;
+class SoundManager;
+
+// The logged-in player's record and the game's fixed assets, in one object.
+struct AssetOfGame {
+    LoginSaved SavedLoginData;
+};
 
 class UIManager : public QObject, public ConnectionUi {
     Q_OBJECT
@@ -37,6 +53,40 @@ public:
     UtilityMessagePanel* messagePanelInfo() { return &messagePanelInfo_; }
     Loader* loader() { return &loader_; }
     Hooks& hooks() { return hooks_; }
+
+    using CurrencyType = UIManagerCurrencyType;
+
+    // --- Shared managers (set by the app's wiring; live as long as the process) ------------
+    AssetOfGame assetOfGame;
+    SocketGamemanager* SocketGameManager = nullptr;
+    Lobby* connection = nullptr;
+    SoundManager* soundManager = nullptr;
+    Preferences* preferences = nullptr;
+
+    // --- Screens ---------------------------------------------------------------------------
+    QPointer<Screen> LoginRegisterScreen;
+    QPointer<Screen> GameSelectionScreen;
+    QPointer<Screen> LobbyScreeen;
+    QPointer<Screen> GameScreeen;
+    // Every screen and panel that Reset() hides (the four above are added by SetScreens()).
+    void RegisterScreen(Screen* screen);
+    void SetScreens(Screen* login, Screen* gameSelection, Screen* lobby, Screen* game);
+    bool IsShown(const Screen* screen) const { return screen && screen->shown(); }
+
+    // --- Shell state read by several screens -------------------------------------------------
+    GameType gameType = GameType::cash;
+    GameType selectedGameType = GameType::cash;
+    GameSpeed selectedGameSpeed = GameSpeed::regular;
+    QString SelectedPlayerPerTable;
+    bool IsMultipleTableAllowed = true;
+    bool isChipsTransferAllowed = false;
+    CurrencyType currencyType = CurrencyType::cash;
+    bool isLogOut = false;
+
+    // Hides every screen and dialog, then shows the login/register screen; isLogOut = false.
+    void Reset();
+    // Closes the connection, resets the screens and connects afresh.
+    void RejoinUser();
 
     // Shows `message` with OK; OK runs `playerAction`, or closes the dialog when none is given.
     // An empty message is not shown at all.
@@ -71,4 +121,5 @@ private:
     UtilityMessagePanel messagePanelInfo_;
     Loader loader_;
     int loaderTimeoutsOwner_ = 0; // address names the owner of the loader's timeouts
+    QList<QPointer<Screen>> screens_;
 };
