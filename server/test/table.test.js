@@ -100,7 +100,7 @@ test('a player who sits down mid-game posts a big blind, or waits for it', () =>
 });
 
 test('side pots are placed at view slots seen from each viewer\'s own seat', () => {
-  const { table, ids, viewers, last, runUntil, turnOf } = setup({ people: 3, seats: 6 });
+  const { table, ids, viewers, pushes, last, runUntil, turnOf } = setup({ people: 3, seats: 6 });
   viewers.push(...ids, '');
   const stacks = [4000, 10000, 20000];
   ids.forEach((id, i) => table.join(id, i * 2, stacks[i])); // seats 0, 2, 4
@@ -121,6 +121,10 @@ test('side pots are placed at view slots seen from each viewer\'s own seat', () 
   assert.equal(sawSide('').mainPot, 120); // three times the shortest stack of 40
   const fin = last('GameFinished', 'room:');
   assert.equal(fin.winners.at(-1).sidePotPlayerIndex, -1); // the main pot's share comes last
+  // Each action reports the stacks of that moment, even when the hand was settled at once.
+  for (const [to, e, rec] of pushes) {
+    if (to === 'room:' && e === 'PlayerAction') assert.equal(rec.players.find((p) => p.id === rec.action.playerId).chips, rec.playerBuyIn);
+  }
 });
 
 test('cards not shown down may be shown once after the hand', () => {

@@ -91,6 +91,7 @@ class Hand {
         .filter((p) => p && p !== bbp && p !== sbp)
         .map((p) => post(p, this.bb, 'bb')),
     };
+    blinds.pot = this.potTotal;
     events.push(blinds);
     this.currentBet = this.bb;
     this.lastRaiseSize = this.bb;
@@ -100,7 +101,10 @@ class Hand {
     const order = this.orderAfter(this.buttonSeat);
     const perPlayer = this.variant === 'omaha' ? 4 : 2;
     for (let r = 0; r < perPlayer; r++) for (const p of order) p.hole.push(this.deck.shift());
-    events.push({ type: 'deal', order: order.map((p) => p.id), holes: Object.fromEntries(order.map((p) => [p.id, p.hole.slice()])) });
+    events.push({
+      type: 'deal', order: order.map((p) => p.id), holes: Object.fromEntries(order.map((p) => [p.id, p.hole.slice()])),
+      stacks: Object.fromEntries(order.map((p) => [p.id, p.stack])),
+    });
 
     // First to act before the flop: heads-up the button (small blind), otherwise left of the big blind.
     const first = this.findToAct(this.bbSeat);
@@ -227,7 +231,7 @@ class Hand {
     this.log.push({ id, round: this.round, kind: shown, amount: put, totalBet: p.bet });
     events.push({
       type: 'action', id, kind: shown, amount: put, totalBet: p.bet, stack: p.stack,
-      pot: this.potTotal, hasRaised: raised, round: this.round,
+      pot: this.potTotal, hasRaised: raised, round: this.round, stacks: this.players.map((q) => ({ id: q.id, stack: q.stack })),
     });
 
     const wasTurn = this.toAct === id;

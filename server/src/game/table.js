@@ -553,7 +553,7 @@ class Table {
     this.out.room('OnGameBoot', {
       smallBlindPlayerId: e.sb ? e.sb.id : '', smallBlindChips: e.sb ? toChips(e.sb.amount) : 0, smallBlindPlayerChips: e.sb ? toChips(e.sb.stack) : 0,
       bigBlindPlayerId: e.bb.id, bigBlindChips: toChips(e.bb.amount), bigBlindPlayerChips: toChips(e.bb.stack),
-      dealerPlayerId: e.dealer || '', roomId: this.roomId, totalTablePotAmount: toChips(this.hand.potTotal),
+      dealerPlayerId: e.dealer || '', roomId: this.roomId, totalTablePotAmount: toChips(e.pot),
       bigBlindPlayerList: e.extra.map((x) => ({ playerId: x.id, chips: toChips(x.amount), playerChips: toChips(x.stack) })),
     });
   }
@@ -567,7 +567,7 @@ class Table {
     for (const id of e.order) this.out.player(id, 'OnPlayerCards', this.cardsRecord(id, e.holes[id].slice(), true));
     this.out.room('PlayerCards', (viewer) => ({
       roomId: this.roomId,
-      players: e.order.map((id) => ({ playerId: id, cards: id === viewer ? e.holes[id].slice() : hidden(id), chips: toChips(this.handPlayer(id).stack) })),
+      players: e.order.map((id) => ({ playerId: id, cards: id === viewer ? e.holes[id].slice() : hidden(id), chips: toChips(e.stacks[id]) })),
       smallBlindPlayerId: this.seats[this.hand.sbSeat] ? this.seats[this.hand.sbSeat].playerId : '',
       bigBlindPlayerId: this.seats[this.hand.bbSeat] ? this.seats[this.hand.bbSeat].playerId : '',
       dealerPlayerId: this.seats[this.hand.buttonSeat] ? this.seats[this.hand.buttonSeat].playerId : '',
@@ -581,7 +581,7 @@ class Table {
       action: { roomId: this.roomId, playerId: e.id, betAmount: toChips(e.amount), totalBetAmount: toChips(e.totalBet), action: ACTION_CODE[e.kind], hasRaised: e.hasRaised, gameRound: e.round },
       playerBuyIn: toChips(e.stack),
       totalTablePotAmount: toChips(e.pot),
-      players: this.hand.players.map((p) => ({ id: p.id, chips: toChips(p.stack), winstreak: 0 })),
+      players: e.stacks.map((p) => ({ id: p.id, chips: toChips(p.stack), winstreak: 0 })),
       roomId: this.roomId,
     });
   }
