@@ -16,6 +16,7 @@
 //   "kickMe" ()                       disconnects this namespace from the server side
 //   "count" (ack)                     ack(events received by this server so far)
 //   "blast" (n, payload)              emits "blast" n times with the payload (benchmark)
+//   "raw" (...args, ack)              ack(JSON.stringify(args)): the arguments as the server read them
 //   "members" (nsp, ack)              ack(number of clients connected to that namespace)
 //   "reasons" (ack)                   ack(["<namespace> <reason>", ...]) of every server-side
 //                                     disconnection seen so far
@@ -51,6 +52,7 @@ function bind(socket) {
   socket.onAny(() => { received += 1; });
   socket.on("disconnect", (reason) => reasons.push(`${socket.nsp.name} ${reason}`));
   handle(socket, "reasons", (args, ack) => ack(reasons));
+  handle(socket, "raw", (args, ack) => ack(JSON.stringify(args)));
   handle(socket, "members", ([name], ack) => ack(io._nsps.has(name) ? io.of(name).sockets.size : 0));
   handle(socket, "echo", (args, ack) => ack(...args));
   handle(socket, "delayedEcho", ([ms, value], ack) => setTimeout(() => ack(value), Number(ms) || 0));
@@ -71,7 +73,7 @@ function bind(socket) {
     for (let i = 0; i < n; i++) socket.emit("blast", payload);
   });
   const known = new Set(["echo", "delayedEcho", "nullFirst", "query", "push", "pushBig",
-    "length", "kickMe", "count", "blast", "reasons", "members"]);
+    "length", "kickMe", "count", "blast", "reasons", "members", "raw"]);
   socket.onAny((event, ...args) => {
     if (known.has(event)) return;
     const ack = typeof args[args.length - 1] === "function" ? args.pop() : null;

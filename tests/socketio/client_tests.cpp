@@ -107,6 +107,28 @@ TEST_F(ServerTest, RootAndSeveralNamespacesShareOneConnection)
     EXPECT_EQ(manager.engineUrl().path(), QStringLiteral("/socket.io/"));
 }
 
+TEST_F(ServerTest, ArgumentsWrittenAsTextKeepTheirKeyOrder)
+{
+    Manager manager(server.url(), Quick());
+    Socket* root = manager.socket();
+    // Sent before the namespace is connected (kept, then sent) and after.
+    const QByteArray ordered = R"([{"username":"ann","password":"x","forceLogin":false,"AppId":"","ü":[1.5,null]}])";
+    QStringList answers;
+    ASSERT_TRUE(root->emitEventText(QStringLiteral("raw"), ordered, [&](const QJsonArray& a) { answers << a.at(0).toString(); }));
+    ASSERT_TRUE(WaitFor([&] { return answers.size() == 1; }));
+    ASSERT_TRUE(root->emitEventText(QStringLiteral("raw"), " [null] ", [&](const QJsonArray& a) { answers << a.at(0).toString(); }));
+    ASSERT_TRUE(root->emitEventText(QStringLiteral("raw"), "[]", [&](const QJsonArray& a) { answers << a.at(0).toString(); }));
+    ASSERT_TRUE(WaitFor([&] { return answers.size() == 3; }));
+    EXPECT_EQ(answers, (QStringList{QString::fromUtf8(ordered), QStringLiteral("[null]"), QStringLiteral("[]")}));
+
+    // Text that is not exactly one JSON array is refused, and the connection stays up.
+    for (const char* bad : {"", "{}", "null", "[1],[2]", "[1,", "[\"x\"", "[1]]", "[1] x"})
+        EXPECT_FALSE(root->emitEventText(QStringLiteral("raw"), bad)) << bad;
+    EXPECT_FALSE(root->emitEventText(QStringLiteral("connect"), "[]"));
+    EXPECT_EQ(Text(Call(root, QStringLiteral("echo"), {1})), QStringLiteral("[1]"));
+    EXPECT_TRUE(root->connected());
+}
+
 TEST_F(ServerTest, ConnectingTwiceJoinsOnce)
 {
     Manager manager(server.url(), Quick());

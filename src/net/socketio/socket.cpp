@@ -1,11 +1,10 @@
 #include "net/socketio/socket.h"
 
-#include <QJsonDocument>
-
 #include "core/log.h"
 #include "net/socketio/manager.h"
 #include "net/socketio/packet.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -73,7 +72,7 @@ bool Socket::emitEvent(const QString& event, const QJsonArray& args, AckCallback
     if (connected_)
         sendEvent(event, args, std::move(ack));
     else
-        sendBuffer_.push_back(Buffered{event, args, std::move(ack)});
+        sendBuffer_.push_back(Buffered{event, args, std::move(ack), {}});
     return true;
 }
 
@@ -84,7 +83,11 @@ bool Socket::emitEventText(const QString& event, const QByteArray& argsJson, Ack
         return false;
     }
     const QByteArray args = argsJson.trimmed();
-    if (args.size() < 2 || args.front() != '[' || args.back() != ']') {
+    // The whole text must be one JSON array: "[1],[2]" or "[1," would make a packet the
+    // server cannot parse, and the server answers that by closing the connection.
+    QJsonParseError parseError{};
+    const QJsonDocument parsed = QJsonDocument::fromJson(args, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !parsed.isArray()) {
         Log::Debug(QStringLiteral("socket.io: arguments of \"%1\" are not a JSON array; not sent").arg(event));
         return false;
     }
