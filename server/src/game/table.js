@@ -450,7 +450,8 @@ class Table {
 
   scheduleStart() {
     if (this.stopped || this.hand || this.startTimer || this.stepTimer) return;
-    if (this.eligibleSeats().length < 2) return;
+    // Without a game to join, the next players to sit down start a fresh one: nobody posts.
+    if (this.eligibleSeats().length < 2) { this.lastHandSize = 0; return; }
     this.startTimer = this.clock.setTimeout(() => { this.startTimer = null; this.startHand(); }, this.timing.startDelay);
   }
 
