@@ -1,0 +1,37 @@
+#pragma once
+// Device services the shell needs from the platform: the unique device identifier, network
+// reachability, keeping the screen awake and running in the background, opening an address
+// in the browser or store, and quitting. The desktop implementation does what a desktop
+// allows and says once in the log what it cannot; phone implementations slot in later.
+#include <QString>
+#include <QUrl>
+
+class DeviceServices {
+public:
+    virtual ~DeviceServices() = default;
+    virtual QString DeviceUniqueIdentifier() = 0;
+    // Any reachability (mobile data or local network). A platform that cannot tell reports
+    // reachable, so that requests are tried rather than refused on a guess.
+    virtual bool NetworkReachable() = 0;
+    virtual void SetKeepScreenAwake(bool on) = 0;
+    virtual void SetRunInBackground(bool on) = 0;
+    virtual void OpenUrl(const QUrl& url) = 0;
+    virtual void Quit() = 0;
+};
+
+class DesktopDeviceServices : public DeviceServices {
+public:
+    DesktopDeviceServices();
+    QString DeviceUniqueIdentifier() override;
+    bool NetworkReachable() override;
+    void SetKeepScreenAwake(bool on) override;
+    void SetRunInBackground(bool on) override;
+    void OpenUrl(const QUrl& url) override;
+    void Quit() override;
+
+private:
+    QString deviceId_;
+    bool backendLoaded_ = false;
+    bool keepAwakeLogged_ = false;
+    bool backgroundLogged_ = false;
+};
