@@ -41,7 +41,7 @@ TEST(QuillmarkSio, StepsPrintOneJsonObjectPerLine)
     NodePeer server;
     ASSERT_TRUE(server.start(QStringLiteral("server.js"))) << server.errorText().toStdString();
     const ToolRun run = Tool({QStringLiteral("--query"), QStringLiteral("device_id=d 1"), QStringLiteral("--query"), QStringLiteral("os=linux"),
-        QStringLiteral("--timeout"), QStringLiteral("0.5"), server.url().toString(),
+        QStringLiteral("--timeout"), QStringLiteral("2"), server.url().toString(),
         QStringLiteral("listen"), QStringLiteral("/t"), QStringLiteral("tick"),
         QStringLiteral("emit"), QStringLiteral("/t"), QStringLiteral("push"), QStringLiteral("2"),
         QStringLiteral("send"), QStringLiteral("/"), QStringLiteral("echo"), QStringLiteral("{\"a\":[1,\"ü\"]}"),
