@@ -17,7 +17,7 @@ apt_packages=(
   nodejs npm
   dbus dbus-x11 gnome-keyring libsecret-tools
   pulseaudio pulseaudio-utils sox
-  xvfb xauth
+  xvfb xauth openssl
 )
 
 missing=()

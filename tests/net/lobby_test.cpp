@@ -5,7 +5,7 @@
 #include "net/lobby.h"
 #include "net/socketio/manager.h"
 #include "net/socketio/socket.h"
-#include "../socketio/peer.h"
+#include "support/node_peer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

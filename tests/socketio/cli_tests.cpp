@@ -1,5 +1,5 @@
 // quillmark-sio, the built executable, against the scripted socket.io server.
-#include "peer.h"
+#include "support/node_peer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 // The client library against the real socket.io 4 server from npm (tests/peers/server.js)
 // and a raw WebSocket peer that sends malformed frames.
 #include "net/socketio/manager.h"
-#include "peer.h"
+#include "support/node_peer.h"
 
 #include <QDir>
 #include <QElapsedTimer>

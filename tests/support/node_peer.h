@@ -1,5 +1,5 @@
 #pragma once
-// Node peers for the Socket.IO tests: the scripted socket.io server and the raw WebSocket peer
+// Node peers for the tests: the scripted socket.io server and the raw WebSocket peer
 // from tests/peers/, started on 127.0.0.1 with a free port that they print on stdout.
 #include <QProcess>
 #include <QString>

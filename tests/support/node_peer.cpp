@@ -1,4 +1,4 @@
-#include "peer.h"
+#include "support/node_peer.h"
 
 #include "core/log.h"
 
