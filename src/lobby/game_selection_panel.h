@@ -1,0 +1,43 @@
+#pragma once
+// GameSelectionPanel: the screen that can precede the lobby, where the player picks cash
+// tables, scheduled tournaments or Sit-n-Go. It shows the player's name and chips and offers
+// a logout that also forgets the remembered login.
+#include "lobby/lobby_hooks.h"
+#include "shell/screen.h"
+
+class LobbyPanel;
+class UIManager;
+
+class GameSelectionPanel : public Screen {
+    Q_OBJECT
+    Q_PROPERTY(QString txtUsername READ txtUsername NOTIFY stateChanged)
+    Q_PROPERTY(QString txtChips READ txtChips NOTIFY stateChanged)
+
+public:
+    // `hooks` is the lobby's set; this screen uses saveGame.
+    GameSelectionPanel(UIManager& ui, LobbyPanel& lobby, QObject* parent = nullptr);
+    ~GameSelectionPanel() override;
+
+    QString txtUsername() const { return txtUsername_; }
+    QString txtChips() const { return txtChips_; }
+
+    // 0 cash tables, 1 scheduled tournaments, 2 Sit-n-Go; other ids are ignored.
+    Q_INVOKABLE void OnGameSelected(int id);
+    void SetUsername(const QString& name);
+    void SetChips(double chips);
+
+    Q_INVOKABLE void LogOutButtonTap();
+    void OnLogOutDone();
+
+signals:
+    void stateChanged();
+
+protected:
+    void OnShown() override;
+
+private:
+    UIManager& ui_;
+    LobbyPanel& lobby_;
+    QString txtUsername_, txtChips_;
+    int resetOwner_ = 0; // its address owns the deferred reset, which outlives the hiding
+};

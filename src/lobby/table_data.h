@@ -1,0 +1,84 @@
+#pragma once
+// The rows of the cash-table list.
+//
+// `TableData` is one row: the room record it shows and the texts drawn from it. `TableDataModel`
+// holds the rows in creation order and hands them to the QML list as a model. A refresh that
+// returns the same set of rooms re-fills the rows in place, so the view keeps its delegates and
+// its scroll position; any change of the set rebuilds the list in the server's order.
+#include "core/records/room.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+struct TableData {
+    // Identifies this row object for its whole life: a rebuilt list has new serials even for
+    // the same rooms.
+    quint64 serial = 0;
+    RoomsListing::Room data;
+    int index = 0;
+
+    QString txtName;
+    QString txtSeats;
+    QString txtBlinds;
+    QString txtType;
+    QString txtMinBuyIn;
+    bool oddBackground = false;  // the second of the two row backgrounds
+    bool lockVisible = false;
+
+    // Fills the row with `room` shown at position `i` of the server's list.
+    void Fill(const RoomsListing::Room& room, int i);
+};
+
+class TableDataModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        RoomIdRole = Qt::UserRole + 1,
+        NameRole,
+        SeatsRole,
+        BlindsRole,
+        TypeRole,
+        MinBuyInRole,
+        OddBackgroundRole,
+        LockRole,
+        GpsRole,
+    };
+
+    explicit TableDataModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(rows_.size()); }
+    const TableData& at(int row) const { return *rows_[size_t(row)]; }
+    // The first row whose record has `roomId`; null when none.
+    const TableData* GetTournamentObjIfAlreadyCreated(const QString& roomId) const;
+    // The row with this serial; null when it was removed.
+    const TableData* FindSerial(quint64 serial) const;
+
+    // Brings the rows in line with a received list (absent and empty lists alike remove every
+    // row). `rebuilt` tells whether the whole list was made afresh.
+    void Apply(const QList<RoomsListing::Room>& rooms, bool* rebuilt = nullptr);
+    // Removes rows whose room is not in `rooms`; all of them when `rooms` is empty.
+    void RemoveOtherTournaments(const QList<RoomsListing::Room>& rooms);
+    void Clear();
+
+signals:
+    void countChanged();
+
+private:
+    void Rebuild(const QList<RoomsListing::Room>& rooms);
+    void ReindexIds();
+
+    std::vector<std::unique_ptr<TableData>> rows_;
+    QHash<QString, int> firstRowOf_;  // roomId -> first row showing it
+    quint64 nextSerial_ = 1;
+};

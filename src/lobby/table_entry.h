@@ -1,0 +1,76 @@
+#pragma once
+// Entering a table from a cash row: the multi-table limit, the table password dialog and the
+// location check, then the hand-off of the room to the table screen.
+#include "core/records/room.h"
+
+#include <QObject>
+#include <QString>
+
+class LobbyPanel;
+struct TableData;
+
+// The table password dialog. It remembers the room of the row that opened it; the typed text
+// lives only here (bound to the view's field) and is cleared whenever the dialog opens or closes
+// without a wrong-password answer.
+class PrivateTablePasswordPopup : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool visible READ visible NOTIFY changed)
+    Q_PROPERTY(QString txtTitle READ txtTitle NOTIFY changed)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY changed)
+
+public:
+    explicit PrivateTablePasswordPopup(LobbyPanel& lobby);
+
+    bool visible() const { return visible_; }
+    QString txtTitle() const { return txtTitle_; }
+    QString password() const { return password_; }
+    void setPassword(const QString& text);
+    const QString& roomId() const { return roomId_; }
+
+    void OpenTablePasswordPopup(const TableData& row);
+    Q_INVOKABLE void OnUnlockButtonTap();
+    Q_INVOKABLE void OnCloseButtonTap() { Close(); }
+    void Close();
+
+signals:
+    void changed();
+
+private:
+    void OnPrivateRoomLoginDone(const QString& roomId, const class QJsonArray& ack);
+
+    LobbyPanel& lobby_;
+    bool visible_ = false;
+    QString txtTitle_;
+    QString password_;
+    QString roomId_;
+};
+
+class TableEntry {
+public:
+    static inline const QString kLimitMessageHead = QStringLiteral("You can not join more than ");
+    static inline const QString kLimitMessageTail = QStringLiteral(" tables at the same time.");
+
+    explicit TableEntry(LobbyPanel& lobby);
+
+    PrivateTablePasswordPopup& passwordPopup() { return passwordPopup_; }
+
+    // A tap on a cash row: limit, then password, then OnViewGameTap.
+    void OnGameButtonTap(const TableData& row);
+    // Location check where the room asks for it, then the hand-off.
+    void OnViewGameTap(const RoomsListing::Room& room);
+    // Sets Poker.TableId, hands the room to the table screen, shows the loader, and after
+    // `delay` seconds (0: the next frame) replaces the lobby by the table screen.
+    void NextScreen(const RoomsListing::Room& room, double delay);
+
+    // Drops whatever a pending check would still do (the lobby is being hidden).
+    void Cancel();
+
+private:
+    void CheckGPSLocation(const RoomsListing::Room& room);
+    void OnLocationFix(const RoomsListing::Room& room, double latitude, double longitude, int result,
+                       quint64 generation);
+
+    LobbyPanel& lobby_;
+    PrivateTablePasswordPopup passwordPopup_;
+    quint64 generation_ = 1; // a pending location check belongs to the generation it started in
+};

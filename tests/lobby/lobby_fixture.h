@@ -1,0 +1,210 @@
+#pragma once
+// A lobby driven through the real request layer over a recording channel, with a manual clock.
+// Acknowledgements are fed back as the JSON text the server sends.
+#include "core/constants.h"
+#include "lobby/game_selection_panel.h"
+#include "lobby/lobby_panel.h"
+#include "net/socket_game_manager.h"
+#include "shell/ui_manager.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+struct Emitted {
+    RequestRoute route;
+    QString event;
+    QByteArray args;
+    AckCallback ack;
+};
+
+struct RecordingChannel : RequestChannel {
+    std::vector<Emitted> sent;
+    void Emit(const RequestRoute& route, const QString& event, const QByteArray& args, AckCallback ack) override
+    {
+        sent.push_back({route, event, args, std::move(ack)});
+    }
+};
+
+// One room of a lobby answer, as the server writes it.
+struct RoomSpec {
+    const char* id;
+    const char* name = "Table";
+    bool password = false;
+    bool gps = false;
+    int players = 3;
+    int seats = 9;
+};
+
+inline QString RoomJson(const RoomSpec& r, int n = 0)
+{
+    return QStringLiteral(R"({"roomId":"%1","roomName":"%2","stake":"%3/%4","type":"no_limit","playerCount":%5,)"
+                          R"("maxPlayers":%6,"minBuyIn":%7,"maxBuyIn":%8,"isPasswordProtected":%9,)"
+                          R"("isGPSRestriction":%10,"namespaceString":"/%1","pokerGameType":"texas",)"
+                          R"("pokerGameFormat":"cash","tableNumber":"%11","isTournament":false})")
+        .arg(QString::fromUtf8(r.id), QString::fromUtf8(r.name))
+        .arg(n + 1).arg(2 * (n + 1)).arg(r.players).arg(r.seats).arg(40 * (n + 1)).arg(200 * (n + 1))
+        .arg(r.password ? "true" : "false", r.gps ? "true" : "false")
+        .arg(100 + n);
+}
+
+inline QString RoomsAck(const std::vector<RoomSpec>& rooms, const char* status = "success")
+{
+    QStringList parts;
+    for (size_t i = 0; i < rooms.size(); ++i)
+        parts << RoomJson(rooms[i], int(i));
+    return QStringLiteral(R"([{"result":[%1],"message":"","status":"%2","statusCode":"200"}])")
+        .arg(parts.join(u','), QString::fromUtf8(status));
+}
+
+inline QJsonArray Packet(const QString& json)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << json.toStdString();
+    return doc.array();
+}
+
+class LobbyTest : public ::testing::Test {
+protected:
+    Scheduler clock{Scheduler::Clock::Manual};
+    bool online = true;
+    UIManager ui{clock, {[this] { return online; }, [this] { return loginScreen.shown(); }, {}}};
+    RecordingChannel channel;
+    std::unique_ptr<SocketGamemanager> requests;
+
+    // Multi-table manager, table screen and location service as the lobby sees them.
+    QStringList playing;
+    int tableLimit = 100;
+    std::vector<RoomsListing::Room> miniTablesAdded;
+    int miniTablesRemoved = 0;
+    double stripLeft = -1;
+    std::vector<RoomsListing::Room> entered;
+    QStringList tableIdWhenEntered;
+    bool locationOn = true;
+    int locationRequests = 0;
+    std::function<void(double, double, LocationResult)> pendingFix;
+    std::vector<std::pair<double, double>> storedLocations;
+    bool detailsOpen = false;
+    int detailsClosed = 0;
+    std::vector<int> tournamentAcks;
+    int saves = 0;
+
+    Screen loginScreen{clock};
+    Screen gameScreen{clock};
+    std::unique_ptr<LobbyPanel> lobby;
+    std::unique_ptr<GameSelectionPanel> selection;
+
+    LobbyPanelHooks Hooks()
+    {
+        LobbyPanelHooks h;
+        h.enterTable = [this](const RoomsListing::Room& room) {
+            entered.push_back(room);
+            tableIdWhenEntered << Constants::Poker::TableId;
+        };
+        h.playingTables = [this] { return playing; };
+        h.maxTableLimit = [this] { return tableLimit; };
+        h.addMiniTable = [this](const RoomsListing::Room& room) {
+            miniTablesAdded.push_back(room);
+            playing << room.roomId;
+        };
+        h.removeAllMiniTables = [this] { ++miniTablesRemoved; };
+        h.placeMiniTableStrip = [this](double left) { stripLeft = left; };
+        h.locationServiceEnabled = [this] { return locationOn; };
+        h.requestLocation = [this](std::function<void(double, double, LocationResult)> done) {
+            ++locationRequests;
+            pendingFix = std::move(done);
+        };
+        h.storeLocation = [this](double lat, double lon) { storedLocations.push_back({lat, lon}); };
+        h.tournamentListReceived = [this](int tab, const QJsonArray&) { tournamentAcks.push_back(tab); };
+        h.tournamentDetailsOpen = [this] { return detailsOpen; };
+        h.closeTournamentDetails = [this] { detailsOpen = false; ++detailsClosed; };
+        h.currentTime = [] { return QDateTime(QDate(2026, 3, 7), QTime(21, 4, 9)); };
+        h.saveGame = [this] { ++saves; };
+        return h;
+    }
+
+    void SetUp() override
+    {
+        RequestContext c;
+        c.playerId = [this] { return ui.assetOfGame.SavedLoginData.PlayerId; };
+        c.fcmRegistrationToken = [] { return QString(); };
+        c.deviceId = [] { return QStringLiteral("dev-1"); };
+        c.timezone = [] { return QString(); };
+        c.location = [] { return std::pair<double, double>{0, 0}; };
+        c.tableNamespace = [] { return QString(); };
+        c.networkReachable = [this] { return online; };
+        c.showMessage = [this](const QString& m) { ui.DisplayMessagePanel(m); };
+        c.productName = QStringLiteral("Quillmark Poker");
+        requests = std::make_unique<SocketGamemanager>(channel, c);
+        ui.SocketGameManager = requests.get();
+        ui.assetOfGame.SavedLoginData.Username = QStringLiteral("alice");
+        ui.assetOfGame.SavedLoginData.PlayerId = QStringLiteral("p-1");
+        ui.assetOfGame.SavedLoginData.chips = 1234567.5;
+        lobby = std::make_unique<LobbyPanel>(ui, Hooks());
+        selection = std::make_unique<GameSelectionPanel>(ui, *lobby);
+        ui.SetScreens(&loginScreen, selection.get(), lobby.get(), &gameScreen);
+        Constants::Poker::TableId.clear();
+    }
+
+    void TearDown() override { Constants::Poker::TableId.clear(); }
+
+    // Every request of one event, oldest first.
+    std::vector<const Emitted*> Sent(const QString& event) const
+    {
+        std::vector<const Emitted*> out;
+        for (const auto& e : channel.sent)
+            if (e.event == event)
+                out.push_back(&e);
+        return out;
+    }
+    int Count(const QString& event) const { return int(Sent(event).size()); }
+    std::string LastArgs(const QString& event) const
+    {
+        const auto all = Sent(event);
+        return all.empty() ? std::string() : all.back()->args.toStdString();
+    }
+    QStringList Events() const
+    {
+        QStringList out;
+        for (const auto& e : channel.sent)
+            out << e.event;
+        return out;
+    }
+    // Answers the latest request of `event` with the server's JSON text.
+    void Answer(const QString& event, const QString& json)
+    {
+        const auto all = Sent(event);
+        ASSERT_FALSE(all.empty()) << "no " << event.toStdString() << " was sent";
+        AckCallback ack = all.back()->ack; // the handler may send more requests
+        ack(Packet(json));
+    }
+
+    static QString StakesOk()
+    {
+        return QStringLiteral(R"([{"status":"success","result":[{"_id":"a","minStack":1,"maxStack":2,"flag":"",)"
+                              R"("__v":0},{"_id":"b","minStack":100,"maxStack":200,"flag":"","__v":0},)"
+                              R"({"_id":"c","minStack":0.5,"maxStack":1000000,"flag":"","__v":0}],"message":"","statusCode":200}])");
+    }
+
+    // Shows the lobby and answers its stakes request, which sends the first list request.
+    void ShowLobby()
+    {
+        lobby->Show();
+        Answer(QStringLiteral("GetStacks"), StakesOk());
+    }
+
+    QStringList RowIds() const
+    {
+        QStringList ids;
+        for (int i = 0; i < lobby->cashRows()->count(); ++i)
+            ids << lobby->cashRows()->at(i).data.roomId;
+        return ids;
+    }
+    int RowOf(const QString& roomId) const { return int(RowIds().indexOf(roomId)); }
+
+    UtilityMessagePanel& dialog() { return *ui.messagePanel(); }
+};
