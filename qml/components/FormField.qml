@@ -56,7 +56,7 @@ Item {
                 clip: true
                 color: Theme.textPrimary
                 selectionColor: Theme.accent
-                selectedTextColor: Theme.onAccent
+                selectedTextColor: Theme.textOnAccent
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontBody
                 echoMode: root.password ? TextInput.Password : TextInput.Normal

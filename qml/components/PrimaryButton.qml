@@ -32,7 +32,7 @@ Item {
         width: parent.width - 2 * Theme.spacingM
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
-        color: Theme.onAccent
+        color: Theme.textOnAccent
         font.family: Theme.fontFamily
         font.pixelSize: root.fontSize
         font.bold: true

@@ -18,7 +18,7 @@ QtObject {
     // The one accent: warm gold, used for primary actions, focus and highlights.
     readonly property color accent: "#e8b84a"
     readonly property color accentPressed: "#c99a32"
-    readonly property color onAccent: "#1a1205"
+    readonly property color textOnAccent: "#1a1205"
 
     // Text.
     readonly property color textPrimary: "#f4f1e8"

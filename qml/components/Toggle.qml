@@ -31,7 +31,7 @@ Item {
             radius: 12
             anchors.verticalCenter: parent.verticalCenter
             x: root.checked ? parent.width - width - 3 : 3
-            color: root.checked ? Theme.onAccent : Theme.textSecondary
+            color: root.checked ? Theme.textOnAccent : Theme.textSecondary
             Behavior on x { NumberAnimation { duration: Theme.durationFast; easing.type: Easing.OutCubic } }
         }
     }
