@@ -1,18 +1,11 @@
 #include "core/log.h"
+#include "support/recording_channel.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
 namespace {
-
-// Captures every log line while alive.
-struct CapturedLog {
-    QStringList lines;
-    Log::Sink previous;
-    CapturedLog() { previous = Log::SetSink([this](const QString& l) { lines << l; }); }
-    ~CapturedLog() { Log::SetSink(std::move(previous)); }
-};
 
 TEST(Log, RequestLineHasThePrefixEventAndPayload)
 {

@@ -1,6 +1,7 @@
 #include "request_catalogue.h"
 
 #include "core/log.h"
+#include "support/recording_channel.h"
 #include "net/json_writer.h"
 
 #include <cmath>
@@ -12,29 +13,6 @@
 #include <string>
 
 namespace {
-
-struct Emitted {
-    RequestRoute route;
-    QString event;
-    QByteArray args;
-    AckCallback ack;
-};
-
-// Keeps what the request layer hands over, as the socket would receive it.
-struct RecordingChannel : RequestChannel {
-    std::vector<Emitted> sent;
-    void Emit(const RequestRoute& route, const QString& event, const QByteArray& args, AckCallback ack) override
-    {
-        sent.push_back({route, event, args, std::move(ack)});
-    }
-};
-
-struct CapturedLog {
-    QStringList lines;
-    Log::Sink previous;
-    CapturedLog() { previous = Log::SetSink([this](const QString& l) { lines << l; }); }
-    ~CapturedLog() { Log::SetSink(std::move(previous)); }
-};
 
 // The requests that test the network first.
 const std::set<std::string> kNetworkTested = {

@@ -1,0 +1,35 @@
+#pragma once
+// Test doubles shared by the suites: a request channel that keeps what the request layer
+// hands over (as the socket would receive it), and a capture of the debug log.
+#include "core/log.h"
+#include "net/socket_game_manager.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct Emitted {
+    RequestRoute route;
+    QString event;
+    QByteArray args;
+    AckCallback ack;
+};
+
+struct RecordingChannel : RequestChannel {
+    std::vector<Emitted> sent;
+    void Emit(const RequestRoute& route, const QString& event, const QByteArray& args, AckCallback ack) override
+    {
+        sent.push_back({route, event, args, std::move(ack)});
+    }
+};
+
+// Collects every debug log line while alive.
+struct CapturedLog {
+    QStringList lines;
+    Log::Sink previous;
+    CapturedLog() { previous = Log::SetSink([this](const QString& l) { lines << l; }); }
+    ~CapturedLog() { Log::SetSink(std::move(previous)); }
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+};
