@@ -1,0 +1,96 @@
+#include "app/app_context.h"
+
+#include "core/constants.h"
+#include "core/log.h"
+#include "net/lobby.h"
+#include "net/socket_game_manager.h"
+#include "net/socketio/manager.h"
+#include "net/socketio/socket.h"
+#include "shell/background_event_manager.h"
+#include "shell/image_download.h"
+#include "shell/platform/credential_store.h"
+#include "shell/platform/device_services.h"
+#include "shell/platform/vibrator.h"
+#include "shell/sound/sound_manager.h"
+#include "shell/storage/preferences.h"
+#include "shell/storage/save_file.h"
+#include "shell/ui_manager.h"
+
+AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
+    : QObject(parent), scheduler_(scheduler)
+{
+    device_ = std::make_unique<DesktopDeviceServices>();
+    preferences_ = options.preferencesFile.isEmpty() ? std::make_unique<Preferences>()
+                                                     : std::make_unique<Preferences>(options.preferencesFile);
+    credentials_ = std::make_unique<KeychainCredentialStore>();
+
+    // The shell first, then the save file, before anything connects.
+    UIManager::Hooks hooks;
+    hooks.networkReachable = [this] { return device_->NetworkReachable(); };
+    hooks.loginScreenShown = [this] { return ui_->IsShown(ui_->LoginRegisterScreen); };
+    ui_ = std::make_unique<UIManager>(scheduler_, hooks);
+    ui_->preferences = preferences_.get();
+    const QString folder = options.dataFolder.isEmpty() ? SaveLoad::DefaultFolder() : options.dataFolder;
+    Log::Debug(QStringLiteral("App data folder: ") + folder);
+    saveLoad_ = std::make_unique<SaveLoad>(ui_->assetOfGame.SavedLoginData, credentials_.get(), folder);
+    saveLoad_->LoadGame();
+
+    vibrator_ = std::make_unique<DesktopVibrator>();
+    if (options.sound) {
+        sound_ = std::make_unique<SoundManager>(*preferences_, *vibrator_);
+        ui_->soundManager = sound_.get();
+    } else {
+        preferences_->EnsureDefaults();
+    }
+
+    ServerSettings server;
+    server.server = SERVER::Practice;
+    server.baseUrl = options.serverUrl.isEmpty() ? ServerSettings::DefaultBaseUrl() : options.serverUrl;
+    server.customUrl = [this] { return preferences_->CustomUrl(); };
+    Constants::PokerAPI::BaseUrl = server.BaseUrl();
+
+    LobbyHooks lobbyHooks;
+    lobbyHooks.deviceId = [this] { return device_->DeviceUniqueIdentifier(); };
+    lobbyHooks.loginScreenShown = [this] { return ui_->IsShown(ui_->LoginRegisterScreen); };
+    lobbyHooks.tableScreenShown = [this] { return ui_->IsShown(ui_->GameScreeen); };
+    lobbyHooks.resetToLogin = [this] { ui_->Reset(); };
+    lobby_ = std::make_unique<Lobby>(*ui_, server, lobbyHooks);
+    ui_->connection = lobby_.get();
+
+    RequestContext context;
+    context.playerId = [this] { return ui_->assetOfGame.SavedLoginData.PlayerId; };
+    context.fcmRegistrationToken = [this] { return ui_->assetOfGame.SavedLoginData.fcmRegistrationToken; };
+    context.deviceId = [this] { return device_->DeviceUniqueIdentifier(); };
+    context.timezone = [this] { return preferences_->Timezone(); };
+    context.tableNamespace = [this] { return lobby_->SocketNamespace(); };
+    context.networkReachable = [this] { return device_->NetworkReachable(); };
+    context.showMessage = [this](const QString& m) { ui_->DisplayMessagePanel(m); };
+    requests_ = std::make_unique<SocketGamemanager>(*lobby_, context);
+    lobby_->SetRequests(requests_.get());
+    ui_->SocketGameManager = requests_.get();
+
+    images_ = std::make_unique<ImageDownloader>(*ui_);
+
+    BackgroundEventManager::Hooks refreshHooks;
+    refreshHooks.connectionOpen = [this] {
+        sio::Socket* root = lobby_->RootSocket();
+        return root && root->connected();
+    };
+    profileRefresh_ = std::make_unique<BackgroundEventManager>(*ui_, refreshHooks);
+}
+
+AppContext::~AppContext()
+{
+    // The connection closes when the shell shuts down.
+    if (lobby_)
+        lobby_->Close();
+}
+
+void AppContext::Start()
+{
+    device_->SetKeepScreenAwake(true);
+    device_->SetRunInBackground(true);
+    lobby_->ConnectToSocket();
+    ui_->Reset();
+    profileRefresh_->Start();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// AppContext: builds the app's objects in their start-up order and wires them together.
+//
+// Order: the shell (UIManager) and the saved login (save file), then the connection and the
+// request layer, the sound player and the profile refresh; Start() keeps the screen awake,
+// opens the connection and shows the login screen. Everything lives as long as the process.
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class BackgroundEventManager;
+class DeviceServices;
+class ImageDownloader;
+class KeychainCredentialStore;
+class Lobby;
+class Preferences;
+class SaveLoad;
+class Scheduler;
+class SocketGamemanager;
+class SoundManager;
+class UIManager;
+class Vibrator;
+
+class AppContext : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QString dataFolder;      // the private data folder (save file); empty: the platform's
+        QString preferencesFile; // an INI file for the preferences; empty: the platform's store
+        QString serverUrl;       // base URL of the server; empty: the practice server default
+        bool sound = true;       // false: no sound player (tests without audio)
+    };
+
+    explicit AppContext(Scheduler& scheduler, Options options, QObject* parent = nullptr);
+    ~AppContext() override;
+
+    // Keeps the screen awake, lets the app run in the background, opens the connection and
+    // shows the login screen.
+    void Start();
+
+    Scheduler& scheduler() const { return scheduler_; }
+    UIManager& ui() const { return *ui_; }
+    Lobby& connection() const { return *lobby_; }
+    SocketGamemanager& requests() const { return *requests_; }
+    Preferences& preferences() const { return *preferences_; }
+    DeviceServices& device() const { return *device_; }
+    ImageDownloader& images() const { return *images_; }
+    SoundManager* sound() const { return sound_.get(); }
+    BackgroundEventManager& profileRefresh() const { return *profileRefresh_; }
+
+private:
+    Scheduler& scheduler_;
+    std::unique_ptr<DeviceServices> device_;
+    std::unique_ptr<Preferences> preferences_;
+    std::unique_ptr<KeychainCredentialStore> credentials_;
+    std::unique_ptr<UIManager> ui_;
+    std::unique_ptr<SaveLoad> saveLoad_;
+    std::unique_ptr<Vibrator> vibrator_;
+    std::unique_ptr<SoundManager> sound_;
+    std::unique_ptr<Lobby> lobby_;
+    std::unique_ptr<SocketGamemanager> requests_;
+    std::unique_ptr<ImageDownloader> images_;
+    std::unique_ptr<BackgroundEventManager> profileRefresh_;
+};
