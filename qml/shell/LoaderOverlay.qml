@@ -1,0 +1,53 @@
+import QtQuick
+import "../components"
+
+// The shell's busy indicator: a spinner and an optional text line over a dim, tap-blocking
+// layer. Bind `loader` to the Loader presenter.
+Item {
+    id: root
+    property QtObject loader: null
+
+    anchors.fill: parent
+    z: 900
+    visible: loader !== null && loader.visible
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#80000000"
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            onWheel: (wheel) => wheel.accepted = true
+        }
+    }
+
+    Rectangle {
+        anchors.centerIn: parent
+        width: Math.max(120, message.visible ? message.implicitWidth + 2 * Theme.spacingL : 0)
+        height: message.visible ? 150 : 120
+        radius: Theme.radiusL
+        color: Theme.panel
+        border.width: 1
+        border.color: Theme.panelBorder
+
+        Spinner {
+            id: spinner
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.top
+            anchors.topMargin: message.visible ? Theme.spacingL : (parent.height - height) / 2
+            running: root.visible
+        }
+
+        Text {
+            id: message
+            visible: text.length > 0
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: spinner.bottom
+            anchors.topMargin: Theme.spacingM
+            text: root.loader ? root.loader.txtMessage : ""
+            color: Theme.textPrimary
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontBody
+        }
+    }
+}
