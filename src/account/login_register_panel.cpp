@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/records/envelope.h"
 #include "net/socket_game_manager.h"
+#include "shell/image_download.h"
 #include "shell/storage/save_file.h"
 #include "shell/ui_manager.h"
 
@@ -31,25 +32,6 @@ const QString kCancelButton = QStringLiteral("Cancel");
 QString PacketText(const QJsonArray& args)
 {
     return QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact));
-}
-
-// The address of a server-given picture path, or nothing when the result would leave the
-// configured server (another host, port or scheme, or a local file).
-std::optional<QString> PictureUrlOnServer(const QString& path)
-{
-    const QString base = Constants::PokerAPI::BaseUrl;
-    if (base.isEmpty())
-        return std::nullopt;
-    const QUrl baseUrl(base);
-    const QUrl url(base + path);
-    if (!url.isValid() || !baseUrl.isValid())
-        return std::nullopt;
-    const QString scheme = url.scheme().toLower();
-    if ((scheme != u"http" && scheme != u"https") || scheme != baseUrl.scheme().toLower()
-        || url.host().compare(baseUrl.host(), Qt::CaseInsensitive) != 0
-        || url.port() != baseUrl.port() || !url.userInfo().isEmpty())
-        return std::nullopt;
-    return url.toString();
 }
 
 // Store addresses the update dialog may open: web pages and the phone stores' own schemes.
@@ -281,12 +263,14 @@ void LoginPanel::OnLoginDone(const QJsonArray& args)
         saved.isCash = r.isCash;
         saved.isInAppPurchaseAllowed = r.isInAppPurchaseAllowed;
 
-        const std::optional<QString> pictureUrl =
-            r.profilePicUrl.isEmpty() ? std::nullopt : PictureUrlOnServer(r.profilePicUrl);
+        // Server data may only point at the server's own pictures.
+        const std::optional<QUrl> pictureUrl =
+            r.profilePicUrl.isEmpty() ? std::nullopt
+                                      : ResolveServerPicture(Constants::PokerAPI::BaseUrl, r.profilePicUrl);
         if (!r.profilePicUrl.isEmpty() && !pictureUrl)
             Log::Debug(QStringLiteral("Profile picture path refused: not on the server"));
         if (pictureUrl && hooks.downloadProfilePicture) {
-            hooks.downloadProfilePicture(*pictureUrl);
+            hooks.downloadProfilePicture(pictureUrl->toString());
         } else if (hooks.setProfilePic) {
             hooks.setProfilePic(saved.SelectedAvatar);
         }

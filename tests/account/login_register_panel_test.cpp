@@ -149,9 +149,10 @@ TEST(LoginPage, OwnPictureIsDownloadedOnlyFromTheServer)
         QString download; // empty: refused, the built-in picture is shown
     } cases[] = {
         {"/uploads/p-1.png", QStringLiteral("http://127.0.0.1:3000/uploads/p-1.png")},
-        {"@evil.example/p.png", {}},
-        {":9999/p.png", {}},
-        {".evil.example/p.png", {}},
+        {"//evil.example/p.png", {}},
+        {"https://evil.example/p.png", {}},
+        {"file:///etc/passwd", {}},
+        {"/uploads/../../secret", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
