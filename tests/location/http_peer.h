@@ -16,6 +16,7 @@ public:
     QByteArray contentType = "application/json";
     QByteArray extraHeaders; // "Name: value\r\n" lines
     QByteArray body;
+    bool silent = false; // keep the request and never answer
     QList<QByteArray> requestLines;
 
     HttpPeer()
@@ -45,6 +46,8 @@ private:
         if (end < 0)
             return;
         requestLines << buffer.left(buffer.indexOf("\r\n"));
+        if (silent)
+            return;
         QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
         response += "Content-Type: " + contentType + "\r\n";
         response += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";

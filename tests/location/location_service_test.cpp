@@ -190,6 +190,9 @@ TEST_F(IPReport, AFailedLookupSendsNothingKeepsTheZoneAndSaysWhyInTheLog)
         {"not JSON", 200, "<html>rate limited</html>", "not a JSON object"},
         {"a list", 200, R"(["203.0.113.7"])", "not a JSON object"},
         {"an address of the wrong type", 200, R"({"ip":2030113007,"timezone":"Asia/Tokyo"})", "ip: expected"},
+        {"an answer far too large", 200,
+         R"({"ip":"203.0.113.7","timezone":"Asia/Tokyo","pad":")" + QByteArray(200 * 1024, 'x') + R"("})",
+         "Error at !! SendIPAddress"},
     };
     shell.preferences.SetTimezone(QStringLiteral("Europe/Paris"));
     for (const Case& c : cases) {
@@ -245,6 +248,21 @@ TEST_F(IPReport, OnlyTheConfiguredHttpAddressIsFetched)
     Report(QStringLiteral("login"));
     EXPECT_TRUE(shell.channel.sent.empty());
     EXPECT_TRUE(elsewhere.requestLines.isEmpty());
+}
+
+TEST(IPReportLifetime, AServiceDestroyedDuringALookupSendsNothing)
+{
+    Shell shell;
+    UnavailableLocationSource noGps{QStringLiteral("none")};
+    HttpPeer peer;
+    peer.silent = true; // takes the request, never answers
+    auto service = std::make_unique<IPLocationService>(peer.url(), shell.requests, shell.preferences, noGps,
+                                                       shell.clock, shell.ui);
+    service->SendIPAddress(QStringLiteral("login"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !peer.requestLines.isEmpty(); }, kGenerousMs));
+    service.reset();
+    QTest::qWait(50);
+    EXPECT_TRUE(shell.channel.sent.empty());
 }
 
 TEST(IPReportDefaults, TheLookupAddressIsTheServerBaseUrlUnlessTheDeploymentSetsOne)
@@ -341,14 +359,15 @@ TEST_F(DeviceLocation, AFixThatComesDuringTheWaitsIsTaken)
     ASSERT_TRUE(source);
     auto service = Service(*source);
     service->CheckGPSLocationFunction();
-    shell.clock.Advance(1.1);
-    EXPECT_EQ(source->status(), LocationSource::Status::Initializing);
-    EXPECT_EQ(log.Matching(QStringLiteral("maxWait: ")), QStringList{QStringLiteral("maxWait: 19")});
-    EXPECT_EQ(shell.Dialog(), QString());
+    shell.clock.Advance(0.1); // the first look finds no fix: the check is waiting
+    EXPECT_TRUE(service->IsCheckingGPSLocation());
 
-    // The replay runs on real time; the check's waits run on the manual clock.
+    // The replay runs on real time; the check's waits run on the manual clock, so the fix is
+    // taken when the current wait ends.
     ASSERT_TRUE(QTest::qWaitFor([&] { return source->status() == LocationSource::Status::Running; }, kGenerousMs));
+    EXPECT_EQ(shell.Dialog(), QString());
     shell.clock.Advance(1.0);
+    EXPECT_EQ(log.Matching(QStringLiteral("maxWait: ")), QStringList{QStringLiteral("maxWait: 19")});
     EXPECT_EQ(shell.Dialog(), QStringLiteral("GPS:52.5163,13.3777"));
     EXPECT_EQ(service->locationCordinates.latitude, 52.5163);
     EXPECT_EQ(collected, 1);

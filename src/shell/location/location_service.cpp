@@ -87,6 +87,10 @@ IPLocationService::~IPLocationService()
     scheduler_.CancelOwner(this);
     for (Scheduler::Id id : routines_)
         scheduler_.Cancel(id);
+    // Pending lookups are aborted while this object is still whole (their handlers run and
+    // find an aborted reply), not later among the children.
+    delete network_;
+    network_ = nullptr;
 }
 
 // --- IP report ----------------------------------------------------------------------------------

@@ -11,6 +11,11 @@
 // CreateLocationSource() picks one from the command-line option --nmea FILE or the
 // environment variable QUILLMARK_NMEA_FILE.
 //
+// An NMEA log replays in real time, paced by the sentences' own timestamps: the first fix
+// arrives while Start() runs, each later epoch one timestamp step after the previous one.
+// Epochs without a fix (RMC status V, GGA quality 0) do not count as positions. When the log
+// ends the last fix stays.
+//
 // Everything runs on the main thread. A status change is signalled; the checks poll status().
 #include <QCommandLineOption>
 #include <QObject>
