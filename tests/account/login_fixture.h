@@ -39,6 +39,7 @@ inline QJsonArray AckArgs(const char* json)
 
 struct LoginFixture {
     bool online = true;
+    CredentialStore* store = nullptr; // the save file's credential store; none by default
     Scheduler scheduler{Scheduler::Clock::Manual};
     QTemporaryDir folder;
     RecordingChannel channel;
@@ -75,7 +76,7 @@ struct LoginFixture {
         context.showMessage = [this](const QString& m) { ui->DisplayMessagePanel(m); };
         requests = std::make_unique<SocketGamemanager>(channel, context);
         ui->SocketGameManager = requests.get();
-        save = std::make_unique<SaveLoad>(ui->assetOfGame.SavedLoginData, nullptr, folder.path());
+        save = std::make_unique<SaveLoad>(ui->assetOfGame.SavedLoginData, store, folder.path());
         save->LoadGame();
 
         LoginRegisterPanel::Hooks hooks;
