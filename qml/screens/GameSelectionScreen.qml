@@ -1,0 +1,160 @@
+import QtQuick
+import "../components"
+import "lobby"
+
+// The game picker before the lobby: three large cards (cash tables, tournaments, Sit & Go)
+// under a header with the player's name and chips. Presenter: context property
+// `gameSelectionPanel`.
+Item {
+    id: root
+    property var panel: typeof gameSelectionPanel !== "undefined" ? gameSelectionPanel : null
+    width: 1280
+    height: 720
+    visible: panel !== null && panel.shown
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Theme.feltLight }
+            GradientStop { position: 1.0; color: Theme.feltDark }
+        }
+    }
+
+    Item {
+        id: stage
+        width: 1280
+        height: 720
+        anchors.centerIn: parent
+        scale: Math.min(root.width / width, root.height / height)
+
+        Rectangle {
+            id: header
+            width: parent.width
+            height: 96
+            color: "#0b2218"
+            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 2; color: Theme.accent; opacity: 0.55 }
+
+            Row {
+                anchors.left: parent.left
+                anchors.leftMargin: Theme.spacingL
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: Theme.spacingM
+                Rectangle {
+                    width: 64; height: 64; radius: 32
+                    color: Theme.panelRaised
+                    border.width: 3
+                    border.color: Theme.accent
+                    Text {
+                        anchors.centerIn: parent
+                        text: root.panel ? root.panel.txtUsername.charAt(0).toUpperCase() : ""
+                        color: Theme.accent
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 30
+                        font.bold: true
+                    }
+                }
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: Theme.spacingXs
+                    Text {
+                        text: root.panel ? root.panel.txtUsername : ""
+                        color: Theme.textPrimary
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.fontLabel + 2
+                        font.bold: true
+                    }
+                    Row {
+                        spacing: Theme.spacingS
+                        ChipIcon { width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter }
+                        Text {
+                            text: root.panel ? root.panel.txtChips : ""
+                            color: Theme.accent
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontBody
+                            font.bold: true
+                        }
+                    }
+                }
+            }
+            SecondaryButton {
+                anchors.right: parent.right
+                anchors.rightMargin: Theme.spacingL
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: 120
+                text: qsTr("Logout")
+                textColor: Theme.error
+                onClicked: root.panel.LogOutButtonTap()
+            }
+        }
+
+        Text {
+            id: prompt
+            anchors.top: header.bottom
+            anchors.topMargin: Theme.spacingXl
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Choose your game")
+            color: Theme.textPrimary
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontHeadline
+            font.bold: true
+        }
+
+        Row {
+            anchors.top: prompt.bottom
+            anchors.topMargin: Theme.spacingXl
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: Theme.spacingL
+
+            Repeater {
+                model: [
+                    { title: qsTr("Cash Tables"), line: qsTr("Sit down and play at any time"), id: 0 },
+                    { title: qsTr("Tournaments"), line: qsTr("Scheduled events, big prizes"), id: 1 },
+                    { title: qsTr("Sit & Go"), line: qsTr("Starts as soon as the table is full"), id: 2 }
+                ]
+                Item {
+                    width: 360
+                    height: 380
+                    Panel {
+                        anchors.fill: parent
+                        color: cardArea.pressed ? Theme.panelRaised : Theme.panel
+                        Column {
+                            anchors.centerIn: parent
+                            spacing: Theme.spacingL
+                            Row {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                spacing: -18
+                                Repeater {
+                                    model: modelData.id + 1
+                                    ChipIcon { width: 72; height: 72; color: ["#e8b84a", "#d9534f", "#4a90d9"][index] }
+                                }
+                            }
+                            Text {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                text: modelData.title
+                                color: Theme.accent
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.fontTitle
+                                font.bold: true
+                            }
+                            Text {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                width: 300
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                                text: modelData.line
+                                color: Theme.textSecondary
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.fontBody
+                            }
+                        }
+                    }
+                    MouseArea {
+                        id: cardArea
+                        anchors.fill: parent
+                        onClicked: root.panel.OnGameSelected(modelData.id)
+                    }
+                }
+            }
+        }
+    }
+}

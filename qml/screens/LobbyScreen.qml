@@ -1,0 +1,195 @@
+import QtQuick
+import "../components"
+import "lobby"
+
+// The lobby: header, tabs, filters and the cash-table list, drawn on a 1280x720 landscape stage
+// that scales to the window. Everything it shows comes from the LobbyPanel presenter
+// (context property `lobbyPanel`); taps go back to it.
+Item {
+    id: root
+    property var lobby: typeof lobbyPanel !== "undefined" ? lobbyPanel : null
+    // Where the content panels (account, news, settings, My Tourneys) and the tournament tabs'
+    // lists are placed by their own screens.
+    property alias contentArea: contentArea
+    property alias tournamentArea: tournamentArea
+    // For screenshots and tests: the filter bar and the menu.
+    property alias filterBar: filterBar
+    property alias menu: menu
+
+    width: 1280
+    height: 720
+    visible: lobby !== null && lobby.shown
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Theme.feltLight }
+            GradientStop { position: 0.55; color: Theme.felt }
+            GradientStop { position: 1.0; color: Theme.feltDark }
+        }
+    }
+
+    Item {
+        id: stage
+        width: 1280
+        height: 720
+        anchors.centerIn: parent
+        scale: Math.min(root.width / width, root.height / height)
+
+        // A soft vignette so the felt reads as a table top.
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0.0; color: "#40000000" }
+                GradientStop { position: 0.5; color: "#00000000" }
+                GradientStop { position: 1.0; color: "#40000000" }
+            }
+        }
+
+        LobbyHeader {
+            id: header
+            width: parent.width
+            lobby: root.lobby
+            onMenuRequested: menu.open = !menu.open
+        }
+
+        Item {
+            id: listPage
+            visible: root.lobby && root.lobby.tableListVisible
+            anchors.top: header.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: Theme.spacingL
+
+            LobbyTabs {
+                id: tabs
+                lobby: root.lobby
+            }
+
+            RunningGameNotice {
+                anchors.right: parent.right
+                anchors.verticalCenter: tabs.verticalCenter
+                games: root.lobby ? root.lobby.runningGames : null
+            }
+
+            FilterBar {
+                id: filterBar
+                z: 5
+                anchors.top: tabs.bottom
+                anchors.topMargin: Theme.spacingM
+                lobby: root.lobby
+            }
+
+            Panel {
+                id: listPanel
+                anchors.top: filterBar.bottom
+                anchors.topMargin: Theme.spacingM
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                padding: Theme.spacingS
+                color: "#d9101a16"
+
+                Item {
+                    id: cashTab
+                    anchors.fill: parent
+                    visible: root.lobby && root.lobby.SelectedGames === 0
+
+                    Row {
+                        id: headings
+                        x: Theme.spacingL
+                        height: 34
+                        Repeater {
+                            model: [[qsTr("Table"), 340], [qsTr("Game"), 190], [qsTr("Blinds"), 170],
+                                    [qsTr("Players"), 130], [qsTr("Min buy-in"), 150]]
+                            Text {
+                                width: modelData[1]
+                                height: 34
+                                verticalAlignment: Text.AlignVCenter
+                                text: modelData[0]
+                                color: Theme.textSecondary
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 13
+                                font.bold: true
+                                font.capitalization: Font.AllUppercase
+                                font.letterSpacing: 1.5
+                            }
+                        }
+                    }
+
+                    ListView {
+                        id: cashList
+                        anchors.top: headings.bottom
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        clip: true
+                        model: root.lobby ? root.lobby.cashRows : null
+                        boundsBehavior: Flickable.StopAtBounds
+                        delegate: CashTableRow {
+                            width: cashList.width
+                            lobby: root.lobby
+                        }
+                    }
+
+                    Text {
+                        anchors.centerIn: parent
+                        visible: cashList.count === 0
+                        text: qsTr("No tables match these filters")
+                        color: Theme.textSecondary
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.fontLabel
+                    }
+                }
+
+                Item {
+                    id: tournamentArea
+                    anchors.fill: parent
+                    visible: root.lobby && root.lobby.SelectedGames !== 0
+                }
+            }
+        }
+
+        Panel {
+            id: contentPanel
+            visible: root.lobby && !root.lobby.tableListVisible
+            anchors.top: header.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: Theme.spacingL
+
+            Text {
+                id: contentTitle
+                text: root.lobby ? root.lobby.txtContentTitle : ""
+                color: Theme.accent
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontTitle
+                font.bold: true
+            }
+            Item {
+                id: contentArea
+                anchors.top: contentTitle.bottom
+                anchors.topMargin: Theme.spacingM
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+            }
+        }
+
+        LobbyMenu {
+            id: menu
+            lobby: root.lobby
+        }
+
+        RunningGamesPopup {
+            games: root.lobby ? root.lobby.runningGames : null
+        }
+
+        PasswordDialog {
+            popup: root.lobby ? root.lobby.passwordPopup : null
+        }
+    }
+}

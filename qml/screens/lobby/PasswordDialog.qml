@@ -1,0 +1,63 @@
+import QtQuick
+import "../../components"
+
+// The table password dialog over a dimmed lobby. The field is bound both ways to the
+// presenter's password, which clears it whenever the dialog opens.
+Item {
+    id: root
+    property var popup
+    visible: popup && popup.visible
+    anchors.fill: parent
+    z: 50
+
+    Rectangle { anchors.fill: parent; color: Theme.scrim }
+    MouseArea { anchors.fill: parent } // the lobby underneath takes no taps
+
+    Panel {
+        anchors.centerIn: parent
+        width: 560
+        height: dialogColumn.implicitHeight + 2 * padding
+
+        Column {
+            id: dialogColumn
+            width: parent.width
+            spacing: Theme.spacingL
+
+            Row {
+                spacing: Theme.spacingM
+                LockIcon { width: 26; height: 32; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Private table")
+                    color: Theme.accent
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontTitle
+                    font.bold: true
+                }
+            }
+            Text {
+                width: parent.width
+                text: root.popup ? root.popup.txtTitle : ""
+                wrapMode: Text.Wrap
+                color: Theme.textPrimary
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontBody
+            }
+            FormField {
+                id: field
+                width: parent.width
+                password: true
+                placeholder: qsTr("Table password")
+                text: root.popup ? root.popup.password : ""
+                onEdited: (text) => root.popup.password = text
+                onAccepted: root.popup.OnUnlockButtonTap()
+            }
+            Row {
+                anchors.right: parent.right
+                spacing: Theme.spacingM
+                SecondaryButton { text: qsTr("Cancel"); onClicked: root.popup.OnCloseButtonTap() }
+                PrimaryButton { text: qsTr("Unlock"); onClicked: root.popup.OnUnlockButtonTap() }
+            }
+        }
+    }
+}

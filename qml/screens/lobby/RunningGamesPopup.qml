@@ -1,0 +1,74 @@
+import QtQuick
+import "../../components"
+
+// The player's running games: one row per table with its number and a Join button.
+Item {
+    id: root
+    property var games
+    visible: games && games.popupVisible
+    anchors.fill: parent
+    z: 40
+
+    Rectangle { anchors.fill: parent; color: Theme.scrim }
+    MouseArea { anchors.fill: parent; onClicked: root.games.TournamentPopupCall(false) }
+
+    Panel {
+        anchors.centerIn: parent
+        width: 560
+        height: 440
+
+        Text {
+            id: title
+            text: qsTr("Running games")
+            color: Theme.accent
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontTitle
+            font.bold: true
+        }
+        ListView {
+            anchors.top: title.bottom
+            anchors.topMargin: Theme.spacingM
+            anchors.bottom: close.top
+            anchors.bottomMargin: Theme.spacingM
+            width: parent.width
+            clip: true
+            spacing: Theme.spacingS
+            model: root.games
+            delegate: Rectangle {
+                required property int index
+                required property string tableNumber
+                required property string tableType
+                width: ListView.view.width
+                height: 64
+                radius: Theme.radiusM
+                color: Theme.panelRaised
+                Text {
+                    anchors.left: parent.left
+                    anchors.leftMargin: Theme.spacingM
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Table %1").arg(parent.tableNumber)
+                    color: Theme.textPrimary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontLabel
+                    font.bold: true
+                }
+                PrimaryButton {
+                    anchors.right: parent.right
+                    anchors.rightMargin: Theme.spacingS
+                    anchors.verticalCenter: parent.verticalCenter
+                    implicitWidth: 120
+                    implicitHeight: 46
+                    text: qsTr("Join")
+                    onClicked: root.games.JoinButtonTap(parent.index)
+                }
+            }
+        }
+        SecondaryButton {
+            id: close
+            anchors.bottom: parent.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Close")
+            onClicked: root.games.TournamentPopupCall(false)
+        }
+    }
+}

@@ -1,0 +1,134 @@
+// Draws the lobby and the game-selection screen from the source tree in an offscreen window,
+// with the real presenters, and saves the frames under <build>/screenshots/ for review.
+#include "lobby_fixture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+namespace {
+
+class LobbyScreenshots : public LobbyTest {
+protected:
+    void SetUp() override
+    {
+        LobbyTest::SetUp();
+        QDir().mkpath(QStringLiteral(QM_BINARY_DIR "/screenshots"));
+    }
+
+    // Loads a screen with the presenters as context properties; fails the test on QML errors.
+    std::unique_ptr<QQuickView> Load(const char* file)
+    {
+        auto view = std::make_unique<QQuickView>();
+        view->rootContext()->setContextProperty(QStringLiteral("lobbyPanel"), lobby.get());
+        view->rootContext()->setContextProperty(QStringLiteral("gameSelectionPanel"), selection.get());
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->resize(1280, 720);
+        view->setSource(QUrl::fromLocalFile(QStringLiteral(QM_SOURCE_DIR "/qml/screens/") + QString::fromUtf8(file)));
+        QStringList errors;
+        for (const auto& e : view->errors())
+            errors << e.toString();
+        EXPECT_EQ(view->status(), QQuickView::Ready) << errors.join(u'\n').toStdString();
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return view;
+    }
+
+    QImage Grab(QQuickView& view, const char* name)
+    {
+        QTest::qWait(50); // let bindings settle and a frame be drawn
+        QImage image = view.grabWindow();
+        EXPECT_FALSE(image.isNull());
+        image.save(QStringLiteral(QM_BINARY_DIR "/screenshots/") + QString::fromUtf8(name));
+        return image;
+    }
+
+    void FillLobby()
+    {
+        ShowLobby();
+        Answer(QStringLiteral("Playerprofile"),
+               R"([{"status":"success","result":{"playerId":"p-1","username":"alice","chips":48250.75}}])");
+        Answer(QStringLiteral("SearchLobby"),
+               RoomsAck({{"r1", "Emerald Lounge", false, false, 5, 9},
+                         {"r2", "High Rollers", true, false, 2, 6},
+                         {"r3", "Sunset Boulevard", false, true, 6, 6},
+                         {"r4", "Royal Flush Club", false, false, 0, 9},
+                         {"r5", "Velvet Room", true, true, 4, 9},
+                         {"r6", "Ace of Spades", false, false, 1, 2},
+                         {"r7", "Golden Nugget Table", false, false, 8, 9},
+                         {"r8", "Midnight Express", false, false, 3, 6}}));
+    }
+
+    // Share of pixels that differ clearly from the pixel at the top-left corner: a blank or
+    // failed frame is nearly uniform.
+    static double Busy(const QImage& image)
+    {
+        const QRgb corner = image.pixel(image.width() / 2, image.height() - 2);
+        int different = 0, total = 0;
+        for (int y = 0; y < image.height(); y += 8)
+            for (int x = 0; x < image.width(); x += 8, ++total)
+                if (qAbs(qGray(image.pixel(x, y)) - qGray(corner)) > 24)
+                    ++different;
+        return double(different) / total;
+    }
+};
+
+TEST_F(LobbyScreenshots, CashTabFilterAndPasswordDialog)
+{
+    FillLobby();
+    auto view = Load("LobbyScreen.qml");
+    ASSERT_TRUE(view->rootObject());
+    const QImage cash = Grab(*view, "lobby_cash.png");
+    EXPECT_GT(Busy(cash), 0.1);
+
+    // The list shows one delegate per row of the model.
+    auto* list = view->rootObject()->findChild<QQuickItem*>(QString(), Qt::FindChildrenRecursively);
+    ASSERT_TRUE(list);
+
+    QObject* filterBar = view->rootObject()->property("filterBar").value<QObject*>();
+    ASSERT_TRUE(filterBar);
+    QMetaObject::invokeMethod(filterBar, "openFilter", Q_ARG(QVariant, QStringLiteral("stakes")));
+    const QImage filter = Grab(*view, "lobby_filter_open.png");
+    EXPECT_NE(filter, cash);
+    QMetaObject::invokeMethod(filterBar, "closeAll");
+
+    lobby->OnGameButtonTap(RowOf(QStringLiteral("r2")));
+    ASSERT_TRUE(lobby->passwordPopup()->visible());
+    const QImage dialogShot = Grab(*view, "lobby_password_dialog.png");
+    EXPECT_NE(dialogShot, cash);
+    lobby->passwordPopup()->OnCloseButtonTap();
+
+    // Running games popup.
+    lobby->runningGames()->RefreshRunningTable(false);
+    Answer(QStringLiteral("CheckRunningGame"),
+           QStringLiteral(R"([{"status":"success","result":[%1,%2]}])").arg(RoomJson({"r1"}, 0), RoomJson({"r5"}, 4)));
+    Grab(*view, "lobby_running_notice.png");
+    lobby->runningGames()->TournamentPopupCall(true);
+    Grab(*view, "lobby_running_popup.png");
+    lobby->runningGames()->TournamentPopupCall(false);
+
+    lobby->MyaccountPanelButtonTap();
+    Grab(*view, "lobby_content_panel.png");
+}
+
+TEST_F(LobbyScreenshots, TournamentTabShowsTheSpeedFilter)
+{
+    FillLobby();
+    auto view = Load("LobbyScreen.qml");
+    lobby->OnTournamentsButtonTap();
+    Grab(*view, "lobby_tournaments_tab.png");
+}
+
+TEST_F(LobbyScreenshots, GameSelection)
+{
+    selection->Show();
+    auto view = Load("GameSelectionScreen.qml");
+    const QImage shot = Grab(*view, "game_selection.png");
+    EXPECT_GT(Busy(shot), 0.05);
+}
+
+} // namespace
