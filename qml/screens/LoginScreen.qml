@@ -194,6 +194,7 @@ Item {
 
                     Column {
                         spacing: Theme.spacingXs
+                        bottomPadding: Theme.spacingS
                         Text {
                             text: "Welcome back"
                             color: Theme.textPrimary
@@ -307,6 +308,7 @@ Item {
 
                     Column {
                         spacing: Theme.spacingXs
+                        bottomPadding: Theme.spacingS
                         Text {
                             text: "Create your account"
                             color: Theme.textPrimary
@@ -426,6 +428,7 @@ Item {
                     Column {
                         width: parent.width
                         spacing: Theme.spacingXs
+                        bottomPadding: Theme.spacingS
                         Text {
                             text: "Forgot your password?"
                             color: Theme.textPrimary

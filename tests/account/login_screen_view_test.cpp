@@ -74,7 +74,7 @@ protected:
         QTest::qWait(400);
         const QImage image = window->grabWindow();
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.size(), QSize(1280, 720));
+        EXPECT_EQ(image.size(), window->size());
         EXPECT_TRUE(image.save(dir + QLatin1Char('/') + name));
     }
 
@@ -136,6 +136,26 @@ TEST_F(LoginScreenView, Screenshots)
     f.dialog().OnNegativeButtonTap();
     f.ui->DisplayLoader(QStringLiteral("Reconnecting..."));
     Shot(QStringLiteral("login_loader.png"));
+}
+
+TEST_F(LoginScreenView, PagesFitOtherPhoneSizes)
+{
+    WaitForPage("loginPage");
+    const QSize sizes[] = {{1560, 720}, {960, 540}, {1280, 800}, {800, 600}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }, 10000));
+        for (const char* name : {"loginPage", "registerPage", "recoveryPage"}) {
+            QQuickItem* page = Find(name);
+            const QRectF onScreen = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
+            EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(onScreen))
+                << name << " at " << onScreen.x() << "," << onScreen.y() << " " << onScreen.width() << "x"
+                << onScreen.height();
+        }
+    }
+    window->resize(1560, 720);
+    Shot(QStringLiteral("login_wide.png"));
 }
 
 } // namespace
