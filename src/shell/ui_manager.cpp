@@ -166,3 +166,55 @@ void UIManager::RejoinUser()
     if (connection)
         connection->ConnectToSocket();
 }
+
+QString UIManager::AvatarSource(int avatar)
+{
+    if (avatar < 0 || avatar >= kBuiltInAvatarCount)
+        return DefaultPictureSource();
+    return QStringLiteral("qrc:/assets/avatars/%1.svg").arg(avatar);
+}
+
+void UIManager::SetProfilePic(int v)
+{
+    profilePic_ = v;
+    assetOfGame.SavedLoginData.SelectedAvatar = v;
+    emit profilePicChanged();
+    ProfilePicLoaded();
+}
+
+void UIManager::SetCustomProfilePicAsProfilePic(const QImage& image)
+{
+    cutomProfilePic_ = image;
+    ++customPictureGeneration_;
+    SetProfilePic(-1);
+}
+
+void UIManager::SetLoaidngOnProfilePic()
+{
+    profilepicLoaded_ = false;
+    emit profilePicChanged();
+}
+
+void UIManager::ProfilePicLoaded()
+{
+    profilepicLoaded_ = true;
+    emit profilePicChanged();
+}
+
+QString UIManager::profilePicSource() const
+{
+    if (profilePic_ == -1)
+        return cutomProfilePic_.isNull() ? QString()
+                                         : QStringLiteral("image://profile/%1").arg(customPictureGeneration_);
+    return AvatarSource(profilePic_);
+}
+
+void UIManager::SetCurrencyImages()
+{
+    switch (currencyType) {
+    case CurrencyType::coin: currencySource_ = QStringLiteral("qrc:/assets/currency/coin.svg"); break;
+    case CurrencyType::cash: currencySource_ = QStringLiteral("qrc:/assets/currency/cash.svg"); break;
+    default: currencySource_.clear(); break;
+    }
+    emit currencyChanged();
+}

@@ -13,6 +13,7 @@
 #include "shell/screen.h"
 #include "shell/storage/login_saved.h"
 
+#include <QImage>
 #include <QList>
 #include <QPointer>
 
@@ -31,6 +32,11 @@ class UIManager : public QObject, public ConnectionUi {
     Q_PROPERTY(UtilityMessagePanel* messagePanel READ messagePanel CONSTANT)
     Q_PROPERTY(UtilityMessagePanel* messagePanelInfo READ messagePanelInfo CONSTANT)
     Q_PROPERTY(Loader* loader READ loader CONSTANT)
+    // The profile picture shown in the lobby, the game-selection screen and the profile tab.
+    Q_PROPERTY(QString profilePicSource READ profilePicSource NOTIFY profilePicChanged)
+    Q_PROPERTY(bool profilepicLoaded READ CheckProfilePicLoaded NOTIFY profilePicChanged)
+    // The currency symbol of every currency picture (chips, side pots, main pot).
+    Q_PROPERTY(QString currencySource READ currencySource NOTIFY currencyChanged)
 
 public:
     static constexpr double kLoaderTimeoutSeconds = 60;
@@ -83,6 +89,29 @@ public:
     CurrencyType currencyType = CurrencyType::cash;
     bool isLogOut = false;
 
+    // --- Pictures ----------------------------------------------------------------------------
+    static constexpr int kBuiltInAvatarCount = 8;
+    // The picture of a built-in avatar number (qrc:/assets/avatars/N.svg); the default picture
+    // for a number outside the set.
+    static QString AvatarSource(int avatar);
+    static QString DefaultPictureSource() { return QStringLiteral("qrc:/assets/avatars/default.svg"); }
+
+    // ProfilePic = v: -1 shows the player's own picture (empty until one exists), else built-in
+    // picture v; the saved login's SelectedAvatar follows; the loading spinners are hidden.
+    int ProfilePic() const { return profilePic_; }
+    void SetProfilePic(int v);
+    void SetCustomProfilePicAsProfilePic(const QImage& image);
+    const QImage& cutomProfilePic() const { return cutomProfilePic_; }
+    void SetLoaidngOnProfilePic();
+    void ProfilePicLoaded();
+    bool CheckProfilePicLoaded() const { return profilepicLoaded_; }
+    // "image://profile/<n>" for the own picture, the avatar file otherwise, "" when none exists.
+    QString profilePicSource() const;
+
+    // Puts the symbol of `currencyType` into every currency picture (none for other values).
+    void SetCurrencyImages();
+    QString currencySource() const { return currencySource_; }
+
     // Hides every screen and dialog, then shows the login/register screen; isLogOut = false.
     void Reset();
     // Closes the connection, resets the screens and connects afresh.
@@ -111,6 +140,10 @@ public:
     // True with network reachability; otherwise shows "Internet connection not available."
     bool HasInternetConnection() override;
 
+signals:
+    void profilePicChanged();
+    void currencyChanged();
+
 private:
     double DialogScale() const;
     void OnLoaderTimeout();
@@ -122,4 +155,9 @@ private:
     Loader loader_;
     int loaderTimeoutsOwner_ = 0; // address names the owner of the loader's timeouts
     QList<QPointer<Screen>> screens_;
+    int profilePic_ = 0;
+    QImage cutomProfilePic_;
+    int customPictureGeneration_ = 0; // changes the own picture's address so views reload it
+    bool profilepicLoaded_ = true;
+    QString currencySource_;
 };

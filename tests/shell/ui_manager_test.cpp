@@ -143,3 +143,68 @@ TEST_F(Shell, ALoaderTimeoutOfflineOffersTheSameRejoin)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Shell, TheProfilePictureFollowsTheChoiceInEveryPlace)
+{
+    int changes = 0;
+    QObject::connect(&ui, &UIManager::profilePicChanged, [&] { ++changes; });
+    ui.SetProfilePic(3);
+    EXPECT_EQ(ui.profilePicSource(), QStringLiteral("qrc:/assets/avatars/3.svg"));
+    EXPECT_EQ(ui.assetOfGame.SavedLoginData.SelectedAvatar, 3);
+    EXPECT_GT(changes, 0);
+
+    ui.SetProfilePic(-1); // no own picture yet: an empty picture
+    EXPECT_EQ(ui.profilePicSource(), QString());
+    ui.SetProfilePic(99); // not a built-in picture: the default one
+    EXPECT_EQ(ui.profilePicSource(), UIManager::DefaultPictureSource());
+
+    ui.SetLoaidngOnProfilePic();
+    EXPECT_FALSE(ui.CheckProfilePicLoaded());
+    QImage own(8, 8, QImage::Format_RGB32);
+    own.fill(Qt::green);
+    ui.SetCustomProfilePicAsProfilePic(own);
+    EXPECT_TRUE(ui.CheckProfilePicLoaded());
+    EXPECT_EQ(ui.ProfilePic(), -1);
+    const QString first = ui.profilePicSource();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("image://profile/")));
+    ui.SetCustomProfilePicAsProfilePic(own);
+    EXPECT_NE(ui.profilePicSource(), first); // a new picture gets a new address, so views reload
+}
+
+TEST_F(Shell, CurrencyPicturesFollowTheCurrency)
+{
+    ui.currencyType = UIManager::CurrencyType::coin;
+    ui.SetCurrencyImages();
+    EXPECT_EQ(ui.currencySource(), QStringLiteral("qrc:/assets/currency/coin.svg"));
+    ui.currencyType = UIManager::CurrencyType::cash;
+    ui.SetCurrencyImages();
+    EXPECT_EQ(ui.currencySource(), QStringLiteral("qrc:/assets/currency/cash.svg"));
+    ui.currencyType = UIManager::CurrencyType::count;
+    ui.SetCurrencyImages();
+    EXPECT_EQ(ui.currencySource(), QString());
+}
+
+TEST_F(Shell, ResetHidesEveryScreenAndDialogAndShowsTheLogin)
+{
+    Screen login{clock}, lobby{clock}, table{clock}, extra{clock};
+    ui.SetScreens(&login, nullptr, &lobby, &table);
+    ui.RegisterScreen(&extra);
+    lobby.Show();
+    table.Show();
+    extra.Show();
+    ui.DisplayMessagePanel(QStringLiteral("x"));
+    ui.DisplayLoader(QString());
+    ui.isLogOut = true;
+    ui.Reset();
+    EXPECT_TRUE(login.shown());
+    EXPECT_FALSE(lobby.shown() || table.shown() || extra.shown());
+    EXPECT_FALSE(dialog.visible());
+    EXPECT_FALSE(ui.loader()->visible());
+    EXPECT_FALSE(ui.isLogOut);
+    clock.Advance(120); // the loader's timeout went with it
+    EXPECT_FALSE(dialog.visible());
+}
+
+} // namespace
