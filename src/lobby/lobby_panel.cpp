@@ -265,7 +265,7 @@ void LobbyPanel::OnTableListReceived(const QJsonArray& ack)
     // to a list no longer on view: cash rows go only into the cash tab of a shown lobby.
     if (!shown() || selectedGames_ != 0)
         return;
-    const auto listing = Json::DecodePacket<RoomsListing>(ack);
+    auto listing = Json::DecodePacket<RoomsListing>(ack);
     if (!listing.ok()) {
         Log::Error(u"OnTableListReceived", listing.error());
         return;
@@ -274,7 +274,7 @@ void LobbyPanel::OnTableListReceived(const QJsonArray& ack)
         ui_.DisplayMessagePanel(listing->message);
         return;
     }
-    cashRows_.Apply(listing->result);
+    cashRows_.Apply(std::move(listing).value().result);
 }
 
 void LobbyPanel::DestroyAllTournamentTables()

@@ -2,6 +2,8 @@
 
 #include "core/format.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace {
@@ -13,17 +15,18 @@ QString OrMissing(const QString& text)
 }
 } // namespace
 
-void TableData::Fill(const RoomsListing::Room& room, int i)
+void TableData::Fill(RoomsListing::Room room, int i)
 {
-    data = room;
+    data = std::move(room);
+    const RoomsListing::Room& r = data;
     index = i;
-    txtName = OrMissing(room.roomName);
-    txtSeats = QString::number(room.playerCount) + u'/' + QString::number(room.maxPlayers);
-    txtBlinds = OrMissing(room.stake);
-    txtType = room.type.isEmpty() ? kMissing : room.type.toUpper();
-    txtMinBuyIn = std::isfinite(room.minBuyIn) ? MyExtension::PlainNumber(room.minBuyIn) : kMissing;
+    txtName = OrMissing(r.roomName);
+    txtSeats = QString::number(r.playerCount) + u'/' + QString::number(r.maxPlayers);
+    txtBlinds = OrMissing(r.stake);
+    txtType = r.type.isEmpty() ? kMissing : r.type.toUpper();
+    txtMinBuyIn = std::isfinite(r.minBuyIn) ? MyExtension::PlainNumber(r.minBuyIn) : kMissing;
     oddBackground = (i % 2) != 0;
-    lockVisible = room.isPasswordProtected;
+    lockVisible = r.isPasswordProtected;
 }
 
 TableDataModel::TableDataModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -85,7 +88,7 @@ void TableDataModel::ReindexIds()
             firstRowOf_.insert(rows_[size_t(i)]->data.roomId, i);
 }
 
-void TableDataModel::Apply(const QList<RoomsListing::Room>& rooms, bool* rebuilt)
+void TableDataModel::Apply(QList<RoomsListing::Room> rooms, bool* rebuilt)
 {
     // The rows are kept only when every received room already has a row and the count matches;
     // otherwise the whole list is made afresh in the server's order.
@@ -104,15 +107,19 @@ void TableDataModel::Apply(const QList<RoomsListing::Room>& rooms, bool* rebuilt
         Rebuild(rooms);
         return;
     }
-    for (int i = 0; i < rooms.size(); ++i)
-        rows_[size_t(firstRowOf_.value(rooms[i].roomId))]->Fill(rooms[i], i);
+    QSet<QString> listed;
+    listed.reserve(rooms.size());
+    for (int i = 0; i < rooms.size(); ++i) {
+        listed.insert(rooms[i].roomId);
+        rows_[size_t(firstRowOf_.value(rooms[i].roomId))]->Fill(std::move(rooms[i]), i);
+    }
     if (!rows_.empty())
         emit dataChanged(index(0), index(count() - 1));
     // A duplicate room id in the answer can leave a row unmatched; it goes.
-    RemoveOtherTournaments(rooms);
+    RemoveRowsNotIn(listed);
 }
 
-void TableDataModel::Rebuild(const QList<RoomsListing::Room>& rooms)
+void TableDataModel::Rebuild(QList<RoomsListing::Room>& rooms)
 {
     const int before = count();
     beginResetModel();
@@ -121,16 +128,16 @@ void TableDataModel::Rebuild(const QList<RoomsListing::Room>& rooms)
     rows_.reserve(size_t(rooms.size()));
     firstRowOf_.reserve(rooms.size());
     for (int i = 0; i < rooms.size(); ++i) {
-        const auto& room = rooms[i];
+        auto& room = rooms[i];
         // A room listed twice re-fills its first row rather than getting a second one.
         if (const auto it = firstRowOf_.constFind(room.roomId); it != firstRowOf_.constEnd()) {
-            rows_[size_t(*it)]->Fill(room, i);
+            rows_[size_t(*it)]->Fill(std::move(room), i);
             continue;
         }
+        firstRowOf_.insert(room.roomId, count());
         auto row = std::make_unique<TableData>();
         row->serial = nextSerial_++;
-        row->Fill(room, i);
-        firstRowOf_.insert(room.roomId, count());
+        row->Fill(std::move(room), i);
         rows_.push_back(std::move(row));
     }
     endResetModel();
@@ -148,6 +155,11 @@ void TableDataModel::RemoveOtherTournaments(const QList<RoomsListing::Room>& roo
     listed.reserve(rooms.size());
     for (const auto& room : rooms)
         listed.insert(room.roomId);
+    RemoveRowsNotIn(listed);
+}
+
+void TableDataModel::RemoveRowsNotIn(const QSet<QString>& listed)
+{
     bool removed = false;
     for (int i = count() - 1; i >= 0; --i) {
         if (listed.contains(rows_[size_t(i)]->data.roomId))

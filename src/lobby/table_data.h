@@ -10,6 +10,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -31,7 +32,7 @@ struct TableData {
     bool lockVisible = false;
 
     // Fills the row with `room` shown at position `i` of the server's list.
-    void Fill(const RoomsListing::Room& room, int i);
+    void Fill(RoomsListing::Room room, int i);
 };
 
 class TableDataModel : public QAbstractListModel {
@@ -66,7 +67,8 @@ public:
 
     // Brings the rows in line with a received list (absent and empty lists alike remove every
     // row). `rebuilt` tells whether the whole list was made afresh.
-    void Apply(const QList<RoomsListing::Room>& rooms, bool* rebuilt = nullptr);
+    // The rooms are taken over by the rows.
+    void Apply(QList<RoomsListing::Room> rooms, bool* rebuilt = nullptr);
     // Removes rows whose room is not in `rooms`; all of them when `rooms` is empty.
     void RemoveOtherTournaments(const QList<RoomsListing::Room>& rooms);
     void Clear();
@@ -75,8 +77,9 @@ signals:
     void countChanged();
 
 private:
-    void Rebuild(const QList<RoomsListing::Room>& rooms);
+    void Rebuild(QList<RoomsListing::Room>& rooms);
     void ReindexIds();
+    void RemoveRowsNotIn(const QSet<QString>& listed);
 
     std::vector<std::unique_ptr<TableData>> rows_;
     QHash<QString, int> firstRowOf_;  // roomId -> first row showing it
