@@ -1,38 +1,23 @@
 import QtQuick
 import QtQuick.Window
+import "screens"
+import "shell"
+import "components"
 
-// The app's one window: a phone held in landscape, 1280x720 logical pixels.
+// The app's one window: a phone held in landscape, 1280x720 logical pixels. The screens lie
+// on top of each other and show themselves when their presenter is shown; the loader and the
+// dialogs come last so they are drawn in front of everything.
 Window {
     id: root
     width: 1280
     height: 720
     visible: true
     title: "Quillmark Poker"
-    color: "#0d1f17"
+    color: Theme.feltDark
 
-    Rectangle {
-        anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: "#17563a" }
-            GradientStop { position: 1.0; color: "#0b2a1c" }
-        }
-    }
+    LoginScreen { panel: loginRegisterPanel }
 
-    Text {
-        anchors.centerIn: parent
-        text: "Quillmark Poker"
-        color: "#f4f1e8"
-        font.pixelSize: 56
-        font.bold: true
-    }
-
-    Text {
-        objectName: "versionLabel"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 16
-        text: appVersionLabel
-        color: "#c9d8cf"
-        font.pixelSize: 18
-    }
+    LoaderOverlay { loader: ui.loader }
+    MessageDialog { dialog: ui.messagePanelInfo }
+    MessageDialog { dialog: ui.messagePanel }
 }

@@ -1,5 +1,6 @@
 #include "app/app_context.h"
 
+#include "account/login_register_panel.h"
 #include "core/constants.h"
 #include "core/log.h"
 #include "net/lobby.h"
@@ -8,6 +9,8 @@
 #include "net/socketio/socket.h"
 #include "shell/background_event_manager.h"
 #include "shell/image_download.h"
+#include "shell/location/location_service.h"
+#include "shell/platform/location_source.h"
 #include "shell/platform/credential_store.h"
 #include "shell/platform/device_services.h"
 #include "shell/platform/vibrator.h"
@@ -54,6 +57,8 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     lobbyHooks.loginScreenShown = [this] { return ui_->IsShown(ui_->LoginRegisterScreen); };
     lobbyHooks.tableScreenShown = [this] { return ui_->IsShown(ui_->GameScreeen); };
     lobbyHooks.resetToLogin = [this] { ui_->Reset(); };
+    lobbyHooks.loginPageFocusCounter = [this]() -> int& { return login_->loginPageFocusCounter; };
+    lobbyHooks.reportIpAddress = [this](const QString& reason) { location_->SendIPAddress(reason); };
     lobby_ = std::make_unique<Lobby>(*ui_, server, lobbyHooks);
     ui_->connection = lobby_.get();
 
@@ -62,6 +67,10 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     context.fcmRegistrationToken = [this] { return ui_->assetOfGame.SavedLoginData.fcmRegistrationToken; };
     context.deviceId = [this] { return device_->DeviceUniqueIdentifier(); };
     context.timezone = [this] { return preferences_->Timezone(); };
+    context.location = [this] {
+        return std::pair<double, double>{location_->locationCordinates.latitude,
+                                         location_->locationCordinates.longitude};
+    };
     context.tableNamespace = [this] { return lobby_->SocketNamespace(); };
     context.networkReachable = [this] { return device_->NetworkReachable(); };
     context.showMessage = [this](const QString& m) { ui_->DisplayMessagePanel(m); };
@@ -70,6 +79,34 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     ui_->SocketGameManager = requests_.get();
 
     images_ = std::make_unique<ImageDownloader>(*ui_);
+    ui_->images = images_.get();
+    {
+        QImage fallback;
+        fallback.load(UIManager::DefaultPictureSource().mid(3)); // ":/assets/..." in the resources
+        images_->SetDefaultPicture(fallback);
+    }
+
+    locationSource_ = CreateLocationSource(options.nmeaFile);
+    location_ = std::make_unique<IPLocationService>(IPLocationService::DefaultFindIPAddressAPI(server.baseUrl),
+                                                    *requests_, *preferences_, *locationSource_, scheduler_, *ui_);
+    ui_->ipLocationService = location_.get();
+
+    // Screens.
+    LoginRegisterPanel::Hooks loginHooks;
+    loginHooks.reportIpAddress = [this](const QString& reason) { location_->SendIPAddress(reason); };
+    loginHooks.setProfilePic = [this](int v) { ui_->SetProfilePic(v); };
+    loginHooks.downloadProfilePicture = [this](const QString& url) {
+        ui_->SetLoaidngOnProfilePic();
+        images_->DownloadImage(QUrl(url), [this](const QImage& image) {
+            ui_->SetCustomProfilePicAsProfilePic(image);
+            ui_->ProfilePicLoaded();
+        });
+    };
+    loginHooks.setCurrencyImages = [this] { ui_->SetCurrencyImages(); };
+    loginHooks.openUrl = [this](const QString& url) { device_->OpenUrl(QUrl(url)); };
+    loginHooks.quitApplication = [this] { device_->Quit(); };
+    login_ = std::make_unique<LoginRegisterPanel>(*ui_, saveLoad_.get(), loginHooks);
+    ui_->SetScreens(login_.get(), nullptr, nullptr, nullptr);
 
     BackgroundEventManager::Hooks refreshHooks;
     refreshHooks.connectionOpen = [this] {
@@ -81,9 +118,11 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
 
 AppContext::~AppContext()
 {
-    // The connection closes when the shell shuts down.
+    // The connection closes when the shell shuts down; the screens go before the shell.
     if (lobby_)
         lobby_->Close();
+    login_.reset();
+    location_.reset();
 }
 
 void AppContext::Start()

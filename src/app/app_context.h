@@ -12,6 +12,9 @@
 class BackgroundEventManager;
 class DeviceServices;
 class ImageDownloader;
+class IPLocationService;
+class LocationSource;
+class LoginRegisterPanel;
 class KeychainCredentialStore;
 class Lobby;
 class Preferences;
@@ -30,6 +33,7 @@ public:
         QString preferencesFile; // an INI file for the preferences; empty: the platform's store
         QString serverUrl;       // base URL of the server; empty: the practice server default
         bool sound = true;       // false: no sound player (tests without audio)
+        QString nmeaFile;        // an NMEA log replayed as the device location; empty: the device's
     };
 
     explicit AppContext(Scheduler& scheduler, Options options, QObject* parent = nullptr);
@@ -48,6 +52,8 @@ public:
     ImageDownloader& images() const { return *images_; }
     SoundManager* sound() const { return sound_.get(); }
     BackgroundEventManager& profileRefresh() const { return *profileRefresh_; }
+    IPLocationService& location() const { return *location_; }
+    LoginRegisterPanel& loginScreen() const { return *login_; }
 
 private:
     Scheduler& scheduler_;
@@ -62,4 +68,7 @@ private:
     std::unique_ptr<SocketGamemanager> requests_;
     std::unique_ptr<ImageDownloader> images_;
     std::unique_ptr<BackgroundEventManager> profileRefresh_;
+    std::unique_ptr<LocationSource> locationSource_;
+    std::unique_ptr<IPLocationService> location_;
+    std::unique_ptr<LoginRegisterPanel> login_;
 };

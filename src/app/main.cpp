@@ -1,20 +1,49 @@
 // The quillmark executable: a QGuiApplication with the QML engine, one phone-landscape window.
 //
 // Options:
-//   --screenshot FILE   save the first drawn frame as a PNG and quit (used by tests and reviews)
+//   --screenshot FILE   save a frame as a PNG and quit (used by tests and reviews): the frame
+//                       drawn --screenshot-delay milliseconds (default 800, so that opening
+//                       fades have finished) after the first one
 //   --server URL        the game server's base URL (default: QUILLMARK_SERVER_URL, else the
 //                       practice server on this machine)
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickImageProvider>
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "app/app_context.h"
 #include "core/format.h"
+#include "account/login_register_panel.h"
+#include "shell/platform/location_source.h"
 #include "shell/scheduler.h"
 #include "shell/ui_manager.h"
+
+namespace {
+
+// "image://profile/<n>": the player's own picture, held by the shell.
+class ProfilePictureProvider : public QQuickImageProvider {
+public:
+    explicit ProfilePictureProvider(UIManager& ui) : QQuickImageProvider(QQuickImageProvider::Image), ui_(ui) {}
+    QImage requestImage(const QString&, QSize* size, const QSize& requested) override
+    {
+        QImage image = ui_.cutomProfilePic();
+        if (size)
+            *size = image.size();
+        if (!image.isNull() && requested.isValid())
+            image = image.scaled(requested, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return image;
+    }
+
+private:
+    UIManager& ui_;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -30,18 +59,27 @@ int main(int argc, char** argv)
                                   QStringLiteral("Save the first frame to <file> and quit."),
                                   QStringLiteral("file"));
     parser.addOption(screenshot);
+    QCommandLineOption screenshotDelay(QStringLiteral("screenshot-delay"),
+                                       QStringLiteral("Milliseconds after the first frame."),
+                                       QStringLiteral("ms"), QStringLiteral("800"));
+    parser.addOption(screenshotDelay);
     QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Base URL of the game server."),
                               QStringLiteral("url"));
     parser.addOption(server);
+    const QCommandLineOption nmea = LocationSourceOptions::NmeaOption();
+    parser.addOption(nmea);
     parser.process(app);
 
     Scheduler scheduler(Scheduler::Clock::Real);
     AppContext::Options options;
     options.serverUrl = parser.value(server);
+    options.nmeaFile = LocationSourceOptions::ChooseNmeaFile(parser.value(nmea));
     AppContext context(scheduler, options);
 
     QQmlApplicationEngine engine;
+    engine.addImageProvider(QStringLiteral("profile"), new ProfilePictureProvider(context.ui()));
     engine.rootContext()->setContextProperty(QStringLiteral("ui"), &context.ui());
+    engine.rootContext()->setContextProperty(QStringLiteral("loginRegisterPanel"), &context.loginScreen());
     engine.rootContext()->setContextProperty(QStringLiteral("appVersionLabel"),
                                              Utility::Instance().GetApplicationVersionWithOS());
     engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
@@ -52,9 +90,9 @@ int main(int argc, char** argv)
     if (parser.isSet(screenshot)) {
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
         const QString file = parser.value(screenshot);
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [window, file] {
-            // Grab on the next turn of the event loop, once the swapped frame is complete.
-            QTimer::singleShot(0, window, [window, file] {
+        const int delay = std::max(0, parser.value(screenshotDelay).toInt());
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [window, file, delay] {
+            QTimer::singleShot(delay, window, [window, file] {
                 const bool ok = window->grabWindow().save(file);
                 QCoreApplication::exit(ok ? 0 : 1);
             });

@@ -17,6 +17,8 @@
 #include <QList>
 #include <QPointer>
 
+class IPLocationService;
+class ImageDownloader;
 class Lobby;
 class Preferences;
 class SocketGamemanager;
@@ -68,6 +70,8 @@ public:
     Lobby* connection = nullptr;
     SoundManager* soundManager = nullptr;
     Preferences* preferences = nullptr;
+    IPLocationService* ipLocationService = nullptr;
+    ImageDownloader* images = nullptr;
 
     // --- Screens ---------------------------------------------------------------------------
     QPointer<Screen> LoginRegisterScreen;
