@@ -136,6 +136,7 @@ void TableEntry::CheckGPSLocation(const RoomsListing::Room& room)
         return;
     }
     ui.DisplayLoader(QString());
+    locating_ = true;
     QPointer<LobbyPanel> lobby(&lobby_);
     const quint64 generation = generation_;
     hooks.requestLocation([lobby, room, generation](double latitude, double longitude, LocationResult result) {
@@ -153,6 +154,7 @@ void TableEntry::OnLocationFix(const RoomsListing::Room& room, double latitude, 
         ui.HideLoader();
         return;
     }
+    locating_ = false;
     switch (LocationResult(result)) {
     case LocationResult::TimedOut:
         ui.HideLoader();
@@ -169,6 +171,7 @@ void TableEntry::OnLocationFix(const RoomsListing::Room& room, double latitude, 
         ui.HideLoader();
         return;
     }
+    locating_ = true;
     QPointer<LobbyPanel> lobby(&lobby_);
     const bool sent = ui.SocketGameManager->LocationTableValidation(
         room.roomId, latitude, longitude, [lobby, room, latitude, longitude, generation](const QJsonArray& ack) {
@@ -180,6 +183,7 @@ void TableEntry::OnLocationFix(const RoomsListing::Room& room, double latitude, 
                 ui.HideLoader();
                 return;
             }
+            entry.locating_ = false;
             const auto answer = Json::DecodePacket<PokerEventResponse<>>(ack);
             if (!answer.ok() || !answer->isSuccess()) {
                 ui.HideLoader();
@@ -190,8 +194,10 @@ void TableEntry::OnLocationFix(const RoomsListing::Room& room, double latitude, 
                 lobby->hooks().storeLocation(latitude, longitude);
             entry.NextScreen(room, 0);
         });
-    if (!sent)
+    if (!sent) {
+        locating_ = false;
         ui.HideLoader();
+    }
 }
 
 void TableEntry::NextScreen(const RoomsListing::Room& room, double delay)
@@ -213,4 +219,8 @@ void TableEntry::NextScreen(const RoomsListing::Room& room, double delay)
 void TableEntry::Cancel()
 {
     ++generation_;
+    if (locating_) {
+        locating_ = false;
+        lobby_.ui().HideLoader();
+    }
 }

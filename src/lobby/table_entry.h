@@ -62,7 +62,8 @@ public:
     // `delay` seconds (0: the next frame) replaces the lobby by the table screen.
     void NextScreen(const RoomsListing::Room& room, double delay);
 
-    // Drops whatever a pending check would still do (the lobby is being hidden).
+    // Drops whatever a pending check would still do (the lobby is being hidden) and takes down
+    // the loader it showed.
     void Cancel();
 
 private:
@@ -73,4 +74,5 @@ private:
     LobbyPanel& lobby_;
     PrivateTablePasswordPopup passwordPopup_;
     quint64 generation_ = 1; // a pending location check belongs to the generation it started in
+    bool locating_ = false;  // a location fix or its validation is pending (the loader is up)
 };

@@ -4,6 +4,7 @@
 #include "net/socketio/manager.h"
 #include "shell/storage/save_file.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
@@ -252,9 +253,16 @@ TEST_F(LobbyTest, TheSameTablesKeepTheirRowsAndAnyChangeRebuildsInTheServersOrde
     };
     const quint64 sa = serialOf("a"), sb = serialOf("b"), sc = serialOf("c");
 
-    // Same set, new order and contents: the rows stay where they are and are re-filled.
+    // Same set, new order and contents: the rows stay where they are and are re-filled, so the
+    // view keeps its delegates (no reset, no removal or insertion; only changed data).
+    QSignalSpy resets(lobby->cashRows(), &QAbstractItemModel::modelReset);
+    QSignalSpy removals(lobby->cashRows(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changes(lobby->cashRows(), &QAbstractItemModel::dataChanged);
     Answer(kSearchLobby, RoomsAck({{"c", "C2", false, false, 8}, {"a", "A2"}, {"b", "B2"}}));
     EXPECT_EQ(RowIds(), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removals.count(), 0);
+    EXPECT_GE(changes.count(), 1);
     EXPECT_EQ(serialOf("a"), sa);
     EXPECT_EQ(serialOf("b"), sb);
     EXPECT_EQ(serialOf("c"), sc);
