@@ -37,18 +37,20 @@ struct RoomSpec {
     bool gps = false;
     int players = 3;
     int seats = 9;
+    const char* type = "no_limit";
 };
 
 inline QString RoomJson(const RoomSpec& r, int n = 0)
 {
-    return QStringLiteral(R"({"roomId":"%1","roomName":"%2","stake":"%3/%4","type":"no_limit","playerCount":%5,)"
+    return QStringLiteral(R"({"roomId":"%1","roomName":"%2","stake":"%3/%4","type":"%12","playerCount":%5,)"
                           R"("maxPlayers":%6,"minBuyIn":%7,"maxBuyIn":%8,"isPasswordProtected":%9,)"
                           R"("isGPSRestriction":%10,"namespaceString":"/%1","pokerGameType":"texas",)"
                           R"("pokerGameFormat":"cash","tableNumber":"%11","isTournament":false})")
         .arg(QString::fromUtf8(r.id), QString::fromUtf8(r.name))
         .arg(n + 1).arg(2 * (n + 1)).arg(r.players).arg(r.seats).arg(40 * (n + 1)).arg(200 * (n + 1))
         .arg(r.password ? "true" : "false", r.gps ? "true" : "false")
-        .arg(100 + n);
+        .arg(100 + n)
+        .arg(QString::fromUtf8(r.type));
 }
 
 inline QString RoomsAck(const std::vector<RoomSpec>& rooms, const char* status = "success")

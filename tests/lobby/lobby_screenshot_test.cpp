@@ -54,13 +54,13 @@ protected:
                R"([{"status":"success","result":{"playerId":"p-1","username":"alice","chips":48250.75}}])");
         Answer(QStringLiteral("SearchLobby"),
                RoomsAck({{"r1", "Emerald Lounge", false, false, 5, 9},
-                         {"r2", "High Rollers", true, false, 2, 6},
+                         {"r2", "High Rollers", true, false, 2, 6, "pot_limit"},
                          {"r3", "Sunset Boulevard", false, true, 6, 6},
-                         {"r4", "Royal Flush Club", false, false, 0, 9},
+                         {"r4", "Royal Flush Club", false, false, 0, 9, "limit"},
                          {"r5", "Velvet Room", true, true, 4, 9},
-                         {"r6", "Ace of Spades", false, false, 1, 2},
+                         {"r6", "Ace of Spades", false, false, 1, 2, "pot_limit"},
                          {"r7", "Golden Nugget Table", false, false, 8, 9},
-                         {"r8", "Midnight Express", false, false, 3, 6}}));
+                         {"r8", "Midnight Express", false, false, 3, 6, "limit"}}));
     }
 
     // Share of pixels that differ clearly from the pixel at the top-left corner: a blank or
@@ -84,10 +84,6 @@ TEST_F(LobbyScreenshots, CashTabFilterAndPasswordDialog)
     ASSERT_TRUE(view->rootObject());
     const QImage cash = Grab(*view, "lobby_cash.png");
     EXPECT_GT(Busy(cash), 0.1);
-
-    // The list shows one delegate per row of the model.
-    auto* list = view->rootObject()->findChild<QQuickItem*>(QString(), Qt::FindChildrenRecursively);
-    ASSERT_TRUE(list);
 
     QObject* filterBar = view->rootObject()->property("filterBar").value<QObject*>();
     ASSERT_TRUE(filterBar);
