@@ -96,6 +96,23 @@ TEST_F(LobbyScreenshots, CashTabFilterAndPasswordDialog)
     ASSERT_TRUE(lobby->passwordPopup()->visible());
     const QImage dialogShot = Grab(*view, "lobby_password_dialog.png");
     EXPECT_NE(dialogShot, cash);
+
+    // The field shows the typed password masked and starts empty at the next opening, also
+    // after the player typed into it.
+    QQuickItem* field = nullptr;
+    for (QQuickItem* item : view->rootObject()->findChildren<QQuickItem*>())
+        if (item->inherits("QQuickTextInput") && item->isVisible())
+            field = item;
+    ASSERT_TRUE(field);
+    field->forceActiveFocus();
+    for (char c : std::string("hunter2"))
+        QTest::keyClick(view.get(), c);
+    EXPECT_EQ(lobby->passwordPopup()->password(), QStringLiteral("hunter2"));
+    EXPECT_EQ(field->property("displayText").toString(), QString(7, QChar(0x2022)));
+    Grab(*view, "lobby_password_typed.png");
+    lobby->passwordPopup()->OnCloseButtonTap();
+    lobby->OnGameButtonTap(RowOf(QStringLiteral("r2")));
+    EXPECT_TRUE(field->property("text").toString().isEmpty());
     lobby->passwordPopup()->OnCloseButtonTap();
 
     // Running games popup.

@@ -51,6 +51,14 @@ Item {
                 text: root.popup ? root.popup.password : ""
                 onEdited: (text) => root.popup.password = text
                 onAccepted: root.popup.OnUnlockButtonTap()
+                // Typing can end the binding above; the presenter clears the text on every opening.
+                Connections {
+                    target: root.popup
+                    function onChanged() {
+                        if (field.text !== root.popup.password)
+                            field.text = root.popup.password
+                    }
+                }
             }
             Row {
                 anchors.right: parent.right
