@@ -15,6 +15,7 @@ Window {
     title: "Quillmark Poker"
     color: Theme.feltDark
 
+    ServerAddressScreen { panel: serverAddressPanel }
     LoginScreen { panel: loginRegisterPanel }
 
     LoaderOverlay { loader: ui.loader }

@@ -8,6 +8,7 @@
 #include "net/socketio/manager.h"
 #include "net/socketio/socket.h"
 #include "shell/background_event_manager.h"
+#include "shell/home_panel.h"
 #include "shell/image_download.h"
 #include "shell/location/location_service.h"
 #include "shell/platform/location_source.h"
@@ -46,8 +47,9 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
         preferences_->EnsureDefaults();
     }
 
+    customServer_ = options.customServer;
     ServerSettings server;
-    server.server = SERVER::Practice;
+    server.server = customServer_ ? SERVER::Custom : SERVER::Practice;
     server.baseUrl = options.serverUrl.isEmpty() ? ServerSettings::DefaultBaseUrl() : options.serverUrl;
     server.customUrl = [this] { return preferences_->CustomUrl(); };
     Constants::PokerAPI::BaseUrl = server.BaseUrl();
@@ -107,6 +109,7 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     loginHooks.quitApplication = [this] { device_->Quit(); };
     login_ = std::make_unique<LoginRegisterPanel>(*ui_, saveLoad_.get(), loginHooks);
     ui_->SetScreens(login_.get(), nullptr, nullptr, nullptr);
+    home_ = std::make_unique<HomePanel>(scheduler_, *preferences_, [this] { StartMain(); });
 
     BackgroundEventManager::Hooks refreshHooks;
     refreshHooks.connectionOpen = [this] {
@@ -121,12 +124,24 @@ AppContext::~AppContext()
     // The connection closes when the shell shuts down; the screens go before the shell.
     if (lobby_)
         lobby_->Close();
+    home_.reset();
     login_.reset();
     location_.reset();
 }
 
 void AppContext::Start()
 {
+    if (customServer_) {
+        home_->Show();
+        return;
+    }
+    StartMain();
+}
+
+void AppContext::StartMain()
+{
+    if (customServer_) // the lookup follows the address just entered
+        location_->FindIPAddressAPI = IPLocationService::DefaultFindIPAddressAPI(preferences_->CustomUrl());
     device_->SetKeepScreenAwake(true);
     device_->SetRunInBackground(true);
     lobby_->ConnectToSocket();

@@ -9,7 +9,14 @@
 
 #include <memory>
 
+#ifdef QM_SERVER_CHOICE_Custom
+#define QM_DEFAULT_CUSTOM_SERVER true
+#else
+#define QM_DEFAULT_CUSTOM_SERVER false
+#endif
+
 class BackgroundEventManager;
+class HomePanel;
 class DeviceServices;
 class ImageDownloader;
 class IPLocationService;
@@ -34,13 +41,14 @@ public:
         QString serverUrl;       // base URL of the server; empty: the practice server default
         bool sound = true;       // false: no sound player (tests without audio)
         QString nmeaFile;        // an NMEA log replayed as the device location; empty: the device's
+        bool customServer = QM_DEFAULT_CUSTOM_SERVER; // ask for the address first (the Custom choice)
     };
 
     explicit AppContext(Scheduler& scheduler, Options options, QObject* parent = nullptr);
     ~AppContext() override;
 
     // Keeps the screen awake, lets the app run in the background, opens the connection and
-    // shows the login screen.
+    // shows the login screen; with the Custom choice the server address screen comes first.
     void Start();
 
     Scheduler& scheduler() const { return scheduler_; }
@@ -54,6 +62,7 @@ public:
     BackgroundEventManager& profileRefresh() const { return *profileRefresh_; }
     IPLocationService& location() const { return *location_; }
     LoginRegisterPanel& loginScreen() const { return *login_; }
+    HomePanel& serverAddressScreen() const { return *home_; }
 
 private:
     Scheduler& scheduler_;
@@ -71,4 +80,7 @@ private:
     std::unique_ptr<LocationSource> locationSource_;
     std::unique_ptr<IPLocationService> location_;
     std::unique_ptr<LoginRegisterPanel> login_;
+    std::unique_ptr<HomePanel> home_;
+    bool customServer_ = false;
+    void StartMain();
 };

@@ -19,6 +19,7 @@
 #include "app/app_context.h"
 #include "core/format.h"
 #include "account/login_register_panel.h"
+#include "shell/home_panel.h"
 #include "shell/platform/location_source.h"
 #include "shell/scheduler.h"
 #include "shell/ui_manager.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
     engine.addImageProvider(QStringLiteral("profile"), new ProfilePictureProvider(context.ui()));
     engine.rootContext()->setContextProperty(QStringLiteral("ui"), &context.ui());
     engine.rootContext()->setContextProperty(QStringLiteral("loginRegisterPanel"), &context.loginScreen());
+    engine.rootContext()->setContextProperty(QStringLiteral("serverAddressPanel"), &context.serverAddressScreen());
     engine.rootContext()->setContextProperty(QStringLiteral("appVersionLabel"),
                                              Utility::Instance().GetApplicationVersionWithOS());
     engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));

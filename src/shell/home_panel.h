@@ -1,0 +1,43 @@
+#pragma once
+// HomePanel: the server address screen of the Custom server choice. Its one field starts with
+// the stored "CUSTOM_URL"; submitting stores the text and hands over to the main screens,
+// which start the shell (save file, connection, login screen).
+#include <QString>
+
+#include <functional>
+
+#include "shell/screen.h"
+
+class Preferences;
+
+class HomePanel : public Screen {
+    Q_OBJECT
+    Q_PROPERTY(QString address READ address WRITE setAddress NOTIFY changed)
+    Q_PROPERTY(QString error READ error NOTIFY changed)
+
+public:
+    HomePanel(Scheduler& scheduler, Preferences& preferences, std::function<void()> startMain,
+              QObject* parent = nullptr);
+
+    QString address() const { return address_; }
+    void setAddress(const QString& text);
+    QString error() const { return error_; }
+
+    // Stores the address and starts the main screens. An address the connection could not use
+    // (not http or https, or without a host) is not stored; the field's line says why.
+    Q_INVOKABLE void OnSubmitButtonTap();
+
+    static bool IsUsableAddress(const QString& text);
+
+signals:
+    void changed();
+
+protected:
+    void OnShown() override;
+
+private:
+    Preferences& preferences_;
+    std::function<void()> startMain_;
+    QString address_;
+    QString error_;
+};
