@@ -17,6 +17,8 @@ Window {
 
     ServerAddressScreen { panel: serverAddressPanel }
     LoginScreen { panel: loginRegisterPanel }
+    GameSelectionScreen { anchors.fill: parent }
+    LobbyScreen { anchors.fill: parent }
 
     LoaderOverlay { loader: ui.loader }
     MessageDialog { dialog: ui.messagePanelInfo }

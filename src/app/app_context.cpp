@@ -2,6 +2,9 @@
 
 #include "account/login_register_panel.h"
 #include "core/constants.h"
+#include "lobby/game_selection_panel.h"
+#include "lobby/lobby_panel.h"
+#include "lobby/location_hooks.h"
 #include "core/log.h"
 #include "net/lobby.h"
 #include "net/socket_game_manager.h"
@@ -19,6 +22,32 @@
 #include "shell/storage/preferences.h"
 #include "shell/storage/save_file.h"
 #include "shell/ui_manager.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
+
+namespace {
+
+// "image://profile/<n>": the player's own picture, held by the shell.
+class ProfilePictureProvider : public QQuickImageProvider {
+public:
+    explicit ProfilePictureProvider(UIManager& ui) : QQuickImageProvider(QQuickImageProvider::Image), ui_(ui) {}
+    QImage requestImage(const QString&, QSize* size, const QSize& requested) override
+    {
+        QImage image = ui_.cutomProfilePic();
+        if (size)
+            *size = image.size();
+        if (!image.isNull() && requested.isValid())
+            image = image.scaled(requested, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return image;
+    }
+
+private:
+    UIManager& ui_;
+};
+
+} // namespace
 
 AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     : QObject(parent), scheduler_(scheduler)
@@ -108,13 +137,29 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     loginHooks.openUrl = [this](const QString& url) { device_->OpenUrl(QUrl(url)); };
     loginHooks.quitApplication = [this] { device_->Quit(); };
     login_ = std::make_unique<LoginRegisterPanel>(*ui_, saveLoad_.get(), loginHooks);
-    ui_->SetScreens(login_.get(), nullptr, nullptr, nullptr);
+    LobbyPanelHooks lobbyPanelHooks;
+    lobbyPanelHooks.saveGame = [this] { saveLoad_->SaveGame(); };
+    // The table screen and the multi-table manager join here as they are built; until then
+    // no table is being played and entering one only selects it.
+    lobbyPanelHooks.playingTables = [] { return QStringList(); };
+    lobbyPanel_ = std::make_unique<LobbyPanel>(*ui_, lobbyPanelHooks);
+    UseLocationService(*lobbyPanel_, *location_);
+    gameSelection_ = std::make_unique<GameSelectionPanel>(*ui_, *lobbyPanel_);
+    ui_->SetScreens(login_.get(), gameSelection_.get(), lobbyPanel_.get(), nullptr);
     home_ = std::make_unique<HomePanel>(scheduler_, *preferences_, [this] { StartMain(); });
 
     BackgroundEventManager::Hooks refreshHooks;
     refreshHooks.connectionOpen = [this] {
         sio::Socket* root = lobby_->RootSocket();
         return root && root->connected();
+    };
+    refreshHooks.showChips = [this](double chips) {
+        lobbyPanel_->SetChips(chips);
+        gameSelection_->SetChips(chips);
+    };
+    refreshHooks.showUsername = [this](const QString& name) {
+        lobbyPanel_->SetUsername(name);
+        gameSelection_->SetUsername(name);
     };
     profileRefresh_ = std::make_unique<BackgroundEventManager>(*ui_, refreshHooks);
 }
@@ -125,6 +170,8 @@ AppContext::~AppContext()
     if (lobby_)
         lobby_->Close();
     home_.reset();
+    gameSelection_.reset();
+    lobbyPanel_.reset();
     login_.reset();
     location_.reset();
 }
@@ -147,4 +194,15 @@ void AppContext::StartMain()
     lobby_->ConnectToSocket();
     ui_->Reset();
     profileRefresh_->Start();
+}
+
+void AppContext::ExposeTo(QQmlEngine& engine)
+{
+    engine.addImageProvider(QStringLiteral("profile"), new ProfilePictureProvider(*ui_));
+    QQmlContext* root = engine.rootContext();
+    root->setContextProperty(QStringLiteral("ui"), ui_.get());
+    root->setContextProperty(QStringLiteral("loginRegisterPanel"), login_.get());
+    root->setContextProperty(QStringLiteral("serverAddressPanel"), home_.get());
+    root->setContextProperty(QStringLiteral("lobbyPanel"), lobbyPanel_.get());
+    root->setContextProperty(QStringLiteral("gameSelectionPanel"), gameSelection_.get());
 }

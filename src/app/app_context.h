@@ -16,6 +16,9 @@
 #endif
 
 class BackgroundEventManager;
+class QQmlEngine;
+class GameSelectionPanel;
+class LobbyPanel;
 class HomePanel;
 class DeviceServices;
 class ImageDownloader;
@@ -51,6 +54,10 @@ public:
     // shows the login screen; with the Custom choice the server address screen comes first.
     void Start();
 
+    // Gives the QML engine the presenters (context properties named after them) and the
+    // player's own picture ("image://profile/...").
+    void ExposeTo(QQmlEngine& engine);
+
     Scheduler& scheduler() const { return scheduler_; }
     UIManager& ui() const { return *ui_; }
     Lobby& connection() const { return *lobby_; }
@@ -63,6 +70,8 @@ public:
     IPLocationService& location() const { return *location_; }
     LoginRegisterPanel& loginScreen() const { return *login_; }
     HomePanel& serverAddressScreen() const { return *home_; }
+    LobbyPanel& lobbyScreen() const { return *lobbyPanel_; }
+    GameSelectionPanel& gameSelectionScreen() const { return *gameSelection_; }
 
 private:
     Scheduler& scheduler_;
@@ -81,6 +90,8 @@ private:
     std::unique_ptr<IPLocationService> location_;
     std::unique_ptr<LoginRegisterPanel> login_;
     std::unique_ptr<HomePanel> home_;
+    std::unique_ptr<LobbyPanel> lobbyPanel_;
+    std::unique_ptr<GameSelectionPanel> gameSelection_;
     bool customServer_ = false;
     void StartMain();
 };

@@ -9,42 +9,15 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
-#include <QQuickImageProvider>
 #include <QQuickWindow>
 #include <QTimer>
 
 #include <algorithm>
 
 #include "app/app_context.h"
-#include "core/format.h"
-#include "account/login_register_panel.h"
-#include "shell/home_panel.h"
 #include "shell/platform/location_source.h"
 #include "shell/scheduler.h"
-#include "shell/ui_manager.h"
 
-namespace {
-
-// "image://profile/<n>": the player's own picture, held by the shell.
-class ProfilePictureProvider : public QQuickImageProvider {
-public:
-    explicit ProfilePictureProvider(UIManager& ui) : QQuickImageProvider(QQuickImageProvider::Image), ui_(ui) {}
-    QImage requestImage(const QString&, QSize* size, const QSize& requested) override
-    {
-        QImage image = ui_.cutomProfilePic();
-        if (size)
-            *size = image.size();
-        if (!image.isNull() && requested.isValid())
-            image = image.scaled(requested, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        return image;
-    }
-
-private:
-    UIManager& ui_;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -78,12 +51,7 @@ int main(int argc, char** argv)
     AppContext context(scheduler, options);
 
     QQmlApplicationEngine engine;
-    engine.addImageProvider(QStringLiteral("profile"), new ProfilePictureProvider(context.ui()));
-    engine.rootContext()->setContextProperty(QStringLiteral("ui"), &context.ui());
-    engine.rootContext()->setContextProperty(QStringLiteral("loginRegisterPanel"), &context.loginScreen());
-    engine.rootContext()->setContextProperty(QStringLiteral("serverAddressPanel"), &context.serverAddressScreen());
-    engine.rootContext()->setContextProperty(QStringLiteral("appVersionLabel"),
-                                             Utility::Instance().GetApplicationVersionWithOS());
+    context.ExposeTo(engine);
     engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

@@ -2,6 +2,9 @@
 // registration and login through the login screen's presenters.
 #include "account/login_register_panel.h"
 #include "app/app_context.h"
+#include "lobby/game_selection_panel.h"
+#include "lobby/lobby_panel.h"
+#include "lobby/table_data.h"
 #include "net/lobby.h"
 #include "net/socketio/socket.h"
 #include "shell/storage/save_file.h"
@@ -89,8 +92,19 @@ TEST_F(AppAgainstServer, ANewPlayerRegistersThenLogsIn)
     EXPECT_EQ(saved.Username, QStringLiteral("riverqueen"));
     EXPECT_GT(saved.chips, 0);
     EXPECT_TRUE(saved.isRememberMe);
-    // The login screen goes on the next frame.
+    // The login screen goes on the next frame, for the game-selection screen.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !login.shown(); }, kGenerousMs));
+    GameSelectionPanel& selection = app->gameSelectionScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selection.shown(); }, kGenerousMs));
+
+    // Cash tables: the lobby lists the server's tables.
+    selection.OnGameSelected(0);
+    LobbyPanel& lobby = app->lobbyScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lobby.shown() && lobby.cashRows()->rowCount() > 0; }, kGenerousMs))
+        << app->ui().messagePanel()->txtTitle().toStdString();
+    EXPECT_FALSE(selection.shown());
+    EXPECT_EQ(lobby.txtUsername(), QStringLiteral("riverqueen"));
+    EXPECT_GE(lobby.cashRows()->rowCount(), 10); // the practice server's table set
     // The save file keeps the user name but never the password.
     QFile file(data.filePath(QStringLiteral("app/QuillmarkSavedData.dat")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
