@@ -1,21 +1,26 @@
-// The real app window (Main.qml from the app's resources) against the practice server:
-// log in, choose cash tables, see the server's tables in the lobby. Screenshots of each
-// screen are saved under build/screenshots/ for review.
+// The real app window (Main.qml from the app's resources) against the practice server, the
+// way a player goes: register, log in with remember-me, the game selection, the lobby with the
+// server's tables, a filter, the periodic refresh, the password table (wrong, then right
+// password), a restart with the remembered login, and the logout. A screenshot of every screen
+// it passes through is saved under build/screenshots/.
 #include "account/login_register_panel.h"
 #include "app/app_context.h"
+#include "core/constants.h"
 #include "lobby/game_selection_panel.h"
 #include "lobby/lobby_panel.h"
 #include "lobby/table_data.h"
+#include "lobby/table_entry.h"
 #include "net/lobby.h"
-#include "net/socket_game_manager.h"
 #include "net/socketio/socket.h"
 #include "shell/ui_manager.h"
 #include "support/practice_server.h"
+#include "support/recording_channel.h"
 
 #include <QDir>
-#include <QJsonArray>
+#include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,70 +28,196 @@
 namespace {
 
 constexpr int kGenerousMs = 20000;
+const QString kTablePassword = QStringLiteral("felt-and-chips");
 
-QString Shot(const char* name)
+// The app with its window, as main() builds it.
+struct RunningApp {
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow* window = nullptr;
+
+    RunningApp(Scheduler& scheduler, const AppContext::Options& options)
+    {
+        context = std::make_unique<AppContext>(scheduler, options);
+        engine = std::make_unique<QQmlApplicationEngine>();
+        context->ExposeTo(*engine);
+        engine->load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+        if (!engine->rootObjects().isEmpty())
+            window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+        context->Start();
+    }
+    ~RunningApp()
+    {
+        engine.reset(); // the window goes before the presenters it binds to
+        context.reset();
+    }
+    UIManager& ui() const { return context->ui(); }
+
+    // Saves the window as it looks once the screen's own fades have run.
+    QImage Shot(const char* name) const
+    {
+        QTest::qWait(450);
+        const QImage image = window->grabWindow();
+        const QString dir = QStringLiteral(QM_BINARY_DIR "/screenshots");
+        QDir().mkpath(dir);
+        image.save(dir + QStringLiteral("/") + QLatin1String(name));
+        return image;
+    }
+};
+
+bool WaitFor(const std::function<bool()>& done, int ms = kGenerousMs)
 {
-    const QString dir = QStringLiteral(QM_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    return dir + QStringLiteral("/") + QLatin1String(name);
+    return QTest::qWaitFor(done, ms);
 }
 
-// A frame drawn after the screen's own fades have run.
-QImage Settled(QQuickWindow* window)
+int Count(const CapturedLog& log, const QString& prefix)
 {
-    QTest::qWait(500);
-    return window->grabWindow();
+    return int(std::count_if(log.lines.begin(), log.lines.end(),
+                             [&](const QString& l) { return l.startsWith(prefix); }));
 }
 
-TEST(AppWindow, LogsInAndShowsTheServersTablesInTheLobby)
+TEST(PlayerJourney, FromRegistrationToTheTableAndBack)
 {
     qm::test::PracticeServer server;
-    ASSERT_TRUE(server.Start({QStringLiteral("--bots"), QStringLiteral("2"), QStringLiteral("--seed"), QStringLiteral("3")}))
+    ASSERT_TRUE(server.Start({QStringLiteral("--bots"), QStringLiteral("2"), QStringLiteral("--seed"), QStringLiteral("3")},
+                             {QStringLiteral("QM_PRIVATE_TABLE_PASSWORD=") + kTablePassword}))
         << server.errorText().toStdString();
     QTemporaryDir data;
     Scheduler scheduler{Scheduler::Clock::Real};
-    AppContext::Options o;
-    o.dataFolder = data.filePath(QStringLiteral("app"));
-    o.preferencesFile = data.filePath(QStringLiteral("preferences.ini"));
-    o.serverUrl = server.BaseUrl();
-    o.sound = false;
-    AppContext app(scheduler, o);
-    QQmlApplicationEngine engine;
-    app.ExposeTo(engine);
-    engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
-    ASSERT_FALSE(engine.rootObjects().isEmpty());
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-    ASSERT_TRUE(window);
-    app.Start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app.connection().RootSocket()->connected(); }, kGenerousMs));
+    AppContext::Options options;
+    options.dataFolder = data.filePath(QStringLiteral("app"));
+    options.preferencesFile = data.filePath(QStringLiteral("preferences.ini"));
+    options.serverUrl = server.BaseUrl();
+    options.sound = false;
+    CapturedLog log;
 
-    // An account to log in with, registered straight through the request layer.
-    bool registered = false;
-    app.requests().RegisterPlayer(QStringLiteral("Table Tester"), QStringLiteral("tabletester"),
-                                  QStringLiteral("pa55word"), QStringLiteral("tester@example.com"),
-                                  [&](const QJsonArray&) { registered = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return registered; }, kGenerousMs));
+    auto app = std::make_unique<RunningApp>(scheduler, options);
+    ASSERT_TRUE(app->window);
+    ASSERT_TRUE(WaitFor([&] { return app->context->connection().RootSocket()->connected(); }));
+    LoginRegisterPanel* login = &app->context->loginScreen();
+    ASSERT_TRUE(login->shown());
+    app->Shot("login.png");
 
-    LoginPanel& login = *app.loginScreen().loginScreen();
-    login.setLoginUsername(QStringLiteral("tabletester"));
-    login.setLoginPassword(QStringLiteral("pa55word"));
-    EXPECT_TRUE(Settled(window).save(Shot("app_login.png")));
-    login.OnLoginButtonTap();
+    // Registration.
+    login->loginScreen()->OnRegisterButtonTap();
+    RegisterPanel& reg = *login->registerScreen();
+    reg.setInputFieldName(QStringLiteral("Journey Tester"));
+    reg.setInputFieldUsername(QStringLiteral("Journey"));
+    reg.setInputFieldEmail(QStringLiteral("journey.tester@example.com"));
+    reg.setInputFieldPassword(QStringLiteral("pa55word"));
+    reg.setInputFieldConfirmPassword(QStringLiteral("pa55wore"));
+    reg.OnRegisterButtonTap(); // a mismatch first: the page says so
+    EXPECT_EQ(reg.TxtError(), QStringLiteral("Password not matched."));
+    app->Shot("register.png");
+    reg.setInputFieldConfirmPassword(QStringLiteral("pa55word"));
+    reg.OnRegisterButtonTap();
+    ASSERT_TRUE(WaitFor([&] { return login->loginScreen()->shown(); }))
+        << app->ui().messagePanel()->txtTitle().toStdString();
 
-    GameSelectionPanel& selection = app.gameSelectionScreen();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return selection.shown(); }, kGenerousMs))
-        << app.ui().messagePanel()->txtTitle().toStdString();
-    const QImage selectionShot = Settled(window);
-    EXPECT_TRUE(selectionShot.save(Shot("app_game_selection.png")));
+    // Login with remember-me.
+    LoginPanel& page = *login->loginScreen();
+    page.setLoginUsername(QStringLiteral("journey"));
+    page.setLoginPassword(QStringLiteral("pa55word"));
+    page.setRememberMe(true);
+    page.OnLoginButtonTap();
+    GameSelectionPanel* selection = &app->context->gameSelectionScreen();
+    ASSERT_TRUE(WaitFor([&] { return selection->shown(); })) << app->ui().messagePanel()->txtTitle().toStdString();
+    app->Shot("game_selection.png");
 
-    selection.OnGameSelected(0);
-    LobbyPanel& lobby = app.lobbyScreen();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lobby.shown() && lobby.cashRows()->rowCount() > 0; }, kGenerousMs));
-    const QImage lobbyShot = Settled(window);
-    EXPECT_TRUE(lobbyShot.save(Shot("app_lobby.png")));
-    EXPECT_EQ(lobbyShot.size(), QSize(1280, 720));
-    EXPECT_NE(lobbyShot, selectionShot); // the window really shows the next screen
-    EXPECT_FALSE(app.ui().loader()->visible());
+    // The lobby with the server's tables.
+    selection->OnGameSelected(0);
+    LobbyPanel* lobby = &app->context->lobbyScreen();
+    TableDataModel* rows = lobby->cashRows();
+    ASSERT_TRUE(WaitFor([&] { return lobby->shown() && rows->rowCount() >= 10; }));
+    app->Shot("lobby.png");
+
+    // A filter resends the list request: 6-seat tables only.
+    const int searches = Count(log, QStringLiteral("Emit SearchLobby"));
+    lobby->playerPerTableValueChanged(QStringLiteral("6"));
+    ASSERT_TRUE(WaitFor([&] { return Count(log, QStringLiteral("Emit SearchLobby")) > searches; }));
+    ASSERT_TRUE(WaitFor([&] {
+        if (rows->rowCount() == 0)
+            return false;
+        for (int i = 0; i < rows->rowCount(); ++i)
+            if (rows->at(i).data.maxPlayers != 6)
+                return false;
+        return true;
+    }));
+    app->Shot("lobby_filtered.png");
+
+    // The 15-second refresh re-fills the same rows in place.
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removes(rows, &QAbstractItemModel::rowsRemoved);
+    const int filtered = rows->rowCount();
+    const int beforeRefresh = Count(log, QStringLiteral("Emit SearchLobby"));
+    ASSERT_TRUE(WaitFor([&] { return Count(log, QStringLiteral("Emit SearchLobby")) > beforeRefresh; }, 30000));
+    QTest::qWait(300); // the answer of that request
+    EXPECT_EQ(resets.count() + inserts.count() + removes.count(), 0);
+    EXPECT_EQ(rows->rowCount(), filtered);
+
+    // The password table: a wrong password, then the right one.
+    int locked = -1;
+    for (int i = 0; i < rows->rowCount(); ++i)
+        if (rows->at(i).data.isPasswordProtected)
+            locked = i;
+    ASSERT_GE(locked, 0) << "the practice server lists a password table with 6 seats";
+    const QString lockedRoom = rows->at(locked).data.roomId;
+    lobby->OnGameButtonTap(locked);
+    PrivateTablePasswordPopup* popup = lobby->passwordPopup();
+    ASSERT_TRUE(WaitFor([&] { return popup->visible(); }));
+    popup->setPassword(QStringLiteral("guess-1"));
+    app->Shot("password.png");
+    popup->OnUnlockButtonTap();
+    ASSERT_TRUE(WaitFor([&] { return app->ui().messagePanel()->visible(); }));
+    EXPECT_FALSE(app->ui().messagePanel()->txtTitle().isEmpty());
+    app->Shot("message.png");
+    app->ui().messagePanel()->OnOkButtonTap();
+    if (!popup->visible())
+        lobby->OnGameButtonTap(locked);
+    ASSERT_TRUE(WaitFor([&] { return popup->visible(); }));
+    popup->setPassword(kTablePassword);
+    popup->OnUnlockButtonTap();
+    // The room goes to the table screen: the lobby hands it over and steps aside.
+    ASSERT_TRUE(WaitFor([&] { return Constants::Poker::TableId == lockedRoom && !lobby->shown(); }))
+        << app->ui().messagePanel()->txtTitle().toStdString();
+
+    // A restart: the login page is filled from the save file and the credential store.
+    app.reset();
+    app = std::make_unique<RunningApp>(scheduler, options);
+    ASSERT_TRUE(WaitFor([&] { return app->context->connection().RootSocket()->connected(); }));
+    login = &app->context->loginScreen();
+    ASSERT_TRUE(login->loginScreen()->shown());
+    EXPECT_TRUE(login->loginScreen()->RememberMe());
+    EXPECT_EQ(login->loginScreen()->LoginUsername(), QStringLiteral("journey"));
+    // The password comes back from the credential store; the test command always runs with
+    // one (a private Secret Service), a bare run may not have one and then keeps no password.
+    const bool store = !qEnvironmentVariableIsEmpty("QM_TEST_TMP")
+                       || !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+    if (store)
+        EXPECT_EQ(login->loginScreen()->LoginPassword(), QStringLiteral("pa55word"));
+    else
+        login->loginScreen()->setLoginPassword(QStringLiteral("pa55word"));
+    app->Shot("login_remembered.png");
+
+    // Log in again, then log out from the lobby.
+    login->loginScreen()->OnLoginButtonTap();
+    selection = &app->context->gameSelectionScreen();
+    ASSERT_TRUE(WaitFor([&] { return selection->shown(); })) << app->ui().messagePanel()->txtTitle().toStdString();
+    selection->OnGameSelected(0);
+    lobby = &app->context->lobbyScreen();
+    ASSERT_TRUE(WaitFor([&] { return lobby->shown(); }));
+    lobby->LogOutButtonTap();
+    ASSERT_TRUE(app->ui().messagePanel()->visible());
+    app->Shot("logout.png");
+    app->ui().messagePanel()->OnAffirmativeButtonTap();
+    ASSERT_TRUE(WaitFor([&] { return login->shown() && app->context->connection().RootSocket()->connected(); }));
+    EXPECT_TRUE(app->ui().assetOfGame.SavedLoginData.PlayerId.isEmpty());
+    app->Shot("login_after_logout.png");
+
+    // No password in any log line, anywhere on the way.
+    for (const QString& line : log.lines)
+        ASSERT_FALSE(line.contains(QStringLiteral("pa55word")) || line.contains(kTablePassword)) << line.toStdString();
 }
 
 } // namespace

@@ -10,7 +10,7 @@ PracticeServer::~PracticeServer()
     Stop();
 }
 
-bool PracticeServer::Start(const QStringList& extraArgs)
+bool PracticeServer::Start(const QStringList& extraArgs, const QStringList& environment)
 {
     Stop();
     const QString dir = QStringLiteral(QM_SOURCE_DIR "/server");
@@ -20,6 +20,10 @@ bool PracticeServer::Start(const QStringList& extraArgs)
     }
     process_ = std::make_unique<QProcess>();
     process_->setWorkingDirectory(dir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : environment)
+        env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+    process_->setProcessEnvironment(env);
     process_->start(QStringLiteral("node"), QStringList{QStringLiteral("src/index.js"), QStringLiteral("--port"),
                                                         QStringLiteral("0"), QStringLiteral("--db"),
                                                         QStringLiteral(":memory:")} + extraArgs);

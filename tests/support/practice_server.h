@@ -13,7 +13,8 @@ public:
     ~PracticeServer();
     // Starts the server with `extraArgs` after the defaults (--port 0 --db :memory:) and waits
     // for its ready line. False (with errorText()) when it did not come up.
-    bool Start(const QStringList& extraArgs = {});
+    // `environment` adds NAME=VALUE entries to the server's environment.
+    bool Start(const QStringList& extraArgs = {}, const QStringList& environment = {});
     void Stop();
     // "http://127.0.0.1:PORT"
     QString BaseUrl() const { return baseUrl_; }
