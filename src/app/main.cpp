@@ -4,13 +4,17 @@
 //   --screenshot FILE   save a frame as a PNG and quit (used by tests and reviews): the frame
 //                       drawn --screenshot-delay milliseconds (default 800, so that opening
 //                       fades have finished) after the first one
+//   --report-startup    print the milliseconds from start to the first drawn frame
 //   --server URL        the game server's base URL (default: QUILLMARK_SERVER_URL, else the
 //                       practice server on this machine)
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QElapsedTimer>
 #include <QTimer>
+
+#include <cstdio>
 
 #include <algorithm>
 
@@ -21,6 +25,8 @@
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quillmark"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quillmark"));
@@ -37,6 +43,9 @@ int main(int argc, char** argv)
                                        QStringLiteral("Milliseconds after the first frame."),
                                        QStringLiteral("ms"), QStringLiteral("800"));
     parser.addOption(screenshotDelay);
+    QCommandLineOption reportStartup(QStringLiteral("report-startup"),
+                                     QStringLiteral("Print the milliseconds to the first frame."));
+    parser.addOption(reportStartup);
     QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Base URL of the game server."),
                               QStringLiteral("url"));
     parser.addOption(server);
@@ -56,6 +65,14 @@ int main(int argc, char** argv)
     if (engine.rootObjects().isEmpty())
         return 1;
     context.Start();
+
+    if (parser.isSet(reportStartup)) {
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&sinceStart] {
+            std::printf("first frame after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+            std::fflush(stdout);
+        }, Qt::SingleShotConnection);
+    }
 
     if (parser.isSet(screenshot)) {
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());

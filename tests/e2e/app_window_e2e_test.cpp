@@ -25,6 +25,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 constexpr int kGenerousMs = 20000;
@@ -68,6 +70,18 @@ struct RunningApp {
 bool WaitFor(const std::function<bool()>& done, int ms = kGenerousMs)
 {
     return QTest::qWaitFor(done, ms);
+}
+
+// Resident memory of this process in MB (Linux), as a figure for the notes, never asserted.
+double ResidentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
 }
 
 int Count(const CapturedLog& log, const QString& prefix)
@@ -130,6 +144,9 @@ TEST(PlayerJourney, FromRegistrationToTheTableAndBack)
     TableDataModel* rows = lobby->cashRows();
     ASSERT_TRUE(WaitFor([&] { return lobby->shown() && rows->rowCount() >= 10; }));
     app->Shot("lobby.png");
+    const double rss = ResidentMb();
+    ::testing::Test::RecordProperty("resident_mb_in_lobby", int(rss));
+    std::printf("resident memory with the lobby shown: %.1f MB\n", rss);
 
     // A filter resends the list request: 6-seat tables only.
     const int searches = Count(log, QStringLiteral("Emit SearchLobby"));
