@@ -11,23 +11,11 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+#include "support/recording_channel.h"
+
 #include <memory>
 #include <vector>
 
-struct Emitted {
-    RequestRoute route;
-    QString event;
-    QByteArray args;
-    AckCallback ack;
-};
-
-struct RecordingChannel : RequestChannel {
-    std::vector<Emitted> sent;
-    void Emit(const RequestRoute& route, const QString& event, const QByteArray& args, AckCallback ack) override
-    {
-        sent.push_back({route, event, args, std::move(ack)});
-    }
-};
 
 // One room of a lobby answer, as the server writes it.
 struct RoomSpec {

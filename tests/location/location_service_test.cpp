@@ -24,6 +24,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "support/recording_channel.h"
+
 #include <optional>
 
 namespace {
@@ -35,40 +37,6 @@ QString Fixture(const char* name)
     return QStringLiteral(QM_SOURCE_DIR "/tests/location/data/") + QLatin1String(name);
 }
 
-struct Emitted {
-    RequestRoute route;
-    QString event;
-    QByteArray args;
-    AckCallback ack;
-};
-
-// Keeps what the request layer hands over, as the socket would receive it.
-struct RecordingChannel : RequestChannel {
-    std::vector<Emitted> sent;
-    void Emit(const RequestRoute& route, const QString& event, const QByteArray& args, AckCallback ack) override
-    {
-        sent.push_back({route, event, args, std::move(ack)});
-    }
-};
-
-struct CapturedLog {
-    QStringList lines;
-    Log::Sink previous;
-    CapturedLog() { previous = Log::SetSink([this](const QString& l) { lines << l; }); }
-    ~CapturedLog() { Log::SetSink(std::move(previous)); }
-    bool Has(const QString& part) const
-    {
-        return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(part); });
-    }
-    QStringList Matching(const QString& prefix) const
-    {
-        QStringList out;
-        for (const QString& l : lines)
-            if (l.startsWith(prefix))
-                out << l;
-        return out;
-    }
-};
 
 // The shell around the service: manual clock, the real dialogs, the real request layer over a
 // recording channel, preferences in a private INI file.

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "support/recording_channel.h"
+
 namespace {
 
 QString Fixture(const char* name)
@@ -18,16 +20,6 @@ QString Fixture(const char* name)
 
 constexpr int kGenerousMs = 15000;
 
-struct CapturedLog {
-    QStringList lines;
-    Log::Sink previous;
-    CapturedLog() { previous = Log::SetSink([this](const QString& l) { lines << l; }); }
-    ~CapturedLog() { Log::SetSink(std::move(previous)); }
-    bool Has(const QString& part) const
-    {
-        return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(part); });
-    }
-};
 
 TEST(NmeaLocationSource, ReplaysTheLogsPositionAsALiveFix)
 {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 struct Emitted {
@@ -30,6 +31,18 @@ struct CapturedLog {
     Log::Sink previous;
     CapturedLog() { previous = Log::SetSink([this](const QString& l) { lines << l; }); }
     ~CapturedLog() { Log::SetSink(std::move(previous)); }
+    bool Has(const QString& part) const
+    {
+        return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(part); });
+    }
+    QStringList Matching(const QString& prefix) const
+    {
+        QStringList out;
+        for (const QString& l : lines)
+            if (l.startsWith(prefix))
+                out << l;
+        return out;
+    }
     CapturedLog(const CapturedLog&) = delete;
     CapturedLog& operator=(const CapturedLog&) = delete;
 };
