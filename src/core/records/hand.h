@@ -93,17 +93,8 @@ struct PlayerAction {
         };
     };
 
-    struct Player {
-        QString id;
-        double chips = 0;
-        int winstreak = 0;
-
-        static constexpr auto fields = std::tuple{
-            Json::Field{"id", &Player::id},
-            Json::Field{"chips", &Player::chips},
-            Json::Field{"winstreak", &Player::winstreak},
-        };
-    };
+    // The same entry as in "GameFinished".
+    using Player = PokerGameWinner::Player;
 
     PA action;
     double playerBuyIn = 0;          // the acting player's stack afterwards
