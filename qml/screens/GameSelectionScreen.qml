@@ -39,20 +39,7 @@ Item {
                 anchors.leftMargin: Theme.spacingL
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: Theme.spacingM
-                Rectangle {
-                    width: 64; height: 64; radius: 32
-                    color: Theme.panelRaised
-                    border.width: 3
-                    border.color: Theme.accent
-                    Text {
-                        anchors.centerIn: parent
-                        text: root.panel ? root.panel.txtUsername.charAt(0).toUpperCase() : ""
-                        color: Theme.accent
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 30
-                        font.bold: true
-                    }
-                }
+                ProfilePicture { name: root.panel ? root.panel.txtUsername : "" }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: Theme.spacingXs
@@ -65,7 +52,7 @@ Item {
                     }
                     Row {
                         spacing: Theme.spacingS
-                        ChipIcon { width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter }
+                        CurrencyIcon { width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter }
                         Text {
                             text: root.panel ? root.panel.txtChips : ""
                             color: Theme.accent

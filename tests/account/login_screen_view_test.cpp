@@ -1,6 +1,6 @@
 // The login screen's QML over the real presenters, offscreen: the fields show and edit the
 // presenters' values, the pages follow the presenter, and screenshots go to
-// <build>/screenshots/ for review.
+// <build>/screenshots/account/ for review.
 #include "login_fixture.h"
 
 #include <QDir>
@@ -68,7 +68,7 @@ protected:
     }
     void Shot(const QString& name)
     {
-        const QString dir = QStringLiteral(QM_BINARY_DIR "/screenshots");
+        const QString dir = QStringLiteral(QM_BINARY_DIR "/screenshots/account");
         QDir().mkpath(dir);
         // Let the short fades and switch animations settle; nothing is asserted on time.
         QTest::qWait(400);

@@ -1,5 +1,5 @@
 // Draws the lobby and the game-selection screen from the source tree in an offscreen window,
-// with the real presenters, and saves the frames under <build>/screenshots/ for review.
+// with the real presenters, and saves the frames under <build>/screenshots/lobby/ for review.
 #include "lobby_fixture.h"
 
 #include <QDir>
@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         LobbyTest::SetUp();
-        QDir().mkpath(QStringLiteral(QM_BINARY_DIR "/screenshots"));
+        QDir().mkpath(QStringLiteral(QM_BINARY_DIR "/screenshots/lobby"));
     }
 
     // Loads a screen with the presenters as context properties; fails the test on QML errors.
@@ -43,7 +43,7 @@ protected:
         QTest::qWait(50); // let bindings settle and a frame be drawn
         QImage image = view.grabWindow();
         EXPECT_FALSE(image.isNull());
-        image.save(QStringLiteral(QM_BINARY_DIR "/screenshots/") + QString::fromUtf8(name));
+        image.save(QStringLiteral(QM_BINARY_DIR "/screenshots/lobby/") + QString::fromUtf8(name));
         return image;
     }
 

@@ -23,20 +23,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: Theme.spacingM
 
-        Rectangle {
-            width: 64; height: 64; radius: 32
-            color: Theme.panelRaised
-            border.width: 3
-            border.color: Theme.accent
-            Text {
-                anchors.centerIn: parent
-                text: root.lobby ? root.lobby.txtUsername.charAt(0).toUpperCase() : ""
-                color: Theme.accent
-                font.family: Theme.fontFamily
-                font.pixelSize: 30
-                font.bold: true
-            }
-        }
+        ProfilePicture { name: root.lobby ? root.lobby.txtUsername : "" }
         Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: Theme.spacingXs
@@ -60,7 +47,7 @@ Rectangle {
                     id: chipsRow
                     anchors.centerIn: parent
                     spacing: Theme.spacingS
-                    ChipIcon { width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter }
+                    CurrencyIcon { width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.lobby ? root.lobby.txtChips : ""

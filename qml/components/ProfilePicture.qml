@@ -1,0 +1,40 @@
+import QtQuick
+
+// The player's profile picture as the shell holds it (built-in avatar or own picture), with
+// the loading spinner while an own picture downloads; the name's initial when there is none.
+Rectangle {
+    id: root
+    property string name: ""
+    readonly property var shell: typeof ui !== "undefined" ? ui : null
+    readonly property string source: shell ? shell.profilePicSource : ""
+
+    width: 64; height: 64; radius: width / 2
+    color: Theme.panelRaised
+    border.width: 3
+    border.color: Theme.accent
+
+    Image {
+        id: picture
+        anchors.fill: parent
+        anchors.margins: root.border.width
+        source: root.source
+        sourceSize: Qt.size(width * 2, height * 2)
+        fillMode: Image.PreserveAspectCrop
+        smooth: true
+        visible: status === Image.Ready
+    }
+    Text {
+        anchors.centerIn: parent
+        visible: !picture.visible
+        text: root.name.charAt(0).toUpperCase()
+        color: Theme.accent
+        font.family: Theme.fontFamily
+        font.pixelSize: root.height * 0.47
+        font.bold: true
+    }
+    Spinner {
+        anchors.centerIn: parent
+        width: root.width * 0.6; height: width
+        visible: root.shell !== null && !root.shell.profilepicLoaded
+    }
+}
