@@ -170,14 +170,12 @@ void Manager::close()
 
 Manager::ListenerId Manager::on(const QString& event, Listener listener)
 {
-    const ListenerId id = nextListenerId_++;
-    listeners_.push_back(Entry{id, event, std::move(listener)});
-    return id;
+    return listeners_.Add(event, std::move(listener));
 }
 
 bool Manager::off(ListenerId id)
 {
-    return std::erase_if(listeners_, [&](const Entry& e) { return e.id == id; }) > 0;
+    return listeners_.Remove(id);
 }
 
 bool Manager::sendPacket(const Packet& packet)
@@ -317,26 +315,8 @@ void Manager::dropEngine()
 
 void Manager::emitEvent(const QString& event, const QJsonArray& args)
 {
-    std::vector<ListenerId> ids;
-    for (const Entry& e : listeners_) {
-        if (e.event == event)
-            ids.push_back(e.id);
-    }
-    QPointer<Manager> self(this);
-    for (ListenerId id : ids) {
-        Listener listener;
-        for (const Entry& e : listeners_) {
-            if (e.id == id) {
-                listener = e.listener;
-                break;
-            }
-        }
-        if (!listener)
-            continue;
-        listener(args);
-        if (!self)
-            return;
-    }
+    QPointer<Manager> self(this); // a listener may destroy this Manager
+    listeners_.Dispatch(event, args, [&] { return bool(self); });
 }
 
 void Manager::emitAll(const QString& event, const QJsonArray& args)

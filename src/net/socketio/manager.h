@@ -119,13 +119,7 @@ private:
     QTimer connectTimer_;
     QTimer reconnectTimer_;
     std::map<QString, Socket*> sockets_;
-    struct Entry {
-        ListenerId id;
-        QString event;
-        Listener listener;
-    };
-    std::vector<Entry> listeners_;
-    ListenerId nextListenerId_ = 1;
+    Listeners listeners_;
 };
 
 } // namespace sio

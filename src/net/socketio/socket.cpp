@@ -107,38 +107,27 @@ bool Socket::emitEventText(const QString& event, const QByteArray& argsJson, Ack
 
 Socket::ListenerId Socket::on(const QString& event, Listener listener)
 {
-    const ListenerId id = nextListenerId_++;
-    listeners_.push_back(Entry{id, event, std::move(listener)});
-    return id;
+    return listeners_.Add(event, std::move(listener));
 }
 
 bool Socket::off(ListenerId id)
 {
-    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
-        if (it->id == id) {
-            listeners_.erase(it);
-            return true;
-        }
-    }
-    return false;
+    return listeners_.Remove(id);
 }
 
 void Socket::offAll(const QString& event)
 {
-    std::erase_if(listeners_, [&](const Entry& e) { return e.event == event; });
+    listeners_.RemoveEvent(event);
 }
 
 void Socket::offAll()
 {
-    listeners_.clear();
+    listeners_.Clear();
 }
 
 int Socket::listenerCount(const QString& event) const
 {
-    int n = 0;
-    for (const Entry& e : listeners_)
-        n += e.event == event ? 1 : 0;
-    return n;
+    return listeners_.Count(event);
 }
 
 void Socket::onManagerOpen()
@@ -242,29 +231,9 @@ void Socket::onPacket(const Packet& packet)
 
 void Socket::dispatch(const QString& event, const QJsonArray& args)
 {
-    // Listeners may add or remove listeners, disconnect, or destroy the Manager: walk a list
-    // of ids taken now, call a copy of each listener still registered, and stop when this
-    // socket or its Manager has gone.
-    std::vector<ListenerId> ids;
-    for (const Entry& e : listeners_) {
-        if (e.event == event)
-            ids.push_back(e.id);
-    }
+    // A listener may disconnect, or destroy this socket or its Manager.
     QPointer<Socket> self(this);
-    for (ListenerId id : ids) {
-        Listener listener;
-        for (const Entry& e : listeners_) {
-            if (e.id == id) {
-                listener = e.listener;
-                break;
-            }
-        }
-        if (!listener)
-            continue;
-        listener(args);
-        if (!self || !manager_)
-            return;
-    }
+    listeners_.Dispatch(event, args, [&] { return self && manager_; });
 }
 
 void Socket::sendConnect()

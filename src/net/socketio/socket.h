@@ -22,6 +22,8 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+
+#include "net/socketio/listeners.h"
 #include <map>
 #include <vector>
 
@@ -35,7 +37,7 @@ class Socket : public QObject {
 public:
     using Listener = std::function<void(const QJsonArray& args)>;
     using AckCallback = std::function<void(const QJsonArray& args)>;
-    using ListenerId = quint64;
+    using ListenerId = Listeners::Id;
 
     ~Socket() override;
 
@@ -93,11 +95,6 @@ private:
     void flushBuffer();
     void closeWith(const QString& reason);
 
-    struct Entry {
-        ListenerId id;
-        QString event;
-        Listener listener;
-    };
     struct Buffered {
         QString event;
         QJsonArray args;
@@ -111,8 +108,7 @@ private:
     bool active_ = false;
     bool connected_ = false;
     bool connectPending_ = false; // CONNECT sent on the current connection, no answer yet
-    std::vector<Entry> listeners_;
-    ListenerId nextListenerId_ = 1;
+    Listeners listeners_;
     std::vector<Buffered> sendBuffer_;
     std::map<qint64, AckCallback> acks_;
     qint64 nextAckId_ = 0;
