@@ -1,0 +1,302 @@
+#include "table/poker_player.h"
+
+#include <algorithm>
+
+#include "core/constants.h"
+#include "core/format.h"
+
+PokerPlayer::PokerPlayer(Scheduler& scheduler, QObject* parent)
+    : QObject(parent), scheduler_(scheduler)
+{
+    for (auto* set : {&openCards_, &hiddenCards_, &showCards_}) {
+        for (auto& card : *set) {
+            card = std::make_unique<PokerCard>(scheduler_, this);
+            card->SetShown(false);
+        }
+    }
+    SetBuyInAmount(0);
+    SetBetAmount(0);
+}
+
+PokerPlayer::~PokerPlayer()
+{
+    scheduler_.CancelOwner(this);
+}
+
+void PokerPlayer::Show()
+{
+    ResetData();
+    shown_ = true;
+    ringFill_ = 0;
+    CloseTimer();
+    CloseShowCards();
+    if (frames_ == 0 || !scheduler_.IsActive(frames_)) {
+        frames_ = scheduler_.EveryFrame(this, [this](double dt) {
+            // The ring fills from empty to full as the turn runs out, and stays put once the
+            // time is up. A zero turn length shows the ring full instead of dividing by zero.
+            if (timer_ <= 0)
+                return;
+            timer_ -= dt;
+            ringFill_ = maxTimer_ > 0 ? std::clamp(1.0 - timer_ / maxTimer_, 0.0, 1.0) : 1.0;
+            Notify();
+        });
+    }
+    Notify();
+}
+
+void PokerPlayer::Hide()
+{
+    shown_ = false;
+    cards_.clear();
+    status_ = PlayerStatus::None;
+    ringFill_ = 0;
+    CloseTimer();
+    // Every timed part of the seat stops with it: the ring, the action label, shown cards
+    // and the winner highlight (the cards' own flips belong to the cards).
+    scheduler_.CancelOwner(this);
+    frames_ = actionTimer_ = showCardsTimer_ = winnerTimer_ = 0;
+    Notify();
+}
+
+void PokerPlayer::Empty()
+{
+    Hide();
+    playerInfo_ = {};
+    playerId_.clear();
+    Notify();
+}
+
+void PokerPlayer::SetPlayerId(const QString& id)
+{
+    playerId_ = id;
+    Notify();
+}
+
+void PokerPlayer::SetSeatIndex(int seatIndex)
+{
+    seatIndex_ = seatIndex;
+    Notify();
+}
+
+void PokerPlayer::SetPlayerInfo(const PlayerInfoList::PlayerInfos& info)
+{
+    playerInfo_ = info;
+    Notify();
+}
+
+void PokerPlayer::SetStatus(PlayerStatus status)
+{
+    status_ = status;
+    Notify();
+}
+
+void PokerPlayer::SetDealer(bool dealer)
+{
+    isDealer_ = dealer;
+    Notify();
+}
+
+void PokerPlayer::SetDealerShown(bool shown)
+{
+    dealerShown_ = shown;
+    Notify();
+}
+
+void PokerPlayer::SetCards(const QStringList& cards)
+{
+    cards_ = cards;
+    Notify();
+}
+
+void PokerPlayer::SetBetAmount(double amount)
+{
+    betAmount_ = amount;
+    txtPotAmount_ = MyExtension::ConvertToCommaSeparatedValue(amount);
+    betMarkerShown_ = amount > 0;
+    Notify();
+}
+
+void PokerPlayer::SetBuyInAmount(double amount)
+{
+    // `!(amount > 0)` also turns a NaN into 0.
+    buyInAmount_ = !(amount > 0) ? 0.0 : amount;
+    txtChips_ = MyExtension::ConvertToCommaSeparatedValue(buyInAmount_);
+    Notify();
+}
+
+void PokerPlayer::SetOpacity(double opacity)
+{
+    opacity_ = opacity;
+    Notify();
+}
+
+void PokerPlayer::SetUsernameText(const QString& text)
+{
+    txtUsername_ = text;
+    Notify();
+}
+
+void PokerPlayer::SetAvatar(int avatar)
+{
+    avatar_ = avatar;
+    picture_ = QImage();
+    Notify();
+}
+
+void PokerPlayer::SetPicture(const QImage& picture)
+{
+    avatar_ = -1;
+    picture_ = picture;
+    Notify();
+}
+
+void PokerPlayer::SetDefaultVideoPicture(int avatar)
+{
+    defaultVideoPicture_ = avatar;
+    Notify();
+}
+
+void PokerPlayer::PlayerActionAnimation(const QString& text)
+{
+    usernameShown_ = false;
+    actionShown_ = true;
+    txtAction_ = text;
+    // A new action shows for the full time, so an earlier label's timer is dropped.
+    scheduler_.Cancel(actionTimer_);
+    actionTimer_ = scheduler_.After(this, Constants::Poker::PlayeractionDisplayTime,
+                                    [this] { CloseAction(); });
+    Notify();
+}
+
+void PokerPlayer::CloseAction()
+{
+    scheduler_.Cancel(actionTimer_);
+    actionTimer_ = 0;
+    usernameShown_ = true;
+    actionShown_ = false;
+    Notify();
+}
+
+void PokerPlayer::OpenTimer()
+{
+    turnTimerShown_ = true;
+    isTimerOn_ = true;
+    Notify();
+}
+
+void PokerPlayer::StartTimer(double timer, double maxTimer)
+{
+    timer_ = timer;
+    maxTimer_ = maxTimer;
+    Notify();
+}
+
+void PokerPlayer::CloseTimer()
+{
+    turnTimerShown_ = false;
+    isTimerOn_ = false;
+    Notify();
+}
+
+void PokerPlayer::StopTurnTimerAnimation()
+{
+    ringFill_ = 0;
+    CloseTimer();
+}
+
+void PokerPlayer::SetLastActionPerformed(int, double, bool)
+{
+    StopTurnTimerAnimation();
+}
+
+void PokerPlayer::MoveCardsToDealer()
+{
+    for (auto* set : {&openCards_, &hiddenCards_}) {
+        for (auto& card : *set) {
+            card->ResetImage();
+            card->SetShown(false);
+        }
+    }
+    Notify();
+}
+
+void PokerPlayer::CloseAllOpenCards()
+{
+    for (auto& card : openCards_)
+        card->SetShown(false);
+}
+
+void PokerPlayer::CloseAllHiddenCards()
+{
+    for (auto& card : hiddenCards_)
+        card->SetShown(false);
+}
+
+void PokerPlayer::ResetImageAllHiddenCards()
+{
+    for (auto& card : hiddenCards_)
+        card->ResetImage();
+}
+
+void PokerPlayer::CloseShowCards()
+{
+    scheduler_.Cancel(showCardsTimer_);
+    showCardsTimer_ = 0;
+    for (auto& card : showCards_) {
+        card->SetShown(false);
+        card->SetBackCard();
+    }
+}
+
+void PokerPlayer::OpenShowCards(const QStringList& cards, double seconds)
+{
+    CloseAllHiddenCards();
+    // Two codes are needed for the first pair; a shorter list reveals nothing rather than
+    // reading past its end.
+    const int pairs = cards.size() == 4 ? 2 : (cards.size() >= 2 ? 1 : 0);
+    for (int i = 0; i < pairs * 2; ++i) {
+        showCards_[i]->SetBackCard();
+        showCards_[i]->SetShown(true);
+        showCards_[i]->DisplayCardWithoutAnimation(cards[i]);
+    }
+    scheduler_.Cancel(showCardsTimer_);
+    showCardsTimer_ = scheduler_.After(this, seconds, [this] { CloseShowCards(); });
+    Notify();
+}
+
+void PokerPlayer::IsAnimationOn(bool on)
+{
+    scheduler_.Cancel(winnerTimer_);
+    winnerTimer_ = 0;
+    if (on) {
+        winnerOn_ = true;
+        winnerTimer_ = scheduler_.After(this, kWinnerSeconds, [this] { CloseAnimation(); });
+    } else {
+        usernameShown_ = true;
+        winnerOn_ = false;
+    }
+    Notify();
+}
+
+void PokerPlayer::CloseAnimation()
+{
+    scheduler_.Cancel(winnerTimer_);
+    winnerTimer_ = 0;
+    usernameShown_ = true;
+    winnerOn_ = false;
+    Notify();
+}
+
+void PokerPlayer::ResetData()
+{
+    cards_.clear();
+    opacity_ = 1;
+    status_ = PlayerStatus::None;
+    CloseAllOpenCards();
+    CloseAllHiddenCards();
+    dealerShown_ = false;
+    SetBetAmount(0);
+    isDealer_ = false;
+    IsAnimationOn(false);
+    Notify();
+}

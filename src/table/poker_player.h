@@ -1,0 +1,191 @@
+#pragma once
+// PokerPlayer: the state of one seat view of the table screen. It has no game logic: the
+// table screen (and the seat arithmetic in seats.h) writes the server's data into it, and
+// its QML view draws what it holds: the avatar, name or action label, chips, bet marker,
+// dealer button, turn-timer ring, the seat's cards and the winner highlight.
+//
+// Timed parts run on the Scheduler with the seat as owner: the action label hides itself
+// PlayeractionDisplayTime seconds after it appears, shown cards close after their time, the
+// winner highlight resets after 2 s, and the ring advances every frame while the seat is
+// shown. Hiding the seat cancels all of it.
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+#include "core/records/player_info.h"
+#include "core/vocabulary.h"
+#include "shell/scheduler.h"
+#include "table/poker_card.h"
+
+class PokerPlayer : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    Q_PROPERTY(QString PlayerId READ PlayerId NOTIFY changed)
+    Q_PROPERTY(int SeatIndex READ SeatIndex NOTIFY changed)
+    Q_PROPERTY(double opacity READ opacity NOTIFY changed)
+    Q_PROPERTY(QString txtUsername READ txtUsername NOTIFY changed)
+    Q_PROPERTY(bool usernameShown READ usernameShown NOTIFY changed)
+    Q_PROPERTY(QString txtChips READ txtChips NOTIFY changed)
+    Q_PROPERTY(QString txtPotAmount READ txtPotAmount NOTIFY changed)
+    Q_PROPERTY(bool betMarkerShown READ betMarkerShown NOTIFY changed)
+    Q_PROPERTY(bool actionShown READ actionShown NOTIFY changed)
+    Q_PROPERTY(QString txtAction READ txtAction NOTIFY changed)
+    Q_PROPERTY(bool dealerShown READ dealerShown NOTIFY changed)
+    Q_PROPERTY(bool turnTimerShown READ turnTimerShown NOTIFY changed)
+    Q_PROPERTY(double ringFill READ ringFill NOTIFY changed)
+    Q_PROPERTY(bool winnerOn READ winnerOn NOTIFY changed)
+    Q_PROPERTY(int avatar READ avatar NOTIFY changed)
+    Q_PROPERTY(int defaultVideoPicture READ defaultVideoPicture NOTIFY changed)
+
+public:
+    static constexpr double kWinnerSeconds = 2.0;
+
+    explicit PokerPlayer(Scheduler& scheduler, QObject* parent = nullptr);
+    ~PokerPlayer() override;
+
+    // --- Showing ---------------------------------------------------------------------------
+    // Seats a player in the view: leftover state is reset (ResetData), the ring is closed,
+    // shown cards are closed and the per-frame ring update starts.
+    void Show();
+    // Hides the view: cards emptied, status None, ring closed, every pending timer cancelled.
+    void Hide();
+    bool shown() const { return shown_; }
+
+    // Empties the seat after its player left: hidden, no playerInfo, no PlayerId, status None.
+    void Empty();
+
+    // --- Player data -----------------------------------------------------------------------
+    QString PlayerId() const { return playerId_; }
+    void SetPlayerId(const QString& id);
+    int SeatIndex() const { return seatIndex_; }
+    void SetSeatIndex(int seatIndex);
+    const PlayerInfoList::PlayerInfos& playerInfo() const { return playerInfo_; }
+    void SetPlayerInfo(const PlayerInfoList::PlayerInfos& info);
+    PlayerStatus status() const { return status_; }
+    void SetStatus(PlayerStatus status);
+    bool isDealer() const { return isDealer_; }
+    void SetDealer(bool dealer);
+    bool dealerShown() const { return dealerShown_; }
+    void SetDealerShown(bool shown);
+    QStringList cards() const { return cards_; }
+    void SetCards(const QStringList& cards);
+
+    // Chips put in during the current betting round; the bet marker and its text are shown
+    // exactly when the amount is positive.
+    double BetAmount() const { return betAmount_; }
+    void SetBetAmount(double amount);
+    // Chips at the table, never negative.
+    double BuyInAmount() const { return buyInAmount_; }
+    void SetBuyInAmount(double amount);
+
+    double opacity() const { return opacity_; }
+    void SetOpacity(double opacity);
+
+    QString txtUsername() const { return txtUsername_; }
+    void SetUsernameText(const QString& text);
+    bool usernameShown() const { return usernameShown_; }
+    QString txtChips() const { return txtChips_; }
+    QString txtPotAmount() const { return txtPotAmount_; }
+    bool betMarkerShown() const { return betMarkerShown_; }
+
+    // Picture: an avatar number, or (avatar -1) a downloaded picture.
+    int avatar() const { return avatar_; }
+    void SetAvatar(int avatar);
+    const QImage& picture() const { return picture_; }
+    void SetPicture(const QImage& picture);
+    int defaultVideoPicture() const { return defaultVideoPicture_; }
+    void SetDefaultVideoPicture(int avatar);
+
+    // --- Action label ------------------------------------------------------------------------
+    // Replaces the name with `text` for PlayeractionDisplayTime seconds.
+    void PlayerActionAnimation(const QString& text);
+    void CloseAction();
+    bool actionShown() const { return actionShown_; }
+    QString txtAction() const { return txtAction_; }
+
+    // --- Turn-timer ring ---------------------------------------------------------------------
+    void OpenTimer();
+    // Time left and turn length in seconds; the ring fills as the time runs out.
+    void StartTimer(double timer, double maxTimer);
+    void CloseTimer();
+    void StopTurnTimerAnimation();
+    void SetLastActionPerformed(int action, double betAmount, bool hasRaised);
+    bool turnTimerShown() const { return turnTimerShown_; }
+    bool isTimerOn() const { return isTimerOn_; }
+    double ringFill() const { return ringFill_; }
+    double timer() const { return timer_; }
+
+    // --- Cards -------------------------------------------------------------------------------
+    // Index 0..3 stands for Card1..Card4 (and the hidden and shown sets likewise).
+    PokerCard& Card(int i) { return *openCards_[i]; }
+    PokerCard& HiddenCard(int i) { return *hiddenCards_[i]; }
+    PokerCard& ShowCard(int i) { return *showCards_[i]; }
+
+    // Folding: every open and hidden card to the back, closed, full opacity, hidden.
+    void MoveCardsToDealer();
+    void CloseAllOpenCards();
+    void CloseAllHiddenCards();
+    void ResetImageAllHiddenCards();
+    void CloseShowCards();
+    // Reveals two (or, with exactly four codes, four) cards face up for `seconds`.
+    void OpenShowCards(const QStringList& cards, double seconds);
+
+    // --- Winner highlight ----------------------------------------------------------------------
+    void IsAnimationOn(bool on);
+    void CloseAnimation();
+    bool winnerOn() const { return winnerOn_; }
+
+    // The reset applied when a player is seated in the view.
+    void ResetData();
+
+signals:
+    void changed();
+
+private:
+    void Notify() { emit changed(); }
+    void StopFrames();
+
+    Scheduler& scheduler_;
+    std::array<std::unique_ptr<PokerCard>, 4> openCards_;
+    std::array<std::unique_ptr<PokerCard>, 4> hiddenCards_;
+    std::array<std::unique_ptr<PokerCard>, 4> showCards_;
+
+    bool shown_ = false;
+    QString playerId_;
+    int seatIndex_ = 0;
+    PlayerInfoList::PlayerInfos playerInfo_;
+    PlayerStatus status_ = PlayerStatus::None;
+    bool isDealer_ = false;
+    bool dealerShown_ = false;
+    QStringList cards_;
+    double betAmount_ = 0;
+    double buyInAmount_ = 0;
+    double opacity_ = 1;
+    QString txtUsername_;
+    bool usernameShown_ = true;
+    QString txtChips_;
+    QString txtPotAmount_;
+    bool betMarkerShown_ = false;
+    int avatar_ = 0;
+    QImage picture_;
+    int defaultVideoPicture_ = 0;
+
+    bool actionShown_ = false;
+    QString txtAction_;
+    Scheduler::Id actionTimer_ = 0;
+
+    bool turnTimerShown_ = false;
+    bool isTimerOn_ = false;
+    double ringFill_ = 0;
+    double timer_ = 0;
+    double maxTimer_ = 0;
+    Scheduler::Id frames_ = 0;
+
+    Scheduler::Id showCardsTimer_ = 0;
+    bool winnerOn_ = false;
+    Scheduler::Id winnerTimer_ = 0;
+};

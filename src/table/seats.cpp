@@ -1,0 +1,349 @@
+#include "table/seats.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+#include "core/constants.h"
+#include "core/format.h"
+#include "core/json/decode.h"
+#include "core/log.h"
+#include "shell/image_download.h"
+
+namespace {
+// The picture a seat shows until its player's own picture arrives.
+constexpr int kDefaultAvatar = 0;
+} // namespace
+
+TableSeats::TableSeats(Scheduler& scheduler, int seatCount, const RoomsListing::Room& room,
+                       Hooks hooks, QObject* parent)
+    : QObject(parent), scheduler_(scheduler), room_(room), hooks_(std::move(hooks))
+{
+    const int n = std::max(seatCount, 1);
+    for (int i = 0; i < n; ++i)
+        GamePlayers.push_back(std::make_unique<PokerPlayer>(scheduler_, this));
+    Seats.resize(size_t(n));
+    std::vector<int> order;
+    for (int k = 0; k < n; ++k)
+        order.push_back((n - k) % n);
+    SetSeatsByOrder(std::move(order));
+}
+
+TableSeats::~TableSeats() = default;
+
+// --- Arithmetic ------------------------------------------------------------------------------
+
+int TableSeats::GetSeatIndexForPlayer(int s)
+{
+    const int n = SeatCount();
+    const QString own = OwnId();
+    for (const auto& entry : AllPokerPlayerInfo.playerInfo) {
+        // A seat number outside the table cannot be the own seat: taking it would shift every
+        // other player off the table.
+        if (!own.isEmpty() && entry.id == own && entry.seatIndex >= 0 && entry.seatIndex < n)
+            ownPlayerSeatIndex = entry.seatIndex;
+    }
+    if (s < 0 || s >= n)
+        return -1;
+    int v = n + ownPlayerSeatIndex - s;
+    if (v > n - 1)
+        v -= n;
+    return v;
+}
+
+void TableSeats::ResetSeatIndexForOwnPlayer(int own)
+{
+    const int n = SeatCount();
+    if (own < 0 || own >= n)
+        return;
+    if (GamePlayers[0]->PlayerId() != OwnId() && hooks_.destroyTransientObjects)
+        hooks_.destroyTransientObjects();
+    for (int k = 0; k < n; ++k)
+        Seats[size_t(SeatsByOrder[size_t(k)])].seat = (own + k) % n;
+    emit changed();
+}
+
+void TableSeats::SetSeatsByOrder(std::vector<int> order)
+{
+    const int n = SeatCount();
+    // Keep only a true permutation of the slots; anything else would leave buttons unbound.
+    std::vector<bool> seen(size_t(n), false);
+    bool valid = int(order.size()) == n;
+    for (int slot : order) {
+        if (!valid || slot < 0 || slot >= n || seen[size_t(slot)]) {
+            valid = false;
+            break;
+        }
+        seen[size_t(slot)] = true;
+    }
+    if (!valid)
+        return;
+    SeatsByOrder = std::move(order);
+    for (int k = 0; k < n; ++k)
+        Seats[size_t(SeatsByOrder[size_t(k)])].seat = (ownPlayerSeatIndex + k) % n;
+    emit changed();
+}
+
+// --- Events ----------------------------------------------------------------------------------
+
+void TableSeats::OnPlayerInfoListReceived(const QJsonArray& packet)
+{
+    const auto decoded = Json::DecodePacket<PlayerInfoList>(packet);
+    if (!decoded) {
+        Log::Debug(QStringLiteral("OnPlayerInfoReceived -> Exception  : ") + decoded.error());
+        return;
+    }
+    const PlayerInfoList& list = decoded.value();
+    if (!list.roomId.isEmpty() && list.roomId != room_.roomId)
+        return;
+    AllPokerPlayerInfo = list;
+    GeneratePlayers(list);
+    if (packet.last().toObject().contains(QStringLiteral("PlayerSidePot")) && hooks_.setSidePot)
+        hooks_.setSidePot(list.PlayerSidePot);
+    if (!HasJoin && !room_.isTournament)
+        ShowButtonsAtFreeSlots();
+    emit changed();
+}
+
+void TableSeats::GeneratePlayers(const PlayerInfoList& list)
+{
+    const int n = SeatCount();
+    const QString own = OwnId();
+
+    // First pass: the logged-in player's seat binds the seat buttons.
+    bool ownFound = false;
+    for (const auto& entry : list.playerInfo) {
+        const int v = GetSeatIndexForPlayer(entry.seatIndex);
+        if (own.isEmpty() || entry.id != own || v < 0)
+            continue;
+        GamePlayers[size_t(v)]->SetDefaultVideoPicture(entry.avatar);
+        ResetSeatIndexForOwnPlayer(entry.seatIndex);
+        if (hooks_.ownPlayerFound)
+            hooks_.ownPlayerFound(entry);
+        ownFound = true;
+        break;
+    }
+    if (ownFound && !HasJoin) {
+        if (hooks_.resetTable)
+            hooks_.resetTable();
+        else
+            ClearSeats();
+    }
+
+    // Second pass: every entry onto its seat view.
+    for (PlayerInfoList::PlayerInfos entry : list.playerInfo) {
+        const int v = GetSeatIndexForPlayer(entry.seatIndex);
+        if (v < 0) {
+            Log::Debug(QStringLiteral("OnPlayerInfoReceived -> seat %1 of %2 outside the table")
+                           .arg(entry.seatIndex)
+                           .arg(entry.id));
+            continue;
+        }
+        PokerPlayer& seat = *GamePlayers[size_t(v)];
+        if (!seat.shown()) {
+            seat.Show();
+            // An unknown status text shows the seat without a status rather than dropping the
+            // rest of the list.
+            PlayerStatus status =
+                MyExtension::ToEnum<PlayerStatus>(entry.status).value_or(PlayerStatus::None);
+            seat.SetPlayerId(entry.id); // before the picture, which checks whose seat it is
+            SetPicture(v, entry);
+            seat.SetDealer(list.dealerPlayerId == entry.id);
+            Seats[size_t(v)].shown = false;
+            if (status != PlayerStatus::Waiting) {
+                if (entry.allIn) {
+                    status = PlayerStatus::Allin;
+                    entry.status = QStringLiteral("Allin");
+                }
+                if (entry.folded) {
+                    status = PlayerStatus::Fold;
+                    entry.status = QStringLiteral("Fold");
+                }
+            }
+            seat.SetStatus(status);
+        }
+        seat.SetSeatIndex(entry.seatIndex);
+        seat.SetUsernameText(Utility::Instance().GetShortenName(entry.username));
+        seat.SetBuyInAmount(entry.chips);
+        seat.SetBetAmount(entry.betAmount);
+        seat.SetPlayerInfo(entry);
+        seat.SetPlayerId(entry.id);
+        if (entry.idealPlayer)
+            seat.SetOpacity(Constants::Poker::FoldCanvasAlpha);
+
+        if (!own.isEmpty() && entry.id == own) {
+            if (hooks_.setIAmBackShown)
+                hooks_.setIAmBackShown(entry.idealPlayer);
+            if (entry.idealPlayer && hooks_.hideTurnPanels)
+                hooks_.hideTurnPanels();
+            HasJoin = true;
+            if (hooks_.setRebuyShown)
+                hooks_.setRebuyShown(!room_.isTournament);
+            if (!room_.isTournament && hooks_.setWaitForBigBlind) {
+                const auto& wait = entry.waitForBigBlindData;
+                hooks_.setWaitForBigBlind(
+                    wait.waitForBigBlindCheckbox,
+                    wait.waitForBigBlindCheckbox
+                        ? std::optional<bool>(wait.waitForBigBlindCheckboxValue)
+                        : std::nullopt);
+            }
+        }
+        if (HasJoin && !room_.isTournament) {
+            for (auto& button : Seats)
+                button.shown = false;
+        }
+        const bool cash = IsCashSelected();
+        for (int i = 0; i < n; ++i) {
+            if (!cash || GamePlayers[size_t(i)]->shown())
+                Seats[size_t(i)].shown = false;
+        }
+        if (hooks_.setSeatVideo)
+            hooks_.setSeatVideo(v, entry);
+        seat.SetDealerShown(list.dealerPlayerId == entry.id);
+    }
+    emit changed();
+}
+
+void TableSeats::OnPlayerLeft(const QJsonArray& packet)
+{
+    if (packet.isEmpty() || !packet.last().isObject())
+        return;
+    const QJsonObject record = packet.last().toObject();
+    const auto roomId = record.value(QStringLiteral("roomId"));
+    if (!roomId.isUndefined() && roomId.toString() != room_.roomId)
+        return;
+    const QString playerId = record.value(QStringLiteral("playerId")).toString();
+    RemovePlayer(playerId);
+    const QString own = OwnId();
+    if (!own.isEmpty() && playerId == own && !room_.isTournament) {
+        ShowButtonsAtFreeSlots();
+        if (hooks_.setRebuyShown)
+            hooks_.setRebuyShown(false);
+        if (hooks_.hideSitOutToggles)
+            hooks_.hideSitOutToggles();
+        if (hooks_.setWaitForBigBlind)
+            hooks_.setWaitForBigBlind(false, std::nullopt);
+    }
+    emit changed();
+}
+
+void TableSeats::RemovePlayer(const QString& playerId)
+{
+    const int i = GetPlayerIndexByPlayerId(playerId);
+    if (i < 0)
+        return;
+    PokerPlayer& seat = *GamePlayers[size_t(i)];
+    const QString own = OwnId();
+    if (!own.isEmpty() && playerId == own) {
+        if (hooks_.ownPlayerLeft)
+            hooks_.ownPlayerLeft();
+        if (hooks_.addToBalance)
+            hooks_.addToBalance(seat.BuyInAmount());
+        seat.SetBuyInAmount(0);
+        HasJoin = false;
+        for (auto& view : GamePlayers) {
+            view->CloseAllOpenCards();
+            view->CloseAllHiddenCards();
+        }
+    } else if (!HasJoin && !room_.isTournament && IsCashSelected()) {
+        Seats[size_t(i)].shown = true;
+    }
+    seat.Empty();
+    emit changed();
+}
+
+void TableSeats::OnSeatButtonTap(int slot)
+{
+    if (slot < 0 || slot >= SeatCount() || !Seats[size_t(slot)].shown)
+        return;
+    if (hooks_.seatTapped)
+        hooks_.seatTapped(Seats[size_t(slot)].seat);
+}
+
+void TableSeats::ClearSeats()
+{
+    for (auto& view : GamePlayers)
+        view->Empty();
+    emit changed();
+}
+
+// --- Queries ---------------------------------------------------------------------------------
+
+PokerPlayer* TableSeats::GetOwnPlayer()
+{
+    const QString own = OwnId();
+    PokerPlayer* found = nullptr;
+    if (own.isEmpty())
+        return nullptr;
+    for (auto& view : GamePlayers) {
+        if (view->PlayerId() == own)
+            found = view.get();
+    }
+    return found;
+}
+
+PokerPlayer* TableSeats::GetPlayerById(const QString& playerId)
+{
+    PokerPlayer* found = nullptr;
+    for (auto& view : GamePlayers) {
+        if (view->shown() && view->PlayerId() == playerId)
+            found = view.get();
+    }
+    return found;
+}
+
+int TableSeats::GetPlayerIndexByPlayerId(const QString& playerId) const
+{
+    for (int i = 0; i < SeatCount(); ++i) {
+        const QString& id = GamePlayers[size_t(i)]->PlayerId();
+        if (!id.isEmpty() && id == playerId)
+            return i;
+    }
+    return -1;
+}
+
+int TableSeats::GetActivePlayerCount() const
+{
+    int count = 0;
+    for (const auto& view : GamePlayers)
+        count += view->shown() ? 1 : 0;
+    return count;
+}
+
+// --- Helpers ---------------------------------------------------------------------------------
+
+bool TableSeats::IsCashSelected() const
+{
+    return !hooks_.selectedGameType || hooks_.selectedGameType() == GameType::cash;
+}
+
+void TableSeats::ShowButtonsAtFreeSlots()
+{
+    for (int i = 0; i < SeatCount(); ++i) {
+        if (!GamePlayers[size_t(i)]->shown())
+            Seats[size_t(i)].shown = true;
+    }
+}
+
+void TableSeats::SetPicture(int slot, const PlayerInfoList::PlayerInfos& entry)
+{
+    PokerPlayer& seat = *GamePlayers[size_t(slot)];
+    if (entry.profilePicUrl.isEmpty()) {
+        seat.SetAvatar(entry.avatar);
+        seat.SetDefaultVideoPicture(entry.avatar);
+        return;
+    }
+    seat.SetAvatar(kDefaultAvatar);
+    seat.SetDefaultVideoPicture(kDefaultAvatar);
+    const QString base = hooks_.serverBaseUrl ? hooks_.serverBaseUrl() : QString();
+    const auto url = ResolveServerPicture(base, entry.profilePicUrl);
+    if (!url || !hooks_.downloadImage)
+        return; // a path that leaves the server keeps the default picture
+    // The picture lands only if the seat still shows the player it was asked for: a player
+    // who left before it arrived must not put a picture on the next player's seat.
+    QPointer<PokerPlayer> target(&seat);
+    const QString playerId = entry.id;
+    hooks_.downloadImage(*url, [target, playerId](const QImage& picture) {
+        if (target && target->shown() && target->PlayerId() == playerId && !picture.isNull())
+            target->SetPicture(picture);
+    });
+}

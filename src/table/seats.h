@@ -1,0 +1,146 @@
+#pragma once
+// TableSeats: where the table screen draws each player, and which free seats it offers.
+//
+// The table screen has N seat views (`GamePlayers`, view slot 0 is the bottom seat) and N seat
+// buttons (`Seats`, one per view slot). The logged-in player is always drawn at slot 0:
+// server seat s is drawn at slot (own - s) mod N, own being the logged-in player's server seat
+// (0 while only watching), so the slot decreases as the server seat increases.
+//
+// The seat buttons are also listed in rotation order (`SeatsByOrder`): SeatsByOrder[k] is
+// bound to request server seat (own + k) mod N. Which button stands at position k is a layout
+// setting; by default it is the button at slot (N - k) mod N, so that every button requests
+// exactly the seat drawn at its place.
+//
+// This class applies the server's player list ("playerInfoList") and a player leaving
+// ("PlayerLeft") to the seats. Everything else of the table screen that these touch (the
+// betting, buy-in and pre-action panels, the re-buy and I-am-back buttons, the sit-out and
+// wait-for-big-blind toggles, video, balance, chat, pictures) is reached through the hooks in
+// `TableSeats::Hooks`; an unset hook does nothing.
+#include <QImage>
+#include <QJsonArray>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/records/player_info.h"
+#include "core/records/room.h"
+#include "core/vocabulary.h"
+#include "shell/scheduler.h"
+#include "table/poker_player.h"
+
+class TableSeats : public QObject {
+    Q_OBJECT
+public:
+    struct Hooks {
+        // The logged-in player's id (LoginSaved).
+        std::function<QString()> ownPlayerId;
+        // The shell's selected game type (UIManager::selectedGameType).
+        std::function<GameType()> selectedGameType;
+        // The server base URL against which profile picture paths are resolved.
+        std::function<QString()> serverBaseUrl;
+        // Downloads a picture; `done` receives it, or nothing is called on failure.
+        std::function<void(const QUrl& url, std::function<void(const QImage&)> done)>
+            downloadImage;
+        // The table screen's ResetData(true) when a player list shows the logged-in player
+        // seated before the screen knew it. Unset: every seat view is emptied (ClearSeats).
+        std::function<void()> resetTable;
+        // Destroys the table's transient objects (flying cards and chips).
+        std::function<void()> destroyTransientObjects;
+        // The logged-in player's entry was found in a player list: join the table's video
+        // call and set the video toggles from its `videoCallStatus`.
+        std::function<void(const PlayerInfoList::PlayerInfos& own)> ownPlayerFound;
+        // A seat view's video state (`videoCallStatus`, `uid`) from its list entry.
+        std::function<void(int slot, const PlayerInfoList::PlayerInfos& entry)> setSeatVideo;
+        // The I-am-back button.
+        std::function<void(bool shown)> setIAmBackShown;
+        // The logged-in player sits out: hide the betting panel, the buy-in dialog and the
+        // pre-action panel.
+        std::function<void()> hideTurnPanels;
+        // The re-buy button.
+        std::function<void(bool shown)> setRebuyShown;
+        // The wait-for-big-blind toggle: offered, and (when `value` is set) its state.
+        std::function<void(bool offered, std::optional<bool> value)> setWaitForBigBlind;
+        // The pre-action panel's sit-out-next-hand and sit-out-next-big-blind toggles are
+        // hidden.
+        std::function<void()> hideSitOutToggles;
+        // The logged-in player left the seat: hide the buy-in dialog, the I-am-back button and
+        // the chat panel.
+        std::function<void()> ownPlayerLeft;
+        // Adds chips to the player's balance (LoginSaved.chips).
+        std::function<void(double chips)> addToBalance;
+        // The player list carried `PlayerSidePot`: it becomes the table's SidePotAmountNew.
+        std::function<void(const PlayerSidePot& pots)> setSidePot;
+        // A seat button was tapped; `seat` is the server seat bound to it.
+        std::function<void(int seat)> seatTapped;
+    };
+
+    struct SeatButton {
+        bool shown = false;
+        int seat = 0; // the server seat this button requests
+    };
+
+    // `seatCount` is N (the layout's number of seat views); `room` is the table screen's
+    // current room record, read for its `roomId` and `isTournament`.
+    TableSeats(Scheduler& scheduler, int seatCount, const RoomsListing::Room& room, Hooks hooks,
+               QObject* parent = nullptr);
+    ~TableSeats() override;
+
+    int SeatCount() const { return int(GamePlayers.size()); }
+
+    // --- Arithmetic ------------------------------------------------------------------------
+    // The view slot of server seat `s`, after refreshing ownPlayerSeatIndex from the last
+    // player list. -1 for a seat outside 0..N-1.
+    int GetSeatIndexForPlayer(int s);
+    // Re-binds SeatsByOrder for the logged-in player's server seat `own`.
+    void ResetSeatIndexForOwnPlayer(int own);
+    // The layout order of the seat buttons: order[k] is the view slot of SeatsByOrder[k].
+    // Rebinds the buttons for the current own seat.
+    void SetSeatsByOrder(std::vector<int> order);
+    // The server seat requested by the button at view slot `slot`.
+    int SeatRequestedAt(int slot) const { return Seats[size_t(slot)].seat; }
+
+    // --- Events ------------------------------------------------------------------------------
+    // "playerInfoList": applied when its roomId is this room's or empty.
+    void OnPlayerInfoListReceived(const QJsonArray& packet);
+    // "PlayerLeft": read by key; applied when it has no roomId or this room's.
+    void OnPlayerLeft(const QJsonArray& packet);
+    // Tap on the seat button at view slot `slot`.
+    Q_INVOKABLE void OnSeatButtonTap(int slot);
+
+    void GeneratePlayers(const PlayerInfoList& list);
+    void RemovePlayer(const QString& playerId);
+    // Hides and empties every seat view.
+    void ClearSeats();
+
+    // --- Queries -----------------------------------------------------------------------------
+    PokerPlayer* GetOwnPlayer();
+    PokerPlayer* GetPlayerById(const QString& playerId);
+    int GetPlayerIndexByPlayerId(const QString& playerId) const;
+    int GetActivePlayerCount() const;
+
+    // --- State -------------------------------------------------------------------------------
+    std::vector<std::unique_ptr<PokerPlayer>> GamePlayers; // by view slot
+    std::vector<SeatButton> Seats;                          // by view slot
+    std::vector<int> SeatsByOrder;                          // view slots in rotation order
+    PlayerInfoList AllPokerPlayerInfo;
+    bool HasJoin = false;
+    int ownPlayerSeatIndex = 0;
+
+signals:
+    void changed();
+
+private:
+    QString OwnId() const { return hooks_.ownPlayerId ? hooks_.ownPlayerId() : QString(); }
+    bool IsCashSelected() const;
+    void ShowButtonsAtFreeSlots();
+    void SetPicture(int slot, const PlayerInfoList::PlayerInfos& entry);
+
+    Scheduler& scheduler_;
+    const RoomsListing::Room& room_;
+    Hooks hooks_;
+};

@@ -1,0 +1,481 @@
+#include "table/seats.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include "core/format.h"
+
+namespace {
+
+QJsonArray Packet(const char* json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).array();
+}
+
+// One player-list entry as the server writes it.
+QString Entry(const QString& id, int seat, const QString& extra = {})
+{
+    // Keys given in `extra` replace the defaults (a JSON object must not repeat a key).
+    QStringList keys;
+    const auto add = [&](const char* key, const QString& value) {
+        if (!extra.contains(QStringLiteral("\"%1\":").arg(QLatin1String(key))))
+            keys << QStringLiteral("\"%1\":%2").arg(QLatin1String(key), value);
+    };
+    keys << QStringLiteral(R"("id":"%1","seatIndex":%2)").arg(id).arg(seat);
+    add("username", QStringLiteral("\"user_%1\"").arg(id));
+    add("chips", QStringLiteral("100"));
+    add("betAmount", QStringLiteral("0"));
+    add("status", QStringLiteral("\"Playing\""));
+    add("avatar", QStringLiteral("3"));
+    if (!extra.isEmpty())
+        keys << extra;
+    return QStringLiteral("{") + keys.join(QLatin1Char(',')) + QStringLiteral("}");
+}
+
+QJsonArray List(const QStringList& entries, const QString& roomId = QStringLiteral("R1"),
+                const QString& dealer = {})
+{
+    const QString text =
+        QStringLiteral(R"([{"playerInfo":[%1],"roomId":"%2","dealerPlayerId":"%3"}])")
+            .arg(entries.join(QLatin1Char(',')), roomId, dealer);
+    return QJsonDocument::fromJson(text.toUtf8()).array();
+}
+
+struct Calls {
+    int resetTable = 0;
+    int destroyTransient = 0;
+    int ownFound = 0;
+    int hideTurnPanels = 0;
+    int hideSitOut = 0;
+    int ownLeft = 0;
+    std::optional<bool> iAmBack;
+    std::optional<bool> rebuy;
+    std::optional<bool> waitOffered;
+    std::optional<bool> waitValue;
+    double balanceAdded = 0;
+    std::vector<int> tapped;
+    std::vector<QUrl> downloads;
+    std::vector<std::function<void(const QImage&)>> pending;
+};
+
+struct Seats : ::testing::Test {
+    Scheduler clock{Scheduler::Clock::Manual};
+    RoomsListing::Room room = [] {
+        RoomsListing::Room r;
+        r.roomId = QStringLiteral("R1");
+        return r;
+    }();
+    QString ownId = QStringLiteral("me");
+    GameType selected = GameType::cash;
+    Calls calls;
+    std::unique_ptr<TableSeats> seats;
+
+    void Make(int n = 9)
+    {
+        TableSeats::Hooks h;
+        h.ownPlayerId = [this] { return ownId; };
+        h.selectedGameType = [this] { return selected; };
+        h.serverBaseUrl = [] { return QStringLiteral("http://game.example:3000"); };
+        h.downloadImage = [this](const QUrl& url, std::function<void(const QImage&)> done) {
+            calls.downloads.push_back(url);
+            calls.pending.push_back(std::move(done));
+        };
+        h.resetTable = [this] {
+            ++calls.resetTable;
+            seats->ClearSeats();
+        };
+        h.destroyTransientObjects = [this] { ++calls.destroyTransient; };
+        h.ownPlayerFound = [this](const PlayerInfoList::PlayerInfos&) { ++calls.ownFound; };
+        h.setIAmBackShown = [this](bool shown) { calls.iAmBack = shown; };
+        h.hideTurnPanels = [this] { ++calls.hideTurnPanels; };
+        h.setRebuyShown = [this](bool shown) { calls.rebuy = shown; };
+        h.setWaitForBigBlind = [this](bool offered, std::optional<bool> value) {
+            calls.waitOffered = offered;
+            calls.waitValue = value;
+        };
+        h.hideSitOutToggles = [this] { ++calls.hideSitOut; };
+        h.ownPlayerLeft = [this] { ++calls.ownLeft; };
+        h.addToBalance = [this](double chips) { calls.balanceAdded += chips; };
+        h.seatTapped = [this](int seat) { calls.tapped.push_back(seat); };
+        seats = std::make_unique<TableSeats>(clock, n, room, std::move(h));
+    }
+
+    void SetUp() override { Make(); }
+
+    PokerPlayer& Slot(int v) { return *seats->GamePlayers[size_t(v)]; }
+    int SlotOf(const QString& id) { return seats->GetPlayerIndexByPlayerId(id); }
+    std::vector<int> ShownButtons()
+    {
+        std::vector<int> out;
+        for (int i = 0; i < seats->SeatCount(); ++i)
+            if (seats->Seats[size_t(i)].shown)
+                out.push_back(i);
+        return out;
+    }
+    // The server seat requested by SeatsByOrder[k].
+    int ByOrder(int k) { return seats->SeatRequestedAt(seats->SeatsByOrder[size_t(k)]); }
+};
+
+// --- Rotation and seat buttons -----------------------------------------------------------------
+
+TEST_F(Seats, OwnSeatThreeIsDrawnAtTheBottomAndTheOthersTurnAroundIt)
+{
+    seats->OnPlayerInfoListReceived(List({Entry("a", 4), Entry("me", 3), Entry("b", 2),
+                                          Entry("c", 0)}));
+    EXPECT_EQ(seats->ownPlayerSeatIndex, 3);
+    EXPECT_EQ(SlotOf("me"), 0);
+    EXPECT_EQ(SlotOf("a"), 8);
+    EXPECT_EQ(SlotOf("b"), 1);
+    EXPECT_EQ(SlotOf("c"), 3);
+    EXPECT_EQ(Slot(8).SeatIndex(), 4);
+
+    struct Case { int seat, slot; };
+    for (Case c : {Case{3, 0}, {4, 8}, {5, 7}, {8, 4}, {0, 3}, {1, 2}, {2, 1}})
+        EXPECT_EQ(seats->GetSeatIndexForPlayer(c.seat), c.slot) << "seat " << c.seat;
+
+    EXPECT_EQ(ByOrder(0), 3);
+    EXPECT_EQ(ByOrder(6), 0);
+    EXPECT_EQ(ByOrder(5), 8);
+    // Every button requests the seat drawn at its place.
+    for (int v = 0; v < 9; ++v)
+        EXPECT_EQ(seats->GetSeatIndexForPlayer(seats->SeatRequestedAt(v)), v) << "slot " << v;
+}
+
+TEST_F(Seats, AWatcherKeepsSeatZeroAndIsOfferedEveryFreeSlot)
+{
+    seats->OnPlayerInfoListReceived(List({Entry("a", 0), Entry("b", 1), Entry("c", 4)}));
+    EXPECT_FALSE(seats->HasJoin);
+    EXPECT_EQ(seats->ownPlayerSeatIndex, 0);
+    EXPECT_EQ(SlotOf("a"), 0);
+    EXPECT_EQ(SlotOf("b"), 8);
+    EXPECT_EQ(SlotOf("c"), 5);
+    EXPECT_EQ(ShownButtons(), (std::vector<int>{1, 2, 3, 4, 6, 7}));
+
+    seats->OnSeatButtonTap(7); // slot 7 shows server seat 2
+    seats->OnSeatButtonTap(0); // taken: no button there
+    EXPECT_EQ(calls.tapped, (std::vector<int>{2}));
+    EXPECT_EQ(calls.ownFound, 0);
+}
+
+TEST_F(Seats, ATournamentRoomNeverOffersASeat)
+{
+    room.isTournament = true;
+    seats->OnPlayerInfoListReceived(List({Entry("a", 0)}));
+    EXPECT_TRUE(ShownButtons().empty());
+    seats->OnPlayerLeft(Packet(R"([{"playerId":"a"}])"));
+    EXPECT_TRUE(ShownButtons().empty());
+}
+
+TEST_F(Seats, ArithmeticHoldsForAnyTableSize)
+{
+    for (int n : {2, 3, 6, 9, 10}) {
+        for (int own = 0; own < n; ++own) {
+            Make(n);
+            seats->OnPlayerInfoListReceived(List({Entry("me", own)}));
+            ASSERT_EQ(SlotOf("me"), 0) << n << "/" << own;
+            for (int s = 0; s < n; ++s)
+                EXPECT_EQ(seats->GetSeatIndexForPlayer(s), ((own - s) % n + n) % n)
+                    << n << "/" << own << "/" << s;
+            for (int k = 0; k < n; ++k)
+                EXPECT_EQ(ByOrder(k), (own + k) % n) << n << "/" << own << "/" << k;
+        }
+    }
+}
+
+TEST_F(Seats, ACustomButtonOrderIsRebound)
+{
+    seats->OnPlayerInfoListReceived(List({Entry("me", 3)}));
+    seats->SetSeatsByOrder({0, 1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(seats->SeatRequestedAt(0), 3);
+    EXPECT_EQ(seats->SeatRequestedAt(8), 2);
+    seats->SetSeatsByOrder({0, 0, 1, 2, 3, 4, 5, 6, 7}); // not a permutation: kept as it was
+    EXPECT_EQ(seats->SeatRequestedAt(8), 2);
+}
+
+// --- The player list ---------------------------------------------------------------------------
+
+TEST_F(Seats, FoldedWinsOverAllInUnlessThePlayerIsWaiting)
+{
+    struct Case { const char* status; const char* flags; PlayerStatus seat; const char* text; };
+    const Case cases[] = {
+        {"Playing", R"("allIn":true)", PlayerStatus::Allin, "Allin"},
+        {"Playing", R"("folded":true)", PlayerStatus::Fold, "Fold"},
+        {"Playing", R"("allIn":true,"folded":true)", PlayerStatus::Fold, "Fold"},
+        {"Waiting", R"("allIn":true,"folded":true)", PlayerStatus::Waiting, "Waiting"},
+        {"playing", R"("talked":true)", PlayerStatus::Playing, "playing"},
+        {"Nonsense", R"("talked":true)", PlayerStatus::None, "Nonsense"},
+    };
+    for (const Case& c : cases) {
+        Make();
+        seats->OnPlayerInfoListReceived(List({Entry(
+            "a", 2,
+            QStringLiteral(R"("status":"%1",%2)").arg(QLatin1String(c.status), QLatin1String(c.flags)))}));
+        const PokerPlayer& seat = Slot(7);
+        EXPECT_TRUE(seat.shown()) << c.status << c.flags;
+        EXPECT_EQ(seat.status(), c.seat) << c.status << c.flags;
+        EXPECT_EQ(seat.playerInfo().status, QString::fromLatin1(c.text)) << c.status << c.flags;
+    }
+}
+
+TEST_F(Seats, EverySeatShowsItsEntryAndLaterListsRefreshOnlyTheNumbers)
+{
+    seats->OnPlayerInfoListReceived(List(
+        {Entry("a", 1, R"("username":"Bartholomew","chips":-5,"betAmount":20,"idealPlayer":true)"),
+         Entry("b", 2, R"("profilePicUrl":"/uploads/b.png")")},
+        QStringLiteral("R1"), QStringLiteral("b")));
+    PokerPlayer& a = Slot(8);
+    PokerPlayer& b = Slot(7);
+    EXPECT_EQ(a.txtUsername(), QStringLiteral("Bartholo.."));
+    EXPECT_EQ(a.BuyInAmount(), 0);
+    EXPECT_EQ(a.txtChips(), QStringLiteral("0.00"));
+    EXPECT_EQ(a.BetAmount(), 20);
+    EXPECT_TRUE(a.betMarkerShown());
+    EXPECT_EQ(a.opacity(), 0.4);
+    EXPECT_EQ(a.avatar(), 3);
+    EXPECT_FALSE(a.dealerShown());
+    EXPECT_TRUE(b.dealerShown());
+    EXPECT_TRUE(b.isDealer());
+    EXPECT_EQ(b.avatar(), 0); // the default until the picture arrives
+    ASSERT_EQ(calls.downloads.size(), 1u);
+    EXPECT_EQ(calls.downloads[0], QUrl("http://game.example:3000/uploads/b.png"));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    calls.pending[0](picture);
+    EXPECT_EQ(b.avatar(), -1);
+    EXPECT_EQ(b.picture().size(), QSize(4, 4));
+
+    // The seat is already shown: status and picture stay, the numbers follow the server.
+    seats->OnPlayerInfoListReceived(List(
+        {Entry("a", 1, R"("chips":250,"betAmount":0,"status":"Fold","avatar":5)")}));
+    EXPECT_EQ(a.status(), PlayerStatus::Playing);
+    EXPECT_EQ(a.avatar(), 3);
+    EXPECT_EQ(a.BuyInAmount(), 250);
+    EXPECT_FALSE(a.betMarkerShown());
+    EXPECT_EQ(a.opacity(), 0.4); // only the idle notice restores it
+    EXPECT_TRUE(b.shown());      // players missing from a list stay until "PlayerLeft"
+}
+
+TEST_F(Seats, APictureThatArrivesAfterThePlayerLeftIsDropped)
+{
+    seats->OnPlayerInfoListReceived(List({Entry("b", 2, R"("profilePicUrl":"/p/b.png")"),
+                                          Entry("x", 3, R"("profilePicUrl":"http://evil.example/x.png")")}));
+    ASSERT_EQ(calls.downloads.size(), 1u); // another host is never asked
+    seats->OnPlayerLeft(Packet(R"([{"playerId":"b"}])"));
+    seats->OnPlayerInfoListReceived(List({Entry("c", 2, R"("avatar":7)")}));
+    calls.pending[0](QImage(4, 4, QImage::Format_RGB32));
+    EXPECT_EQ(Slot(7).PlayerId(), QStringLiteral("c"));
+    EXPECT_EQ(Slot(7).avatar(), 7);
+}
+
+TEST_F(Seats, TheOwnSeatAppearingClearsTheTableOnceAndSetsTheOwnControls)
+{
+    seats->OnPlayerInfoListReceived(List({Entry("a", 5)}));
+    ASSERT_TRUE(Slot(4).shown());
+    EXPECT_EQ(ShownButtons().size(), 8u);
+
+    seats->OnPlayerInfoListReceived(List(
+        {Entry("a", 5), Entry("me", 3, R"("avatar":6,"idealPlayer":true,)"
+                                       R"("waitForBigBlindData":{"waitForBigBlindCheckbox":true,)"
+                                       R"("waitForBigBlindCheckboxValue":true})")}));
+    EXPECT_EQ(calls.resetTable, 1);
+    EXPECT_EQ(calls.destroyTransient, 1);
+    EXPECT_EQ(calls.ownFound, 1);
+    EXPECT_TRUE(seats->HasJoin);
+    EXPECT_EQ(SlotOf("me"), 0);
+    EXPECT_EQ(SlotOf("a"), 7); // redrawn around the own seat
+    EXPECT_FALSE(Slot(4).shown());
+    EXPECT_EQ(Slot(0).defaultVideoPicture(), 6);
+    EXPECT_EQ(calls.iAmBack, true);
+    EXPECT_EQ(calls.hideTurnPanels, 1);
+    EXPECT_EQ(calls.rebuy, true);
+    EXPECT_EQ(calls.waitOffered, true);
+    EXPECT_EQ(calls.waitValue, true);
+    EXPECT_TRUE(ShownButtons().empty());
+
+    // Already seated: the next list is applied without clearing the table.
+    seats->OnPlayerInfoListReceived(List({Entry("a", 5), Entry("me", 3)}));
+    EXPECT_EQ(calls.resetTable, 1);
+    EXPECT_EQ(calls.destroyTransient, 1); // slot 0 already shows the own player
+    EXPECT_EQ(calls.iAmBack, false);
+    EXPECT_EQ(calls.waitOffered, false);
+    EXPECT_EQ(calls.waitValue, std::nullopt);
+}
+
+TEST_F(Seats, ListsForOtherRoomsMalformedListsAndSeatsOffTheTableAreNotPlaced)
+{
+    seats->OnPlayerInfoListReceived(List({Entry("a", 1)}, QStringLiteral("R2")));
+    EXPECT_EQ(seats->GetActivePlayerCount(), 0);
+    seats->OnPlayerInfoListReceived(Packet(R"([{"playerInfo":"nope"}])"));
+    EXPECT_EQ(seats->GetActivePlayerCount(), 0);
+
+    seats->OnPlayerInfoListReceived(
+        List({Entry("me", 12), Entry("a", 1), Entry("b", -1)}, QString()));
+    EXPECT_EQ(seats->GetActivePlayerCount(), 1);
+    EXPECT_EQ(seats->ownPlayerSeatIndex, 0);
+    EXPECT_FALSE(seats->HasJoin);
+    EXPECT_EQ(SlotOf("a"), 8);
+}
+
+TEST_F(Seats, WithAnotherGameTypeSelectedALeavingPlayerReopensNoSeat)
+{
+    selected = GameType::sng;
+    seats->OnPlayerInfoListReceived(List({Entry("a", 1)}));
+    // The watcher's free-seat offer after the list still applies to a cash room.
+    EXPECT_EQ(ShownButtons().size(), 8u);
+    seats->OnPlayerLeft(Packet(R"([{"playerId":"a"}])"));
+    EXPECT_FALSE(seats->Seats[8].shown); // only a cash selection reopens the seat
+}
+
+// --- A player leaving ---------------------------------------------------------------------------
+
+TEST_F(Seats, PlayerLeftAppliesWithoutRoomIdAndIgnoresOtherRooms)
+{
+    seats->OnPlayerInfoListReceived(List({Entry("a", 1), Entry("b", 2)}));
+    seats->OnPlayerLeft(Packet(R"([{"playerId":"a","roomId":"R2"}])"));
+    EXPECT_EQ(SlotOf("a"), 8);
+
+    seats->OnPlayerLeft(Packet(R"([{"playerId":"a"}])"));
+    EXPECT_EQ(SlotOf("a"), -1);
+    EXPECT_FALSE(Slot(8).shown());
+    EXPECT_EQ(Slot(8).status(), PlayerStatus::None);
+    EXPECT_TRUE(Slot(8).playerInfo().id.isEmpty());
+    EXPECT_TRUE(seats->Seats[8].shown);
+
+    seats->OnPlayerLeft(Packet(R"([{"playerId":"b","roomId":"R1"}])"));
+    EXPECT_EQ(seats->GetActivePlayerCount(), 0);
+    EXPECT_EQ(calls.ownLeft, 0);
+    EXPECT_EQ(calls.balanceAdded, 0);
+}
+
+TEST_F(Seats, TheOwnPlayerLeavingReturnsTheStackAndReopensTheFreeSeats)
+{
+    seats->OnPlayerInfoListReceived(List({Entry("me", 3, R"("chips":340.5)"), Entry("a", 4)}));
+    Slot(8).HiddenCard(0).SetShown(true);
+    ASSERT_TRUE(seats->HasJoin);
+
+    seats->OnPlayerLeft(Packet(R"([{"playerId":"me"}])"));
+    EXPECT_EQ(calls.ownLeft, 1);
+    EXPECT_EQ(calls.balanceAdded, 340.5);
+    EXPECT_FALSE(seats->HasJoin);
+    EXPECT_FALSE(Slot(0).shown());
+    EXPECT_FALSE(Slot(8).HiddenCard(0).shown());
+    EXPECT_EQ(ShownButtons(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(calls.rebuy, false);
+    EXPECT_EQ(calls.hideSitOut, 1);
+    EXPECT_EQ(calls.waitOffered, false);
+
+    // A repeated notice finds no seat: nothing is returned twice, the controls stay updated.
+    seats->OnPlayerLeft(Packet(R"([{"playerId":"me"}])"));
+    EXPECT_EQ(calls.balanceAdded, 340.5);
+    EXPECT_EQ(calls.ownLeft, 1);
+    EXPECT_EQ(calls.hideSitOut, 2);
+    EXPECT_TRUE(Slot(8).shown());
+}
+
+// --- One seat view -----------------------------------------------------------------------------
+
+struct Seat : ::testing::Test {
+    Scheduler clock{Scheduler::Clock::Manual};
+    PokerPlayer seat{clock};
+};
+
+TEST_F(Seat, AmountsShowTheChipFormatAndTheBetMarkerOnlyWhenPositive)
+{
+    struct Case { double bet; bool marker; const char* text; };
+    for (Case c : {Case{0, false, "0.00"}, {-3, false, "-3.00"}, {0.01, true, "0.01"},
+                   {1234.5, true, "1,234.50"}}) {
+        seat.SetBetAmount(c.bet);
+        EXPECT_EQ(seat.betMarkerShown(), c.marker) << c.bet;
+        EXPECT_EQ(seat.txtPotAmount(), QString::fromLatin1(c.text)) << c.bet;
+    }
+    seat.SetBuyInAmount(-5);
+    EXPECT_EQ(seat.BuyInAmount(), 0);
+    EXPECT_EQ(seat.txtChips(), QStringLiteral("0.00"));
+    seat.SetBuyInAmount(std::nan(""));
+    EXPECT_EQ(seat.BuyInAmount(), 0);
+}
+
+TEST_F(Seat, TheActionLabelReplacesTheNameForItsDisplayTime)
+{
+    seat.Show();
+    seat.PlayerActionAnimation(QStringLiteral("Raise"));
+    EXPECT_TRUE(seat.actionShown());
+    EXPECT_FALSE(seat.usernameShown());
+    clock.Advance(1.0);
+    seat.PlayerActionAnimation(QStringLiteral("Call")); // a new action gets its full time
+    clock.Advance(1.0);
+    EXPECT_EQ(seat.txtAction(), QStringLiteral("Call"));
+    EXPECT_TRUE(seat.actionShown());
+    clock.Advance(0.6);
+    EXPECT_FALSE(seat.actionShown());
+    EXPECT_TRUE(seat.usernameShown());
+}
+
+TEST_F(Seat, TheRingFillsAsTheTurnRunsOutAndStopsWhenHidden)
+{
+    clock.SetFrameInterval(0.25);
+    seat.Show();
+    seat.OpenTimer();
+    seat.StartTimer(2, 4);
+    clock.Advance(1.0);
+    EXPECT_NEAR(seat.ringFill(), 0.75, 1e-9);
+    clock.Advance(2.0);
+    EXPECT_NEAR(seat.ringFill(), 1.0, 1e-9);
+    seat.StopTurnTimerAnimation();
+    EXPECT_EQ(seat.ringFill(), 0);
+    EXPECT_FALSE(seat.turnTimerShown());
+
+    seat.StartTimer(1, 0); // no turn length: full at once, never a division by zero
+    clock.Advance(0.25);
+    EXPECT_EQ(seat.ringFill(), 1.0);
+    seat.Hide();
+    EXPECT_EQ(clock.PendingCount(&seat), 0);
+}
+
+TEST_F(Seat, ShownCardsRevealTwoOrFourAndCloseAfterTheirTime)
+{
+    seat.Show();
+    seat.HiddenCard(0).SetShown(true);
+    seat.OpenShowCards({QStringLiteral("AS"), QStringLiteral("KD")}, 2);
+    EXPECT_FALSE(seat.HiddenCard(0).shown());
+    EXPECT_TRUE(seat.ShowCard(1).shown());
+    EXPECT_EQ(seat.ShowCard(1).currentCard(), QStringLiteral("KD"));
+    EXPECT_FALSE(seat.ShowCard(2).shown());
+    clock.Advance(2.1);
+    EXPECT_FALSE(seat.ShowCard(0).shown());
+
+    seat.OpenShowCards({QStringLiteral("AS"), QStringLiteral("KD"), QStringLiteral("2C"),
+                        QStringLiteral("3H")}, 1);
+    EXPECT_TRUE(seat.ShowCard(3).shown());
+    seat.OpenShowCards({QStringLiteral("AS")}, 1); // too short: nothing is read past its end
+    clock.Advance(1.1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(seat.ShowCard(i).shown()) << i;
+}
+
+TEST_F(Seat, ShowingResetsWhatTheLastPlayerLeft)
+{
+    seat.Show();
+    seat.SetOpacity(0.4);
+    seat.SetStatus(PlayerStatus::Allin);
+    seat.SetBetAmount(50);
+    seat.SetDealer(true);
+    seat.SetDealerShown(true);
+    seat.Card(0).SetShown(true);
+    seat.IsAnimationOn(true);
+    seat.Hide();
+    seat.Show();
+    EXPECT_EQ(seat.opacity(), 1.0);
+    EXPECT_EQ(seat.status(), PlayerStatus::None);
+    EXPECT_FALSE(seat.betMarkerShown());
+    EXPECT_FALSE(seat.isDealer());
+    EXPECT_FALSE(seat.dealerShown());
+    EXPECT_FALSE(seat.Card(0).shown());
+    EXPECT_FALSE(seat.winnerOn());
+
+    seat.IsAnimationOn(true);
+    clock.Advance(2.1);
+    EXPECT_FALSE(seat.winnerOn());
+}
+
+} // namespace
