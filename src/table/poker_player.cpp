@@ -23,8 +23,35 @@ PokerPlayer::~PokerPlayer()
     scheduler_.CancelOwner(this);
 }
 
-void PokerPlayer::Show()
+void PokerPlayer::ApplyCardLayout(bool texas)
 {
+    if (texas) {
+        placedCards_ = 2;
+        if (isLeftProfilePanel) {
+            cardPositions_[0] = {0, 17.78};
+            cardPositions_[1] = {56.685, 4.61};
+        } else {
+            cardPositions_[0] = {-56.685, 4.61};
+            cardPositions_[1] = {0, 17.78};
+        }
+        hiddenPositions_[0] = {-18, -5};
+        hiddenPositions_[1] = {18, 5};
+    } else {
+        placedCards_ = 4;
+        const double left[] = {-20, 20, 60, 100};
+        const double right[] = {-100, -60, -20, 20};
+        const double hidden[] = {-30, -12, 5, 26};
+        for (size_t i = 0; i < 4; ++i) {
+            cardPositions_[i] = {isLeftProfilePanel ? left[i] : right[i], 8};
+            hiddenPositions_[i] = {hidden[i], -10};
+        }
+    }
+    Notify();
+}
+
+void PokerPlayer::Show(bool texas)
+{
+    ApplyCardLayout(texas);
     ResetData();
     shown_ = true;
     ringFill_ = 0;

@@ -10,6 +10,7 @@
 // shown. Hiding the seat cancels all of it.
 #include <QImage>
 #include <QObject>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
@@ -48,15 +49,27 @@ public:
     ~PokerPlayer() override;
 
     // --- Showing ---------------------------------------------------------------------------
-    // Seats a player in the view: leftover state is reset (ResetData), the ring is closed,
-    // shown cards are closed and the per-frame ring update starts.
-    void Show();
+    // Seats a player in the view: the card layout for the game type is applied (`texas`:
+    // Hold'em, two cards; otherwise four), leftover state is reset (ResetData), the ring is
+    // closed, shown cards are closed and the per-frame ring update starts.
+    void Show(bool texas = true);
     // Hides the view: cards emptied, status None, ring closed, every pending timer cancelled.
     void Hide();
     bool shown() const { return shown_; }
 
     // Empties the seat after its player left: hidden, no playerInfo, no PlayerId, status None.
     void Empty();
+
+    // --- Card layout ---------------------------------------------------------------------------
+    // Which of the two card layouts the seat uses (a layout setting per seat).
+    bool isLeftProfilePanel = false;
+    // Places Card1..Card4 (and ShowCard1..4 at the same places) and HiddenCard1..4 in the
+    // seat's local layout units, y upwards. In "texas" only the first two of each are placed.
+    void ApplyCardLayout(bool texas);
+    int placedCards() const { return placedCards_; }
+    QPointF CardPosition(int i) const { return cardPositions_[size_t(i)]; }
+    QPointF HiddenCardPosition(int i) const { return hiddenPositions_[size_t(i)]; }
+    QPointF ShowCardPosition(int i) const { return CardPosition(i); }
 
     // --- Player data -----------------------------------------------------------------------
     QString PlayerId() const { return playerId_; }
@@ -153,6 +166,10 @@ private:
     std::array<std::unique_ptr<PokerCard>, 4> openCards_;
     std::array<std::unique_ptr<PokerCard>, 4> hiddenCards_;
     std::array<std::unique_ptr<PokerCard>, 4> showCards_;
+
+    int placedCards_ = 2;
+    std::array<QPointF, 4> cardPositions_{};
+    std::array<QPointF, 4> hiddenPositions_{};
 
     bool shown_ = false;
     QString playerId_;

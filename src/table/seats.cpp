@@ -140,7 +140,7 @@ void TableSeats::GeneratePlayers(const PlayerInfoList& list)
         }
         PokerPlayer& seat = *GamePlayers[size_t(v)];
         if (!seat.shown()) {
-            seat.Show();
+            seat.Show(IsTexas());
             // An unknown status text shows the seat without a status rather than dropping the
             // rest of the list.
             PlayerStatus status =
@@ -310,6 +310,11 @@ int TableSeats::GetActivePlayerCount() const
 }
 
 // --- Helpers ---------------------------------------------------------------------------------
+
+bool TableSeats::IsTexas() const
+{
+    return room_.pokerGameType == ToServerText(PokerGameType::texas);
+}
 
 bool TableSeats::IsCashSelected() const
 {

@@ -85,7 +85,7 @@ public:
     };
 
     // `seatCount` is N (the layout's number of seat views); `room` is the table screen's
-    // current room record, read for its `roomId` and `isTournament`.
+    // current room record, read for its `roomId`, `isTournament` and `pokerGameType`.
     TableSeats(Scheduler& scheduler, int seatCount, const RoomsListing::Room& room, Hooks hooks,
                QObject* parent = nullptr);
     ~TableSeats() override;
@@ -135,6 +135,7 @@ signals:
     void changed();
 
 private:
+    bool IsTexas() const;
     QString OwnId() const { return hooks_.ownPlayerId ? hooks_.ownPlayerId() : QString(); }
     bool IsCashSelected() const;
     void ShowButtonsAtFreeSlots();

@@ -453,6 +453,36 @@ TEST_F(Seat, ShownCardsRevealTwoOrFourAndCloseAfterTheirTime)
         EXPECT_FALSE(seat.ShowCard(i).shown()) << i;
 }
 
+TEST_F(Seat, CardsAreLaidOutForTheGameTypeAndTheProfileSide)
+{
+    struct Case { bool texas, left; int placed; QPointF card0, card1, hidden1; };
+    const Case cases[] = {
+        {true, true, 2, {0, 17.78}, {56.685, 4.61}, {18, 5}},
+        {true, false, 2, {-56.685, 4.61}, {0, 17.78}, {18, 5}},
+        {false, true, 4, {-20, 8}, {20, 8}, {-12, -10}},
+        {false, false, 4, {-100, 8}, {-60, 8}, {-12, -10}},
+    };
+    for (const Case& c : cases) {
+        seat.isLeftProfilePanel = c.left;
+        seat.Show(c.texas);
+        EXPECT_EQ(seat.placedCards(), c.placed) << c.texas << c.left;
+        EXPECT_EQ(seat.CardPosition(0), c.card0) << c.texas << c.left;
+        EXPECT_EQ(seat.CardPosition(1), c.card1) << c.texas << c.left;
+        EXPECT_EQ(seat.ShowCardPosition(1), c.card1) << c.texas << c.left;
+        EXPECT_EQ(seat.HiddenCardPosition(1), c.hidden1) << c.texas << c.left;
+    }
+}
+
+TEST_F(Seats, AnOmahaRoomSeatsPlayersWithFourCardPlaces)
+{
+    room.pokerGameType = QStringLiteral("omaha");
+    seats->OnPlayerInfoListReceived(List({Entry("a", 1)}));
+    EXPECT_EQ(Slot(8).placedCards(), 4);
+    room.pokerGameType = QStringLiteral("texas");
+    seats->OnPlayerInfoListReceived(List({Entry("b", 2)}));
+    EXPECT_EQ(Slot(7).placedCards(), 2);
+}
+
 TEST_F(Seat, ShowingResetsWhatTheLastPlayerLeft)
 {
     seat.Show();
