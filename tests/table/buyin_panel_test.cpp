@@ -438,4 +438,36 @@ TEST_F(Buyin, TournamentRebuyCancelAndServerClose)
     EXPECT_EQ(Sent("GetReBuyInChips").size(), 1u);
 }
 
+// --- Malformed input ------------------------------------------------------------------------------
+
+TEST_F(Buyin, MalformedAnswersAndPushesAreLoggedAndChangeNothing)
+{
+    CapturedLog log;
+    // A number where the server's ids are texts.
+    panel->OnReBuyIn(Packet(R"(["OnReBuyIn",{"tournamentId":7,"roomId":"room-9"}])"));
+    panel->OnOpenBuyInPanelReceived(Packet(R"(["OnOpenBuyInPanel",{"roomId":9}])"));
+    EXPECT_TRUE(Sent("GetReBuyInChips").empty());
+    EXPECT_TRUE(Sent("GetPlayerReBuyInChips").empty());
+    EXPECT_TRUE(log.Has(QStringLiteral("Error at !! OnReBuyIn")));
+    EXPECT_TRUE(log.Has(QStringLiteral("Error at !! OnOpenBuyInPanelReceived")));
+
+    // Limits that are texts open nothing, and a seat answer that cannot be read is no seat.
+    panel->GetBuyinsAndPlayerchips(1);
+    Answer("GetBuyinsAndPlayerchips", R"([{"status":"success","result":{"minBuyIn":"100","maxBuyIn":1000}}])");
+    EXPECT_FALSE(panel->shown());
+    EXPECT_EQ(ui.assetOfGame.SavedLoginData.chips, 1000.0);
+
+    panel->OpenBuyinPanel(100, 1000, room.gameLimit, 1);
+    panel->OnSelectBuyinButtonTap();
+    Answer("JoinRoom", R"([{"status":["success"]}])");
+    EXPECT_FALSE(ui.loader()->visible());
+    EXPECT_EQ(hasJoin, std::vector<bool>{false});
+    EXPECT_EQ(ui.assetOfGame.SavedLoginData.chips, 1000.0);
+    EXPECT_EQ(videoJoins, 0);
+
+    panel->OnReBuyIn(Packet(R"(["OnReBuyIn",{"tournamentId":"t-4","roomId":"room-9"}])"));
+    Answer("GetReBuyInChips", R"([{"status":"success","result":{"buyIn":"5000"}}])");
+    EXPECT_FALSE(dialog().visible());
+}
+
 } // namespace
