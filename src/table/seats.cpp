@@ -14,7 +14,7 @@ namespace {
 constexpr int kDefaultAvatar = 0;
 } // namespace
 
-TableSeats::TableSeats(Scheduler& scheduler, int seatCount, const RoomsListing::Room& room,
+TableSeats::TableSeats(Scheduler& scheduler, int seatCount, RoomsListing::Room& room,
                        Hooks hooks, QObject* parent)
     : QObject(parent), scheduler_(scheduler), room_(room), hooks_(std::move(hooks))
 {
@@ -255,8 +255,31 @@ void TableSeats::OnSeatButtonTap(int slot)
 {
     if (slot < 0 || slot >= SeatCount() || !Seats[size_t(slot)].shown)
         return;
-    if (hooks_.seatTapped)
-        hooks_.seatTapped(Seats[size_t(slot)].seat);
+    const int seat = Seats[size_t(slot)].seat;
+    const auto message = [this](const QString& text) {
+        if (hooks_.showMessage)
+            hooks_.showMessage(text);
+    };
+    if (GetActivePlayerCount() >= room_.maxPlayers) {
+        message(QStringLiteral("Maximum ") + QString::number(room_.maxPlayers) +
+                QStringLiteral(" players are allowed to play on this table"));
+        return;
+    }
+    const double balance = hooks_.balance ? hooks_.balance() : 0.0;
+    if (balance < room_.minBuyIn) {
+        message(QStringLiteral("You do not have enough chips to play in this table."));
+        return;
+    }
+    if (room_.maxBuyIn <= 0)
+        room_.maxBuyIn = balance;
+    const double oldBuyIn = hooks_.oldPlayerBuyIn ? hooks_.oldPlayerBuyIn() : 0.0;
+    if (oldBuyIn > 0) {
+        if (hooks_.joinRoom)
+            hooks_.joinRoom(seat, oldBuyIn);
+        return;
+    }
+    if (hooks_.requestBuyIn)
+        hooks_.requestBuyIn(seat);
 }
 
 void TableSeats::ClearSeats()

@@ -75,8 +75,18 @@ public:
         std::function<void(double chips)> addToBalance;
         // The player list carried `PlayerSidePot`: it becomes the table's SidePotAmountNew.
         std::function<void(const PlayerSidePot& pots)> setSidePot;
-        // A seat button was tapped; `seat` is the server seat bound to it.
-        std::function<void(int seat)> seatTapped;
+        // The player's balance (LoginSaved.chips).
+        std::function<double()> balance;
+        // The player's earlier buy-in at this table (OldPlayerBuyIn, from the room snapshot).
+        std::function<double()> oldPlayerBuyIn;
+        // The shell's message dialog.
+        std::function<void(const QString& text)> showMessage;
+        // Rejoins at `seat` with the earlier buy-in: the loader, "JoinRoom" with `chips`, and
+        // its acknowledgement (video call on success, the message otherwise).
+        std::function<void(int seat, double chips)> joinRoom;
+        // Asks for the buy-in limits and opens the buy-in dialog for `seat`
+        // (BuyinPanel::GetBuyinsAndPlayerchips).
+        std::function<void(int seat)> requestBuyIn;
     };
 
     struct SeatButton {
@@ -85,8 +95,9 @@ public:
     };
 
     // `seatCount` is N (the layout's number of seat views); `room` is the table screen's
-    // current room record, read for its `roomId`, `isTournament` and `pokerGameType`.
-    TableSeats(Scheduler& scheduler, int seatCount, const RoomsListing::Room& room, Hooks hooks,
+    // current room record, read for its `roomId`, `isTournament`, `pokerGameType`,
+    // `maxPlayers` and `minBuyIn`; a seat tap sets a missing `maxBuyIn` to the balance.
+    TableSeats(Scheduler& scheduler, int seatCount, RoomsListing::Room& room, Hooks hooks,
                QObject* parent = nullptr);
     ~TableSeats() override;
 
@@ -109,7 +120,9 @@ public:
     void OnPlayerInfoListReceived(const QJsonArray& packet);
     // "PlayerLeft": read by key; applied when it has no roomId or this room's.
     void OnPlayerLeft(const QJsonArray& packet);
-    // Tap on the seat button at view slot `slot`.
+    // Tap on the seat button at view slot `slot`: refused with a message when the table is
+    // full or the balance is below the minimum buy-in; otherwise rejoins with the earlier
+    // buy-in when there is one, or asks for the buy-in dialog.
     Q_INVOKABLE void OnSeatButtonTap(int slot);
 
     void GeneratePlayers(const PlayerInfoList& list);
@@ -142,6 +155,6 @@ private:
     void SetPicture(int slot, const PlayerInfoList::PlayerInfos& entry);
 
     Scheduler& scheduler_;
-    const RoomsListing::Room& room_;
+    RoomsListing::Room& room_;
     Hooks hooks_;
 };

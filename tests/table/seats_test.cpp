@@ -54,7 +54,9 @@ struct Calls {
     std::optional<bool> waitOffered;
     std::optional<bool> waitValue;
     double balanceAdded = 0;
-    std::vector<int> tapped;
+    std::vector<int> tapped;               // seats asked for the buy-in dialog
+    std::vector<std::pair<int, double>> joined; // direct rejoins
+    std::vector<QString> messages;
     std::vector<QUrl> downloads;
     std::vector<std::function<void(const QImage&)>> pending;
 };
@@ -64,10 +66,15 @@ struct Seats : ::testing::Test {
     RoomsListing::Room room = [] {
         RoomsListing::Room r;
         r.roomId = QStringLiteral("R1");
+        r.maxPlayers = 9;
+        r.minBuyIn = 100;
+        r.maxBuyIn = 1000;
         return r;
     }();
     QString ownId = QStringLiteral("me");
     GameType selected = GameType::cash;
+    double balance = 5000;
+    double oldBuyIn = 0;
     Calls calls;
     std::unique_ptr<TableSeats> seats;
 
@@ -97,7 +104,11 @@ struct Seats : ::testing::Test {
         h.hideSitOutToggles = [this] { ++calls.hideSitOut; };
         h.ownPlayerLeft = [this] { ++calls.ownLeft; };
         h.addToBalance = [this](double chips) { calls.balanceAdded += chips; };
-        h.seatTapped = [this](int seat) { calls.tapped.push_back(seat); };
+        h.balance = [this] { return balance; };
+        h.oldPlayerBuyIn = [this] { return oldBuyIn; };
+        h.showMessage = [this](const QString& text) { calls.messages.push_back(text); };
+        h.joinRoom = [this](int seat, double chips) { calls.joined.push_back({seat, chips}); };
+        h.requestBuyIn = [this](int seat) { calls.tapped.push_back(seat); };
         seats = std::make_unique<TableSeats>(clock, n, room, std::move(h));
     }
 
@@ -191,6 +202,36 @@ TEST_F(Seats, ACustomButtonOrderIsRebound)
     EXPECT_EQ(seats->SeatRequestedAt(8), 2);
     seats->SetSeatsByOrder({0, 0, 1, 2, 3, 4, 5, 6, 7}); // not a permutation: kept as it was
     EXPECT_EQ(seats->SeatRequestedAt(8), 2);
+}
+
+TEST_F(Seats, ASeatTapIsRefusedAtAFullTableOrWithTooFewChips)
+{
+    room.maxPlayers = 2;
+    seats->OnPlayerInfoListReceived(List({Entry("a", 0)}));
+    balance = 99.99;
+    seats->OnSeatButtonTap(8);
+    room.maxPlayers = 1;
+    seats->OnSeatButtonTap(8);
+    EXPECT_EQ(calls.messages,
+              (std::vector<QString>{
+                  QStringLiteral("You do not have enough chips to play in this table."),
+                  QStringLiteral("Maximum 1 players are allowed to play on this table")}));
+    EXPECT_TRUE(calls.tapped.empty());
+    EXPECT_TRUE(calls.joined.empty());
+}
+
+TEST_F(Seats, ASeatTapRejoinsWithTheEarlierBuyInOrAsksForTheDialog)
+{
+    room.maxBuyIn = 0;
+    seats->OnPlayerInfoListReceived(List({}));
+    seats->OnSeatButtonTap(6); // server seat 3
+    EXPECT_EQ(room.maxBuyIn, 5000); // no maximum: the balance is the limit
+    EXPECT_EQ(calls.tapped, (std::vector<int>{3}));
+
+    oldBuyIn = 250;
+    seats->OnSeatButtonTap(1);
+    EXPECT_EQ(calls.joined, (std::vector<std::pair<int, double>>{{8, 250}}));
+    EXPECT_EQ(calls.tapped.size(), 1u);
 }
 
 // --- The player list ---------------------------------------------------------------------------
