@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include <QJsonObject>
+
 #include "core/constants.h"
 #include "core/format.h"
+#include "core/json/decode.h"
+#include "core/records/hand.h"
 
 PokerPlayer::PokerPlayer(Scheduler& scheduler, QObject* parent)
     : QObject(parent), scheduler_(scheduler)
@@ -52,6 +56,8 @@ void PokerPlayer::ApplyCardLayout(bool texas)
 void PokerPlayer::Show(bool texas)
 {
     ApplyCardLayout(texas);
+    if (destroyTemporaryObjects)
+        destroyTemporaryObjects();
     ResetData();
     shown_ = true;
     ringFill_ = 0;
@@ -73,6 +79,8 @@ void PokerPlayer::Show(bool texas)
 
 void PokerPlayer::Hide()
 {
+    if (destroyTemporaryObjects)
+        destroyTemporaryObjects();
     shown_ = false;
     cards_.clear();
     status_ = PlayerStatus::None;
@@ -325,5 +333,86 @@ void PokerPlayer::ResetData()
     SetBetAmount(0);
     isDealer_ = false;
     IsAnimationOn(false);
+    Notify();
+}
+
+namespace {
+bool ForRoom(const QString& recordRoomId, const RoomsListing::Room& room)
+{
+    return recordRoomId.isEmpty() || recordRoomId == room.roomId;
+}
+} // namespace
+
+void PokerPlayer::OnPlayerCardsReceived(const QJsonArray& packet, RoomsListing::Room& room)
+{
+    if (!shown_)
+        return;
+    const auto record = Json::DecodePacket<PokerPlayerCards>(packet);
+    if (!record || !ForRoom(record->roomId, room))
+        return;
+    room.smallBlind = record->smallBlindChips;
+    room.bigBlind = record->bigBlindChips;
+    for (const auto& player : record->players) {
+        if (playerId_.isEmpty() || player.playerId != playerId_)
+            continue;
+        playerInfo_.cards = player.cards;
+        cards_ = player.cards;
+        status_ = PlayerStatus::Playing;
+        playerInfo_.status = QStringLiteral("Playing");
+        SetBuyInAmount(player.chips);
+    }
+    Notify();
+}
+
+void PokerPlayer::OnRoundCompleteReceived(const QJsonArray& packet, const RoomsListing::Room& room)
+{
+    if (!shown_)
+        return;
+    const auto record = Json::DecodePacket<RoundComplete>(packet);
+    if (!record || !ForRoom(record->roomId, room))
+        return;
+    if (betAmount_ > 0) {
+        if (transferBetAmountToPot)
+            transferBetAmountToPot(*this, record->PlayerSidePot.mainPot);
+        else
+            SetBetAmount(0);
+    }
+    StopTurnTimerAnimation();
+}
+
+void PokerPlayer::OnGameFinishedReceived(const QJsonArray& packet, const RoomsListing::Room& room)
+{
+    if (!shown_ || packet.isEmpty() || !packet.last().isObject())
+        return;
+    if (!ForRoom(packet.last().toObject().value(QStringLiteral("roomId")).toString(), room))
+        return;
+    StopTurnTimerAnimation();
+}
+
+void PokerPlayer::OnResetGameReceived(const QJsonArray& packet, const RoomsListing::Room& room)
+{
+    if (!shown_)
+        return;
+    const auto record = Json::DecodePacket<ResetGame>(packet);
+    if (!record || !ForRoom(record->roomId, room))
+        return;
+    SetBetAmount(0);
+    MoveCardsToDealer();
+    IsAnimationOn(false);
+    if (destroyTemporaryObjects)
+        destroyTemporaryObjects();
+}
+
+void PokerPlayer::OnGameStartedReceived(const QJsonArray& packet, const RoomsListing::Room& room)
+{
+    if (!shown_ || packet.isEmpty() || !packet.last().isObject())
+        return;
+    const QJsonValue roomId = packet.last().toObject().value(QStringLiteral("roomId"));
+    if (!roomId.isUndefined() && roomId.toString() != room.roomId)
+        return;
+    for (auto* set : {&openCards_, &hiddenCards_}) {
+        for (auto& card : *set)
+            card->SetBackCard();
+    }
     Notify();
 }

@@ -9,15 +9,18 @@
 // winner highlight resets after 2 s, and the ring advances every frame while the seat is
 // shown. Hiding the seat cancels all of it.
 #include <QImage>
+#include <QJsonArray>
 #include <QObject>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "core/records/player_info.h"
+#include "core/records/room.h"
 #include "core/vocabulary.h"
 #include "shell/scheduler.h"
 #include "table/poker_card.h"
@@ -154,6 +157,32 @@ public:
 
     // The reset applied when a player is seated in the view.
     void ResetData();
+
+    // --- Pushed events followed by each shown seat ---------------------------------------------
+    // Each takes the packet as received (its last element is the record) and `room`, the table
+    // screen's current room; a hidden seat ignores them, and so does every handler for a record
+    // naming another room (an empty roomId means this table).
+    //
+    // "PlayerCards": the blinds go into `room`; this seat's entry gives its cards, Playing and
+    // its stack.
+    void OnPlayerCardsReceived(const QJsonArray& packet, RoomsListing::Room& room);
+    // "RoundComplete": a seat with a bet sends it to the pot (transferBetAmountToPot), then the
+    // ring stops.
+    void OnRoundCompleteReceived(const QJsonArray& packet, const RoomsListing::Room& room);
+    // "GameFinished": the ring stops.
+    void OnGameFinishedReceived(const QJsonArray& packet, const RoomsListing::Room& room);
+    // "ResetGame": no bet, every open and hidden card closed and hidden, no winner highlight.
+    void OnResetGameReceived(const QJsonArray& packet, const RoomsListing::Room& room);
+    // "GameStarted": the back picture on every open and hidden card (visibility kept); ignored
+    // only when it carries another room's roomId.
+    void OnGameStartedReceived(const QJsonArray& packet, const RoomsListing::Room& room);
+
+    // The table screen's flight of this seat's bet into the pot, with the new main pot
+    // (the timed routine that copies the marker, clears BetAmount and lands the chips).
+    // Unset: the bet is simply cleared.
+    std::function<void(PokerPlayer& seat, double totalPotAmount)> transferBetAmountToPot;
+    // Destroys the temporary objects this seat created (flying bet markers).
+    std::function<void()> destroyTemporaryObjects;
 
 signals:
     void changed();

@@ -524,6 +524,86 @@ TEST_F(Seats, AnOmahaRoomSeatsPlayersWithFourCardPlaces)
     EXPECT_EQ(Slot(7).placedCards(), 2);
 }
 
+TEST_F(Seat, PlayerCardsGiveThisSeatItsCardsAndEveryShownSeatTheBlinds)
+{
+    RoomsListing::Room room;
+    room.roomId = QStringLiteral("R1");
+    seat.Show();
+    seat.SetPlayerId(QStringLiteral("p1"));
+    const char* other = R"([{"roomId":"R1","smallBlindChips":5,"bigBlindChips":10,)"
+                        R"("players":[{"playerId":"p2","cards":["AS","KD"],"chips":90}]}])";
+    seat.OnPlayerCardsReceived(Packet(other), room);
+    EXPECT_EQ(room.bigBlind, 10);
+    EXPECT_EQ(seat.status(), PlayerStatus::None);
+    EXPECT_TRUE(seat.cards().isEmpty());
+
+    seat.OnPlayerCardsReceived(
+        Packet(R"([{"roomId":"R2","smallBlindChips":50,"bigBlindChips":100,"players":[]}])"), room);
+    EXPECT_EQ(room.bigBlind, 10);
+
+    seat.OnPlayerCardsReceived(Packet(R"([{"smallBlindChips":1,"bigBlindChips":2,)"
+                                      R"("players":[{"playerId":"p1","cards":["2C","3H"],"chips":-1}]}])"),
+                               room);
+    EXPECT_EQ(room.smallBlind, 1);
+    EXPECT_EQ(seat.cards(), (QStringList{QStringLiteral("2C"), QStringLiteral("3H")}));
+    EXPECT_EQ(seat.playerInfo().status, QStringLiteral("Playing"));
+    EXPECT_EQ(seat.status(), PlayerStatus::Playing);
+    EXPECT_EQ(seat.BuyInAmount(), 0);
+}
+
+TEST_F(Seat, HandEventsActOnlyForThisTableAndOnlyWhileShown)
+{
+    RoomsListing::Room room;
+    room.roomId = QStringLiteral("R1");
+    std::vector<double> flights;
+    seat.transferBetAmountToPot = [&](PokerPlayer& s, double pot) {
+        flights.push_back(pot);
+        s.SetBetAmount(0);
+    };
+    const auto prime = [&] {
+        seat.Show();
+        seat.SetBetAmount(20);
+        seat.OpenTimer();
+        seat.Card(0).DisplayCardWithoutAnimation(QStringLiteral("AS"));
+        seat.Card(0).SetShown(true);
+        seat.IsAnimationOn(true);
+    };
+    struct Case { const char* room; bool applies; };
+    for (Case c : {Case{R"("roomId":"R1",)", true}, {"", true}, {R"("roomId":"R2",)", false}}) {
+        const QString pot = QStringLiteral(R"([{%1"PlayerSidePot":{"mainPot":70}}])").arg(c.room);
+        const QString plain = QStringLiteral(R"([{%1"x":0}])").arg(c.room);
+        const auto packet = [](const QString& t) { return QJsonDocument::fromJson(t.toUtf8()).array(); };
+        flights.clear();
+        prime();
+        seat.OnRoundCompleteReceived(packet(pot), room);
+        EXPECT_EQ(flights, c.applies ? std::vector<double>{70} : std::vector<double>{}) << c.room;
+        EXPECT_EQ(seat.turnTimerShown(), !c.applies) << c.room;
+        seat.OnRoundCompleteReceived(packet(pot), room); // no bet left: no second flight
+        EXPECT_EQ(flights.size(), c.applies ? 1u : 0u) << c.room;
+
+        prime();
+        seat.OnGameFinishedReceived(packet(plain), room);
+        EXPECT_EQ(seat.turnTimerShown(), !c.applies) << c.room;
+
+        prime();
+        seat.OnResetGameReceived(packet(plain), room);
+        EXPECT_EQ(seat.betMarkerShown(), !c.applies) << c.room;
+        EXPECT_EQ(seat.Card(0).shown(), !c.applies) << c.room;
+        EXPECT_EQ(seat.winnerOn(), !c.applies) << c.room;
+
+        prime();
+        seat.OnGameStartedReceived(packet(plain), room);
+        EXPECT_EQ(seat.Card(0).card().isBack(), c.applies) << c.room;
+        EXPECT_TRUE(seat.Card(0).shown()) << c.room;
+    }
+
+    prime();
+    seat.Hide();
+    seat.OnGameFinishedReceived(Packet(R"([{"roomId":"R1"}])"), room);
+    seat.OnRoundCompleteReceived(Packet(R"([{"roomId":"R1"}])"), room);
+    EXPECT_TRUE(seat.betMarkerShown()); // a hidden seat follows no event
+}
+
 TEST_F(Seat, ShowingResetsWhatTheLastPlayerLeft)
 {
     seat.Show();
