@@ -35,6 +35,7 @@
 
 class TableSeats : public QObject {
     Q_OBJECT
+    Q_PROPERTY(int seatCount READ SeatCount CONSTANT)
 public:
     struct Hooks {
         // The logged-in player's id (LoginSaved).
@@ -102,6 +103,15 @@ public:
     ~TableSeats() override;
 
     int SeatCount() const { return int(GamePlayers.size()); }
+    // For the view: the seat view and the seat button drawn at a view slot.
+    Q_INVOKABLE PokerPlayer* seatView(int slot) const
+    {
+        return slot >= 0 && slot < SeatCount() ? GamePlayers[size_t(slot)].get() : nullptr;
+    }
+    Q_INVOKABLE bool seatButtonShown(int slot) const
+    {
+        return slot >= 0 && slot < SeatCount() && Seats[size_t(slot)].shown;
+    }
 
     // --- Arithmetic ------------------------------------------------------------------------
     // The view slot of server seat `s`, after refreshing ownPlayerSeatIndex from the last

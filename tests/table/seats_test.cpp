@@ -411,6 +411,12 @@ TEST_F(Seats, TheOwnPlayerLeavingReturnsTheStackAndReopensTheFreeSeats)
     EXPECT_EQ(calls.ownLeft, 1);
     EXPECT_EQ(calls.hideSitOut, 2);
     EXPECT_TRUE(Slot(8).shown());
+
+    // Watching again, the table keeps its turn around the old own seat.
+    seats->OnPlayerInfoListReceived(List({Entry("a", 4), Entry("b", 6)}));
+    EXPECT_EQ(seats->ownPlayerSeatIndex, 3);
+    EXPECT_EQ(SlotOf("b"), 6);
+    EXPECT_EQ(seats->GetSeatIndexForPlayer(seats->SeatRequestedAt(2)), 2);
 }
 
 // --- One seat view -----------------------------------------------------------------------------
