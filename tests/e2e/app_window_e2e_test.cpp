@@ -166,10 +166,11 @@ TEST(PlayerJourney, FromRegistrationToTheTableAndBack)
     QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
     QSignalSpy inserts(rows, &QAbstractItemModel::rowsInserted);
     QSignalSpy removes(rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy refilled(rows, &QAbstractItemModel::dataChanged);
     const int filtered = rows->rowCount();
     const int beforeRefresh = Count(log, QStringLiteral("Emit SearchLobby"));
     ASSERT_TRUE(WaitFor([&] { return Count(log, QStringLiteral("Emit SearchLobby")) > beforeRefresh; }, 30000));
-    QTest::qWait(300); // the answer of that request
+    ASSERT_TRUE(WaitFor([&] { return refilled.count() > 0; })); // the answer of that request applied
     EXPECT_EQ(resets.count() + inserts.count() + removes.count(), 0);
     EXPECT_EQ(rows->rowCount(), filtered);
 
