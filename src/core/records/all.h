@@ -7,3 +7,4 @@
 #include "core/records/pots.h"
 #include "core/records/profile.h"
 #include "core/records/room.h"
+#include "core/records/snapshot.h"
