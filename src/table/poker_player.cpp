@@ -101,6 +101,18 @@ void PokerPlayer::Empty()
     Notify();
 }
 
+void PokerPlayer::ClearLabels()
+{
+    txtUsername_.clear();
+    txtChips_.clear();
+    txtPotAmount_.clear();
+    betMarkerShown_ = false;
+    playerId_.clear();
+    CloseAction();
+    dealerShown_ = false;
+    Hide();
+}
+
 void PokerPlayer::SetPlayerId(const QString& id)
 {
     playerId_ = id;

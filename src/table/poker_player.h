@@ -62,6 +62,9 @@ public:
 
     // Empties the seat after its player left: hidden, no playerInfo, no PlayerId, status None.
     void Empty();
+    // The table's reset of a seat: name, chips and bet texts empty, no PlayerId, the action
+    // label and the dealer marker hidden, the seat hidden.
+    void ClearLabels();
 
     // --- Card layout ---------------------------------------------------------------------------
     // Which of the two card layouts the seat uses (a layout setting per seat).
@@ -140,6 +143,13 @@ public:
     PokerCard& Card(int i) { return *openCards_[i]; }
     PokerCard& HiddenCard(int i) { return *hiddenCards_[i]; }
     PokerCard& ShowCard(int i) { return *showCards_[i]; }
+    // The same for the view; null outside 0..3.
+    Q_INVOKABLE PokerCard* card(int i) const { return i >= 0 && i < 4 ? openCards_[size_t(i)].get() : nullptr; }
+    Q_INVOKABLE PokerCard* hiddenCard(int i) const { return i >= 0 && i < 4 ? hiddenCards_[size_t(i)].get() : nullptr; }
+    Q_INVOKABLE PokerCard* showCard(int i) const { return i >= 0 && i < 4 ? showCards_[size_t(i)].get() : nullptr; }
+    Q_INVOKABLE int placedCardCount() const { return placedCards_; }
+    Q_INVOKABLE QPointF cardPoint(int i) const { return i >= 0 && i < 4 ? cardPositions_[size_t(i)] : QPointF(); }
+    Q_INVOKABLE QPointF hiddenCardPoint(int i) const { return i >= 0 && i < 4 ? hiddenPositions_[size_t(i)] : QPointF(); }
 
     // Folding: every open and hidden card to the back, closed, full opacity, hidden.
     void MoveCardsToDealer();

@@ -1,0 +1,262 @@
+#pragma once
+// GamePanel: the table screen. One long-lived screen that follows one table at a time.
+//
+// The lobby, the mini tables and the tournament screens hand it a room (SetRoomDataAndPlay)
+// and show it. Showing resets the table, registers the table's pushed events on the table
+// socket (in a fixed order; seat views register their own after it) and subscribes to the
+// room after 0.25 s; the server answers with the room snapshot ("OnSubscribeRoom") and the
+// player list, from which the seats are built (TableSeats). Hiding removes every listener and
+// gives the seated player's stack back to the balance shown in the lobby.
+//
+// Pushed events go through one gate: nothing happens while the screen is hidden, and a record
+// for another room is ignored (three kinds of room check, by the record's `roomId`). Events
+// handled here are the snapshot; the player list, a player leaving and the buy-in events go to
+// the seats and the buy-in dialog; every other event is handed, after the gate, to the handler
+// registered for it with SetEventHandler (the hand, the turn, chat and tournament handlers
+// live in presenters of their own). An event without a handler is logged and dropped.
+#include <QJsonArray>
+#include <QObject>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/records/player_info.h"
+#include "core/records/pots.h"
+#include "core/records/room.h"
+#include "core/records/snapshot.h"
+#include "net/socketio/socket.h"
+#include "shell/screen.h"
+#include "table/buyin_panel.h"
+#include "table/poker_card.h"
+#include "table/seats.h"
+#include "table/transient_objects.h"
+
+class Lobby;
+class SocketGamemanager;
+class UIManager;
+
+// What the table screen needs from the rest of the app. Every hook may stay unset.
+struct GamePanelHooks {
+    // The logged-in player and the balance (LoginSaved).
+    std::function<QString()> ownPlayerId;
+    std::function<double()> balance;
+    std::function<void(double chips)> addToBalance;
+    // Pictures of the players.
+    std::function<QString()> serverBaseUrl;
+    std::function<void(const QUrl& url, std::function<void(const QImage&)> done)> downloadImage;
+
+    // The multi-table manager.
+    std::function<QStringList()> playingTables;
+    std::function<void(const RoomsListing::Room& room)> addMiniTable;
+    std::function<void()> deselectAllMiniTables;
+    std::function<void(const QString& roomId)> highlightMiniTable;
+    std::function<void(const QString& roomId)> removeMiniTable;
+    std::function<void(int x)> miniTablePosition;
+    std::function<void()> showAddTableButton;
+    std::function<void(const QString& roomId, const QString& newRoomId)> replaceMiniTableRoomId;
+    std::function<void(const QString& roomId)> reSubscribeMiniTables;
+
+    // Other screens.
+    std::function<void()> closeGameSelection;
+    std::function<void()> showLobby;
+    // The table background picture chosen in the settings (a resource path).
+    std::function<QString()> tableBackground;
+
+    // The video call.
+    std::function<void()> registerVideoToggles; // first showing only
+    std::function<void()> hideVideoToggles;
+    std::function<void()> joinVideoCall;
+    std::function<void()> leaveVideoCall;
+    std::function<void(const PlayerInfoList::PlayerInfos& own)> ownPlayerFound;
+    std::function<void(int slot, const PlayerInfoList::PlayerInfos& entry)> setSeatVideo;
+
+    // The betting panel, the pre-action panel and the hand history panel.
+    std::function<void()> hideBetPanel;
+    std::function<void()> hidePreBetPanel;
+    std::function<void()> hideSitOutToggles;
+    std::function<void()> turnOffSitOutToggles;
+    std::function<void(const DefaultButtons& defaults)> setPrebetOptions;
+    std::function<void()> hideHistoryPanel;
+    // Tournament blind labels from a snapshot's `blindLevelsData`.
+    std::function<void(const OnBlindLevelsData& levels)> setBlindLevelData;
+    // The break timer panel.
+    std::function<void()> hideBreakTimer;
+    // Chat lines are destroyed (DestoryStuff).
+    std::function<void()> destroyChat;
+};
+
+class GamePanel : public Screen {
+    Q_OBJECT
+    Q_PROPERTY(TableSeats* seats READ seats CONSTANT)
+    Q_PROPERTY(BuyinPanel* buyin READ buyin CONSTANT)
+    Q_PROPERTY(TransientObjects* transient READ transient CONSTANT)
+    Q_PROPERTY(int seatCount READ seatCount CONSTANT)
+    Q_PROPERTY(QString roomId READ roomId NOTIFY changed)
+    Q_PROPERTY(QString roomName READ roomName NOTIFY changed)
+    Q_PROPERTY(QString blindsText READ blindsText NOTIFY changed)
+    Q_PROPERTY(QString gameName READ gameName NOTIFY changed)
+    Q_PROPERTY(bool gameNameShown READ gameNameShown NOTIFY changed)
+    Q_PROPERTY(QString previousGameNumber READ previousGameNumber NOTIFY changed)
+    Q_PROPERTY(QString appVersion READ appVersion NOTIFY changed)
+    Q_PROPERTY(QString tournamentBreakTableMessage READ tournamentBreakTableMessage NOTIFY changed)
+    Q_PROPERTY(bool minimiseShown READ minimiseShown NOTIFY changed)
+    Q_PROPERTY(bool chatInteractable READ chatInteractable NOTIFY changed)
+    Q_PROPERTY(bool rebuyShown READ rebuyShown NOTIFY changed)
+    Q_PROPERTY(bool iAmBackShown READ iAmBackShown NOTIFY changed)
+    Q_PROPERTY(bool showCardsShown READ showCardsShown NOTIFY changed)
+    Q_PROPERTY(bool waitForBigBlindShown READ waitForBigBlindShown NOTIFY changed)
+    Q_PROPERTY(bool waitForBigBlindValue READ waitForBigBlindValue NOTIFY changed)
+    Q_PROPERTY(QString background READ background NOTIFY changed)
+    Q_PROPERTY(QString potText READ potText NOTIFY changed)
+    Q_PROPERTY(bool hasJoin READ hasJoin NOTIFY changed)
+
+public:
+    // The number of seat views of this layout.
+    static constexpr int kSeatCount = 9;
+    static constexpr double kSubscribeDelaySeconds = 0.25;
+    static inline const QString kLeaveQuestion = QStringLiteral("Are you sure you want to leave Game? ");
+
+    // The pushed events of the table, in the order they are registered.
+    static const std::array<QString, 35>& TableEvents();
+    enum class RoomCheck { None, Same, SameOrEmpty, SameIfPresent, Chat };
+    static RoomCheck RoomCheckOf(const QString& event);
+
+    GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& requests, GamePanelHooks hooks,
+              QObject* parent = nullptr);
+    ~GamePanel() override;
+
+    // --- Handing a room over -------------------------------------------------------------------
+    void SetRoomDataAndPlay(const RoomsListing::Room& room);
+    // Back to an empty room record (the mini tables' switch does this before handing a room).
+    void ClearRoomData() { currentRoomData = {}; Notify(); }
+
+    // --- Leaving -------------------------------------------------------------------------------
+    Q_INVOKABLE void LobbyButtonTap();
+    void OnLobbyDone();
+    Q_INVOKABLE void BackButtonTap();
+    Q_INVOKABLE void OnCloseButtonTap();
+    void OnLeaveRoomDone(const QJsonArray& ack);
+    void OnUnSubscribeRoomDone(const QJsonArray& ack);
+    // NextScreen(0): the loader, then on the next frame this screen hides and the lobby shows.
+    void NextScreen(int screen);
+
+    // --- Resets --------------------------------------------------------------------------------
+    void ResetData(bool isPlayerOnly);
+    void ResetTableCards();
+    void DestoryStuff();
+    void DestroyInstantiatedObjects();
+    void reconnectResetData();
+
+    // --- Events --------------------------------------------------------------------------------
+    // Handles one pushed table event as the socket delivers it: the gate (shown, room check),
+    // then the handler. Public so that a replayed stream can be fed without a socket.
+    void Dispatch(const QString& event, const QJsonArray& packet);
+    // Registers the handler of a table event not handled here (it runs after the gate).
+    void SetEventHandler(const QString& event, std::function<void(const QJsonArray& packet)> handler);
+    void OnSubscribeRoomReceived(const QJsonArray& packet);
+
+    // --- State ---------------------------------------------------------------------------------
+    RoomsListing::Room currentRoomData;
+    TableSeats* seats() const { return seats_.get(); }
+    BuyinPanel* buyin() const { return buyin_.get(); }
+    TransientObjects* transient() const { return transient_.get(); }
+    int seatCount() const { return kSeatCount; }
+    // The community cards.
+    std::array<std::unique_ptr<PokerCard>, 5> TableCards;
+    Q_INVOKABLE PokerCard* tableCard(int i) const
+    {
+        return i >= 0 && i < 5 ? TableCards[size_t(i)].get() : nullptr;
+    }
+    // Layout points for the view, in table units.
+    Q_INVOKABLE QPointF seatPoint(int slot) const;
+    Q_INVOKABLE QPointF betPoint(int slot) const;
+    Q_INVOKABLE QPointF dealerPoint(int slot) const;
+    Q_INVOKABLE QPointF sidePotPoint(int slot) const;
+    Q_INVOKABLE QPointF cardPoint(int i) const;
+    Q_INVOKABLE bool seatCardsOnLeft(int slot) const;
+
+    PlayerSidePot SidePotAmountNew;
+    double TotalTablePotAmount = 0;
+    void SetTotalTablePotAmount(double amount);
+    bool Switchingtable = false;
+    bool showBetPanel = false;
+    double OldPlayerBuyIn = 0;
+    QString GameId;
+    QString PreviousGameId;
+    bool hasJoin() const { return seats_->HasJoin; }
+
+    QString roomId() const { return currentRoomData.roomId; }
+    QString roomName() const { return currentRoomData.roomName; }
+    QString blindsText() const;
+    QString gameName() const { return gameName_; }
+    bool gameNameShown() const { return !gameName_.isEmpty(); }
+    void SetGameName(const QString& text);
+    QString previousGameNumber() const { return previousGameNumber_; }
+    void SetPreviousGameNumber(const QString& text);
+    QString appVersion() const { return appVersion_; }
+    QString tournamentBreakTableMessage() const { return tournamentBreakTableMessage_; }
+    void SetTournamentBreakTableMessage(const QString& text);
+    bool minimiseShown() const { return minimiseShown_; }
+    bool chatInteractable() const { return chatInteractable_; }
+    bool rebuyShown() const { return rebuyShown_; }
+    void SetRebuyShown(bool shown);
+    bool iAmBackShown() const { return iAmBackShown_; }
+    void SetIAmBackShown(bool shown);
+    bool showCardsShown() const { return showCardsShown_; }
+    void SetShowCardsShown(bool shown);
+    bool waitForBigBlindShown() const { return WaitForBigBlindCheckbox; }
+    bool waitForBigBlindValue() const { return WaitForBigBlindCheckboxValue; }
+    bool WaitForBigBlindCheckbox = false;
+    bool WaitForBigBlindCheckboxValue = false;
+    QString background() const { return background_; }
+    QString potText() const;
+    // The socket the listeners are on while shown (null while hidden).
+    sio::Socket* listeningSocket() const { return socket_; }
+
+signals:
+    void changed();
+
+protected:
+    void OnShown() override;
+    void OnHidden() override;
+
+private:
+    void Notify() { emit changed(); }
+    bool PassesRoomCheck(const QString& event, const QJsonArray& packet) const;
+    void BindSeatListeners();
+    void SeatShownChanged(int slot);
+    void RemoveSeatListeners();
+    void SendSubscribeRoom();
+    void RequestLeave();
+
+    UIManager& ui_;
+    Lobby& connection_;
+    SocketGamemanager& requests_;
+    GamePanelHooks hooks_;
+    std::unique_ptr<TableSeats> seats_;
+    std::unique_ptr<BuyinPanel> buyin_;
+    std::unique_ptr<TransientObjects> transient_;
+    std::map<QString, std::function<void(const QJsonArray&)>> handlers_;
+
+    sio::Socket* socket_ = nullptr;
+    std::vector<sio::Socket::ListenerId> tableListeners_;
+    std::vector<std::vector<sio::Socket::ListenerId>> seatListeners_; // by view slot
+    bool firstShowing_ = true;
+
+    QString gameName_;
+    QString previousGameNumber_;
+    QString appVersion_;
+    QString tournamentBreakTableMessage_;
+    bool minimiseShown_ = false;
+    bool chatInteractable_ = false;
+    bool rebuyShown_ = false;
+    bool iAmBackShown_ = false;
+    bool showCardsShown_ = false;
+    QString background_;
+};
