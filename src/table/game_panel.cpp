@@ -168,7 +168,6 @@ GamePanel::GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& reques
         PokerPlayer* seat = seats_->GamePlayers[size_t(slot)].get();
         seat->isLeftProfilePanel = TableLayout::IsLeftProfilePanel(slot, kSeatCount);
         connect(seat, &PokerPlayer::changed, this, [this, slot] { SeatShownChanged(slot); });
-        seat->destroyTemporaryObjects = [] {};
     }
 }
 

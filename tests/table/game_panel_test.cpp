@@ -1,0 +1,566 @@
+// The table screen: handing a room over, showing and hiding, the event gate and its room
+// checks, the room snapshot and leaving. Pushed events are fed as the server sends them, with
+// the manual clock; one fixture runs the listeners on a real socket.io connection.
+#include "table/game_panel.h"
+
+#include "core/constants.h"
+#include "net/lobby.h"
+#include "net/socket_game_manager.h"
+#include "net/socketio/manager.h"
+#include "shell/ui_manager.h"
+#include "support/node_peer.h"
+#include "support/recording_channel.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+QJsonArray Packet(const QString& json)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << json.toStdString();
+    return doc.array();
+}
+
+QString Entry(const QString& id, int seat, double chips = 100, const QString& status = QStringLiteral("Playing"))
+{
+    return QStringLiteral(R"({"id":"%1","seatIndex":%2,"username":"user_%1","chips":%3,"betAmount":0,"status":"%4","avatar":2})")
+        .arg(id)
+        .arg(seat)
+        .arg(chips)
+        .arg(status);
+}
+
+QJsonArray List(const QStringList& entries, const QString& roomId = QStringLiteral("R1"))
+{
+    return Packet(QStringLiteral(R"([{"playerInfo":[%1],"roomId":"%2","dealerPlayerId":""}])")
+                      .arg(entries.join(QLatin1Char(',')), roomId));
+}
+
+RoomsListing::Room Room(const QString& id = QStringLiteral("R1"), const QString& format = QStringLiteral("cash"))
+{
+    RoomsListing::Room r;
+    r.roomId = id;
+    r.roomName = QStringLiteral("Table ") + id;
+    r.namespaceString = QStringLiteral("table_1");
+    r.pokerGameFormat = format;
+    r.pokerGameType = QStringLiteral("texas");
+    r.maxPlayers = 9;
+    r.minBuyIn = 100;
+    r.maxBuyIn = 1000;
+    r.smallBlind = 1;
+    r.bigBlind = 2;
+    return r;
+}
+
+// What the table screen told the rest of the app, in order.
+struct Told {
+    QStringList calls;
+    QStringList playing;
+    double balance = 5000;
+    void operator()(const QString& what) { calls << what; }
+};
+
+GamePanelHooks HooksFor(Told& told)
+{
+    GamePanelHooks h;
+    h.ownPlayerId = [] { return QStringLiteral("me"); };
+    h.balance = [&told] { return told.balance; };
+    h.addToBalance = [&told](double chips) {
+        told.balance += chips;
+        told(QStringLiteral("balance+%1").arg(chips));
+    };
+    h.playingTables = [&told] { return told.playing; };
+    h.addMiniTable = [&told](const RoomsListing::Room& r) {
+        told.playing << r.roomId;
+        told(QStringLiteral("add ") + r.roomId);
+    };
+    h.deselectAllMiniTables = [&told] { told(QStringLiteral("deselect")); };
+    h.highlightMiniTable = [&told](const QString& id) { told(QStringLiteral("highlight ") + id); };
+    h.removeMiniTable = [&told](const QString& id) { told(QStringLiteral("remove ") + id); };
+    h.miniTablePosition = [&told](int x) { told(QStringLiteral("position %1").arg(x)); };
+    h.showAddTableButton = [&told] { told(QStringLiteral("add-button")); };
+    h.replaceMiniTableRoomId = [&told](const QString& a, const QString& b) { told(QStringLiteral("replace %1 %2").arg(a, b)); };
+    h.reSubscribeMiniTables = [&told](const QString& id) { told(QStringLiteral("resubscribe ") + id); };
+    h.showLobby = [&told] { told(QStringLiteral("lobby")); };
+    h.closeGameSelection = [&told] { told(QStringLiteral("close-selection")); };
+    h.hideBetPanel = [&told] { told(QStringLiteral("hide-bet")); };
+    h.hidePreBetPanel = [&told] { told(QStringLiteral("hide-prebet")); };
+    h.leaveVideoCall = [&told] { told(QStringLiteral("leave-video")); };
+    h.setPrebetOptions = [&told](const DefaultButtons& d) {
+        told(QStringLiteral("prebet fold=%1 check=%2").arg(d.isFold).arg(d.isCheck));
+    };
+    return h;
+}
+
+RequestContext Context(UIManager& ui)
+{
+    RequestContext c;
+    c.playerId = [] { return QStringLiteral("me"); };
+    c.fcmRegistrationToken = [] { return QString(); };
+    c.deviceId = [] { return QStringLiteral("dev-1"); };
+    c.timezone = [] { return QString(); };
+    c.location = [] { return std::pair<double, double>{51.5, -0.125}; };
+    c.tableNamespace = [] { return QStringLiteral("/table_1"); };
+    c.networkReachable = [] { return true; };
+    c.showMessage = [&ui](const QString& m) { ui.DisplayMessagePanel(m); };
+    c.productName = QStringLiteral("Quillmark Poker");
+    return c;
+}
+
+class TableScreen : public ::testing::Test {
+protected:
+    Scheduler clock{Scheduler::Clock::Manual};
+    UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
+    Lobby connection{ui, ServerSettings{}, LobbyHooks{}};
+    RecordingChannel channel;
+    SocketGamemanager requests{channel, Context(ui)};
+    Told told;
+    Screen lobbyScreen{clock};
+    std::unique_ptr<GamePanel> panel;
+
+    void SetUp() override
+    {
+        ui.SocketGameManager = &requests;
+        panel = std::make_unique<GamePanel>(ui, connection, requests, HooksFor(told));
+        ui.SetScreens(nullptr, nullptr, &lobbyScreen, panel.get());
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        Constants::Poker::TableId.clear();
+    }
+
+    void Open(const RoomsListing::Room& room = Room())
+    {
+        panel->SetRoomDataAndPlay(room);
+        panel->Show();
+        clock.Advance(GamePanel::kSubscribeDelaySeconds);
+    }
+    int SentCount(const char* event) const
+    {
+        int n = 0;
+        for (const auto& e : channel.sent)
+            n += e.event == QLatin1String(event);
+        return n;
+    }
+    const Emitted* Last(const char* event) const
+    {
+        for (auto it = channel.sent.rbegin(); it != channel.sent.rend(); ++it)
+            if (it->event == QLatin1String(event))
+                return &*it;
+        return nullptr;
+    }
+    UtilityMessagePanel& dialog() { return *ui.messagePanel(); }
+    bool loaderShown() { return ui.loader()->visible(); }
+};
+
+TEST_F(TableScreen, HandingARoomOverCopiesItSelectsTheGameTypeAndAddsTheMiniTableOnce)
+{
+    const struct {
+        const char* format;
+        GameType type;
+    } formats[] = {{"tournament", GameType::Touranment}, {"sng", GameType::sng}, {"cash", GameType::cash}, {"other", GameType::cash}};
+    for (const auto& f : formats) {
+        RoomsListing::Room room = Room(QStringLiteral("R1"), QLatin1String(f.format));
+        panel->SetRoomDataAndPlay(room);
+        EXPECT_EQ(ui.gameType, f.type) << f.format;
+        EXPECT_EQ(ui.selectedGameType, f.type) << f.format;
+    }
+    // Added once: the first hand-over listed the room.
+    EXPECT_EQ(told.calls.count(QStringLiteral("add R1")), 1);
+    EXPECT_EQ(told.calls.mid(0, 4),
+              (QStringList{"deselect", "add R1", "deselect", "highlight R1"}));
+    EXPECT_EQ(Constants::Poker::TableId, QStringLiteral("R1"));
+
+    RoomsListing::Room caller = Room(QStringLiteral("R2"));
+    panel->SetRoomDataAndPlay(caller);
+    panel->currentRoomData.smallBlind = 50;
+    EXPECT_EQ(caller.smallBlind, 1); // the screen keeps its own copy
+
+    // Without the multi-table right no tile is added.
+    ui.IsMultipleTableAllowed = false;
+    told.calls.clear();
+    panel->SetRoomDataAndPlay(Room(QStringLiteral("R3")));
+    EXPECT_EQ(told.calls, (QStringList{"deselect", "highlight R3"}));
+}
+
+TEST_F(TableScreen, ShowingResetsTheTableAndSubscribesAfterAQuarterSecond)
+{
+    ui.DisplayLoader(QString());
+    panel->SetRoomDataAndPlay(Room());
+    panel->Show();
+    EXPECT_FALSE(loaderShown());
+    EXPECT_TRUE(told.calls.contains(QStringLiteral("close-selection")));
+    EXPECT_EQ(told.calls.mid(told.calls.size() - 2), (QStringList{"position 0", "add-button"}));
+    EXPECT_TRUE(panel->minimiseShown());
+    for (int k = 0; k < panel->seatCount(); ++k) // SeatsByOrder[k] asks for server seat k
+        EXPECT_EQ(panel->seats()->SeatRequestedAt(panel->seats()->SeatsByOrder[size_t(k)]), k);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(panel->tableCard(i)->shown());
+
+    clock.Advance(0.2);
+    EXPECT_EQ(SentCount("SubscribeRoom"), 0);
+    clock.Advance(0.05);
+    ASSERT_EQ(SentCount("SubscribeRoom"), 1);
+    EXPECT_TRUE(Last("SubscribeRoom")->args.contains(R"("roomId":"R1")")) << Last("SubscribeRoom")->args.toStdString();
+
+    // Hidden before the wait is over: nothing is sent.
+    panel->Hide();
+    panel->Show();
+    panel->Hide();
+    clock.Advance(1);
+    EXPECT_EQ(SentCount("SubscribeRoom"), 1);
+}
+
+TEST_F(TableScreen, SnapshotFillsTheTableAndShowsDealtCardsAtOnce)
+{
+    Open();
+    ui.DisplayLoader(QString());
+    panel->Dispatch(QStringLiteral("OnSubscribeRoom"), Packet(QStringLiteral(R"([{
+        "roomId":"R1","gameId":"G7","tableNumber":"Table 12","previousGameNumber":"#41",
+        "previousGameId":"G6","oldPlayerBuyIn":250,"smallBlindChips":5,"bigBlindChips":10,
+        "tournamentTableWaitMessage":"","defaultButtons":{"isFold":true},
+        "gameHistory":{"cards":["AS","KD","2C"],"totalTablePotAmount":42.5,
+                       "PlayerSidePot":{"mainPot":42.5,"sidePot":[]}}}])")));
+    EXPECT_FALSE(loaderShown());
+    EXPECT_EQ(panel->currentRoomData.smallBlind, 5);
+    EXPECT_EQ(panel->currentRoomData.bigBlind, 10);
+    EXPECT_EQ(panel->GameId, QStringLiteral("G7"));
+    EXPECT_EQ(panel->gameName(), QStringLiteral("Table 12"));
+    EXPECT_TRUE(panel->gameNameShown());
+    EXPECT_EQ(Constants::Poker::TableNumber, QStringLiteral("Table 12"));
+    EXPECT_EQ(panel->previousGameNumber(), QStringLiteral("#41"));
+    EXPECT_EQ(panel->PreviousGameId, QStringLiteral("G6"));
+    EXPECT_EQ(panel->OldPlayerBuyIn, 250);
+    EXPECT_EQ(panel->TotalTablePotAmount, 42.5);
+    EXPECT_EQ(panel->SidePotAmountNew.mainPot, 42.5);
+    EXPECT_TRUE(told.calls.contains(QStringLiteral("prebet fold=1 check=0")));
+    const char* flop[] = {"AS", "KD", "2C"};
+    for (int i = 0; i < 3; ++i) {
+        PokerCard& card = *panel->tableCard(i);
+        EXPECT_TRUE(card.shown()) << i;
+        EXPECT_TRUE(card.isOpened()) << i;
+        EXPECT_FALSE(card.flipping()) << i; // no dealing animation
+        EXPECT_EQ(card.currentCard(), QLatin1String(flop[i]));
+    }
+    EXPECT_FALSE(panel->tableCard(3)->shown());
+    EXPECT_EQ(SentCount("SubscribeRoom"), 1);
+}
+
+TEST_F(TableScreen, SnapshotForAnotherRoomOrMalformedOnlyHidesTheLoader)
+{
+    Open();
+    for (const char* json : {R"([{"roomId":"R2","tableNumber":"Other","gameHistory":{"cards":["AS"]}}])",
+                             R"([{"roomId":"R1","tableNumber":7}])", R"([])"}) {
+        ui.DisplayLoader(QString());
+        panel->Dispatch(QStringLiteral("OnSubscribeRoom"), Packet(QLatin1String(json)));
+        EXPECT_FALSE(loaderShown()) << json;
+        EXPECT_EQ(panel->gameName(), QString()) << json;
+        EXPECT_FALSE(panel->tableCard(0)->shown()) << json;
+    }
+}
+
+TEST_F(TableScreen, SnapshotWithAChangedRoomIdRenamesTheTileAndSubscribesAgain)
+{
+    Open();
+    told.calls.clear();
+    panel->Dispatch(QStringLiteral("OnSubscribeRoom"), Packet(QStringLiteral(R"([{"roomId":"R1","roomIdChanged":true}])")));
+    EXPECT_EQ(SentCount("SubscribeRoom"), 2);
+    EXPECT_TRUE(told.calls.contains(QStringLiteral("replace R1 R1")));
+    EXPECT_TRUE(told.calls.contains(QStringLiteral("resubscribe R1")));
+}
+
+TEST_F(TableScreen, EveryEventPassesItsRoomCheckBeforeItsHandler)
+{
+    Open();
+    Constants::Poker::TableId = QStringLiteral("R1");
+    struct Case {
+        const char* event;
+        bool own, other, empty, absent;
+    } cases[] = {
+        {"PlayerAction", true, false, true, true},      // same room or empty
+        {"RevertPoint", true, false, true, true},
+        {"RoundComplete", true, false, false, false},   // same room
+        {"GameStarted", true, false, false, true},      // same room if present
+        {"Chat", true, false, false, false},            // and the shown table's id
+        {"TableCards", true, true, true, true},         // no check
+        {"NewRoundStarted", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        Constants::Poker::TableId = QStringLiteral("R1"); // hiding clears it
+        int calls = 0;
+        panel->SetEventHandler(QLatin1String(c.event), [&](const QJsonArray&) { ++calls; });
+        const struct {
+            const char* json;
+            bool expected;
+        } records[] = {{R"([{"roomId":"R1"}])", c.own},
+                       {R"([{"roomId":"R2"}])", c.other},
+                       {R"([{"roomId":""}])", c.empty},
+                       {R"([{"playerId":"x"}])", c.absent}};
+        for (const auto& r : records) {
+            calls = 0;
+            panel->Dispatch(QLatin1String(c.event), Packet(QLatin1String(r.json)));
+            EXPECT_EQ(calls, r.expected ? 1 : 0) << c.event << " " << r.json;
+        }
+        // A room id that is not text is never this room's.
+        if (c.own != c.other) {
+            calls = 0;
+            panel->Dispatch(QLatin1String(c.event), Packet(QStringLiteral(R"([{"roomId":7}])")));
+            EXPECT_EQ(calls, 0) << c.event;
+        }
+        // Nothing at all while the screen is hidden.
+        panel->Hide();
+        calls = 0;
+        panel->Dispatch(QLatin1String(c.event), Packet(QStringLiteral(R"([{"roomId":"R1"}])")));
+        EXPECT_EQ(calls, 0) << c.event;
+        panel->Show();
+    }
+}
+
+TEST_F(TableScreen, HidingWhileSeatedGivesTheStackBackAndClearsTheTableIds)
+{
+    Open();
+    panel->Dispatch(QStringLiteral("playerInfoList"),
+                    List({Entry(QStringLiteral("me"), 3, 640), Entry(QStringLiteral("b1"), 5)}));
+    ASSERT_TRUE(panel->hasJoin());
+    PokerPlayer* own = panel->seats()->GetOwnPlayer();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(panel->seats()->GetPlayerIndexByPlayerId(QStringLiteral("me")), 0);
+    Constants::Poker::GameId = QStringLiteral("G1");
+
+    panel->Hide();
+    EXPECT_EQ(told.balance, 5640);
+    EXPECT_EQ(own->BuyInAmount(), 0);
+    EXPECT_EQ(Constants::Poker::TableId, QString());
+    EXPECT_EQ(Constants::Poker::GameId, QString());
+    EXPECT_TRUE(told.calls.contains(QStringLiteral("leave-video")));
+    for (int slot = 0; slot < panel->seatCount(); ++slot)
+        EXPECT_FALSE(panel->seats()->seatButtonShown(slot));
+
+    // Hiding again gives nothing more back.
+    panel->Show();
+    panel->Hide();
+    EXPECT_EQ(told.balance, 5640);
+}
+
+TEST_F(TableScreen, LeavingAsksFirstThenLeavesOrUnsubscribesAndReturnsToTheLobby)
+{
+    for (const bool seated : {true, false}) {
+        channel.sent.clear();
+        told.calls.clear();
+        Open();
+        if (seated)
+            panel->Dispatch(QStringLiteral("playerInfoList"), List({Entry(QStringLiteral("me"), 2)}));
+        ASSERT_EQ(panel->hasJoin(), seated);
+
+        panel->LobbyButtonTap();
+        ASSERT_TRUE(dialog().visible());
+        EXPECT_EQ(dialog().txtTitle(), QStringLiteral("Are you sure you want to leave Game? "));
+        dialog().OnAffirmativeButtonTap();
+        EXPECT_TRUE(loaderShown());
+        EXPECT_TRUE(told.calls.contains(QStringLiteral("remove R1")));
+        const char* request = seated ? "LeaveRoom" : "UnSubscribeRoom";
+        ASSERT_EQ(SentCount(request), 1) << request;
+        EXPECT_EQ(SentCount(seated ? "UnSubscribeRoom" : "LeaveRoom"), 0);
+
+        // A refusal keeps the player at the table with the server's message.
+        Last(request)->ack(Packet(QStringLiteral(R"([{"status":"failed","message":"Finish the hand first."}])")));
+        EXPECT_FALSE(loaderShown());
+        EXPECT_TRUE(panel->shown());
+        EXPECT_EQ(dialog().txtTitle(), QStringLiteral("Finish the hand first."));
+
+        Last(request)->ack(Packet(QStringLiteral(R"([{"status":"success","message":""}])")));
+        EXPECT_TRUE(loaderShown());
+        EXPECT_TRUE(panel->shown()); // the return waits for the next frame
+        clock.Advance(clock.FrameInterval());
+        EXPECT_FALSE(panel->shown());
+        EXPECT_FALSE(panel->hasJoin());
+        EXPECT_EQ(told.calls.last(), QStringLiteral("lobby"));
+    }
+}
+
+TEST_F(TableScreen, UnsubscribeDuringATournamentSwitchKeepsTheScreen)
+{
+    Open(Room(QStringLiteral("R1"), QStringLiteral("tournament")));
+    panel->Switchingtable = true;
+    panel->OnLobbyDone();
+    Last("UnSubscribeRoom")->ack(Packet(QStringLiteral(R"([{"status":"success"}])")));
+    clock.Advance(1);
+    EXPECT_TRUE(panel->shown());
+    EXPECT_FALSE(panel->Switchingtable);
+}
+
+TEST_F(TableScreen, BackButtonKeepsTheSeatAndReturnsToTheLobby)
+{
+    Open();
+    panel->Dispatch(QStringLiteral("playerInfoList"), List({Entry(QStringLiteral("me"), 4, 300)}));
+    told.calls.clear();
+    panel->BackButtonTap();
+    clock.Advance(clock.FrameInterval());
+    EXPECT_FALSE(panel->shown());
+    EXPECT_EQ(SentCount("LeaveRoom") + SentCount("UnSubscribeRoom"), 0);
+    EXPECT_EQ(told.calls.first(), QStringLiteral("deselect"));
+    EXPECT_EQ(told.calls.last(), QStringLiteral("lobby"));
+    EXPECT_EQ(told.balance, 5300); // shown in the lobby while the stack stays at the table
+}
+
+TEST_F(TableScreen, ReconnectEmptiesTheSeatsButKeepsTheTable)
+{
+    Open();
+    panel->Dispatch(QStringLiteral("OnSubscribeRoom"),
+                    Packet(QStringLiteral(R"([{"roomId":"R1","gameId":"G2","gameHistory":{"cards":["AS","KD","2C"]}}])")));
+    panel->Dispatch(QStringLiteral("playerInfoList"), List({Entry(QStringLiteral("me"), 1), Entry(QStringLiteral("b1"), 2)}));
+    panel->reconnectResetData();
+    for (auto& seat : panel->seats()->GamePlayers) {
+        EXPECT_FALSE(seat->shown());
+        EXPECT_EQ(seat->PlayerId(), QString());
+        EXPECT_EQ(seat->txtUsername(), QString());
+    }
+    EXPECT_TRUE(panel->hasJoin());
+    EXPECT_EQ(panel->GameId, QStringLiteral("G2"));
+    EXPECT_TRUE(panel->tableCard(2)->shown());
+    EXPECT_EQ(panel->currentRoomData.roomId, QStringLiteral("R1"));
+}
+
+TEST_F(TableScreen, ResetDataKeepsSeatsInAHandUnlessAskedForEveryone)
+{
+    Open();
+    panel->Dispatch(QStringLiteral("playerInfoList"),
+                    List({Entry(QStringLiteral("b1"), 1), Entry(QStringLiteral("b2"), 2, 100, QStringLiteral("Waiting"))}));
+    PokerPlayer* playing = panel->seats()->GetPlayerById(QStringLiteral("b1"));
+    PokerPlayer* waiting = panel->seats()->GetPlayerById(QStringLiteral("b2"));
+    ASSERT_TRUE(playing && waiting);
+    panel->ResetData(false);
+    EXPECT_TRUE(playing->shown());
+    EXPECT_FALSE(waiting->shown());
+    EXPECT_EQ(waiting->txtUsername(), QString());
+    panel->ResetData(true);
+    EXPECT_FALSE(playing->shown());
+    EXPECT_EQ(playing->PlayerId(), QString());
+}
+
+// --- On a real connection ------------------------------------------------------------------------
+
+using sio::test::NodePeer;
+
+class TableScreenSocket : public ::testing::Test {
+protected:
+    NodePeer peer;
+    std::unique_ptr<sio::Manager> control;
+    Scheduler clock{Scheduler::Clock::Manual};
+    UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
+    std::unique_ptr<Lobby> connection;
+    std::unique_ptr<SocketGamemanager> requests;
+    Told told;
+    std::unique_ptr<GamePanel> panel;
+
+    static bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 15000); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(peer.start(QStringLiteral("game_peer.js"))) << peer.errorText().toStdString();
+        sio::Options o;
+        o.query = {{QStringLiteral("control"), QStringLiteral("1")}};
+        control = std::make_unique<sio::Manager>(peer.url(), o);
+        ASSERT_TRUE(WaitFor([&] { return control->socket(QStringLiteral("/control"))->connected(); }));
+
+        LobbyHooks h;
+        h.deviceId = [] { return QStringLiteral("dev-1"); };
+        ServerSettings server;
+        server.baseUrl = peer.url().toString();
+        connection = std::make_unique<Lobby>(ui, server, h);
+        RequestContext c = Context(ui);
+        c.tableNamespace = [this] { return connection->SocketNamespace(); };
+        requests = std::make_unique<SocketGamemanager>(*connection, c);
+        connection->SetRequests(requests.get());
+        ui.SocketGameManager = requests.get();
+        connection->ConnectToSocket();
+        ASSERT_TRUE(WaitFor([&] { return connection->RootSocket()->connected(); }));
+        panel = std::make_unique<GamePanel>(ui, *connection, *requests, HooksFor(told));
+        ui.SetScreens(nullptr, nullptr, nullptr, panel.get());
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        requests.reset();
+        connection.reset();
+        control.reset();
+        Constants::Poker::TableId.clear();
+    }
+    QJsonArray Ask(const QString& event, QJsonArray args = {})
+    {
+        QJsonArray answer;
+        bool done = false;
+        control->socket(QStringLiteral("/control"))->emitEvent(event, args, [&](const QJsonArray& a) {
+            answer = a;
+            done = true;
+        });
+        EXPECT_TRUE(WaitFor([&] { return done; })) << event.toStdString();
+        return answer;
+    }
+    void Push(const QString& event, const QString& objectJson)
+    {
+        Ask(QStringLiteral("push"), QJsonArray{QStringLiteral("/table_1"), event,
+                                               QJsonDocument::fromJson(objectJson.toUtf8()).object()});
+    }
+    QStringList Frames()
+    {
+        QStringList out;
+        for (const QJsonValue& v : Ask(QStringLiteral("frames")).at(0).toArray())
+            out << v.toString();
+        return out;
+    }
+};
+
+TEST_F(TableScreenSocket, ListenersFollowTheScreenAndTheSeatViewsOnTheTableSocket)
+{
+    panel->SetRoomDataAndPlay(Room());
+    sio::Socket* socket = connection->CashSocket();
+    ASSERT_NE(socket, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return socket->connected(); }));
+    panel->Show();
+    for (const QString& event : GamePanel::TableEvents())
+        EXPECT_EQ(socket->listenerCount(event), 1) << event.toStdString();
+
+    // The subscription goes out on the table's namespace after the wait.
+    clock.Advance(GamePanel::kSubscribeDelaySeconds);
+    ASSERT_TRUE(WaitFor([&] {
+        for (const QString& f : Frames())
+            if (f.startsWith(QStringLiteral("2/table_1,")) && f.contains(QStringLiteral("\"SubscribeRoom\"")))
+                return true;
+        return false;
+    }));
+
+    // A pushed snapshot and player list arrive through the listeners.
+    Push(QStringLiteral("OnSubscribeRoom"), QStringLiteral(R"({"roomId":"R1","tableNumber":"Table 5"})"));
+    Push(QStringLiteral("playerInfoList"),
+         QStringLiteral(R"({"roomId":"R1","playerInfo":[%1,%2]})").arg(Entry(QStringLiteral("me"), 6), Entry(QStringLiteral("b1"), 7)));
+    ASSERT_TRUE(WaitFor([&] { return panel->gameName() == QStringLiteral("Table 5") && panel->hasJoin(); }));
+
+    // Each shown seat view adds its own listeners after the table's.
+    EXPECT_EQ(socket->listenerCount(QStringLiteral("PlayerCards")), 3);
+    EXPECT_EQ(socket->listenerCount(QStringLiteral("GameStarted")), 3);
+    EXPECT_EQ(socket->listenerCount(QStringLiteral("PlayerAction")), 1);
+
+    // A seat view's listener works on its own: the hand's first cards reach the seat.
+    Push(QStringLiteral("PlayerCards"),
+         QStringLiteral(R"({"roomId":"R1","smallBlind":1,"bigBlind":2,"players":[{"playerId":"b1","cards":["BC","BC"],"chips":90}]})"));
+    PokerPlayer* b1 = panel->seats()->GetPlayerById(QStringLiteral("b1"));
+    ASSERT_NE(b1, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return b1->BuyInAmount() == 90; }));
+
+    panel->Hide();
+    for (const QString& event : GamePanel::TableEvents())
+        EXPECT_EQ(socket->listenerCount(event), 0) << event.toStdString();
+}
+
+} // namespace
