@@ -1,0 +1,339 @@
+#include "table/bet_panel.h"
+
+#include "core/constants.h"
+#include "core/format.h"
+#include "core/json/decode.h"
+#include "core/log.h"
+#include "core/records/envelope.h"
+#include "net/socket_game_manager.h"
+#include "shell/sound/sound_manager.h"
+#include "shell/ui_manager.h"
+#include "table/poker_player.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+BetPanel::BetPanel(UIManager& ui, BetPanelHooks hooks, QObject* parent)
+    : Screen(ui.scheduler(), parent), ui_(ui), hooks_(std::move(hooks))
+{
+    ResetControls();
+}
+
+// --- Hooks ----------------------------------------------------------------------------------------
+
+float BetPanel::SmallBlind() const
+{
+    const double sb = hooks_.currentRoom ? hooks_.currentRoom().smallBlind : 0;
+    return MyExtension::doubleToFloat(sb);
+}
+
+PokerPlayer* BetPanel::OwnPlayer() const
+{
+    return hooks_.ownPlayer ? hooks_.ownPlayer() : nullptr;
+}
+
+void BetPanel::PlayAttention()
+{
+    if (hooks_.attentionSound)
+        hooks_.attentionSound();
+    else if (ui_.soundManager)
+        ui_.soundManager->AttentionSoundOnce();
+}
+
+void BetPanel::Vibrate()
+{
+    if (hooks_.vibrate)
+        hooks_.vibrate();
+    else if (ui_.soundManager)
+        ui_.soundManager->Vibrate();
+}
+
+// --- Slider ---------------------------------------------------------------------------------------
+
+bool BetPanel::AssignSliderValue(float value)
+{
+    if (std::isnan(value))
+        return false; // a value that is not a number would stick past every clamp
+    if (value < sliderMin_)
+        value = sliderMin_;
+    else if (value > sliderMax_)
+        value = sliderMax_;
+    if (value == sliderValue_)
+        return false;
+    sliderValue_ = value;
+    emit changed();
+    return true;
+}
+
+void BetPanel::setSliderValue(float value)
+{
+    if (AssignSliderValue(value))
+        OnRaiseSliderValueChanged();
+}
+
+void BetPanel::SetSliderMin(float min)
+{
+    if (std::isnan(min))
+        return;
+    sliderMin_ = min;
+    emit changed();
+    setSliderValue(sliderValue_);
+}
+
+void BetPanel::SetSliderMax(float max)
+{
+    if (std::isnan(max))
+        return;
+    sliderMax_ = max;
+    emit changed();
+    setSliderValue(sliderValue_);
+}
+
+void BetPanel::AssignAmount(double amount)
+{
+    if (!shown())
+        return;
+    setSliderValue(MyExtension::doubleToFloat(amount));
+}
+
+void BetPanel::OnRaiseSliderValueChanged()
+{
+    if (!shown() || snapping_)
+        return;
+    const float step = SmallBlind();
+    if (step != 0 && std::isfinite(step)) {
+        // A snapped value is clamped by the slider; should that land strictly inside again it is
+        // snapped again, as the slider's own change report would. Multiples of the step are
+        // fixed points, so this ends at once.
+        snapping_ = true;
+        for (int i = 0; i < 4 && sliderMin_ < sliderValue_ && sliderValue_ < sliderMax_; ++i) {
+            if (!AssignSliderValue(MyExtension::RoundTo(sliderValue_, step)))
+                break;
+        }
+        snapping_ = false;
+    }
+    const double amount = MyExtension::floatToDouble(sliderValue_);
+    txtRaiseSlider_ = MyExtension::ConvertToCommaSeparatedValue(sliderValue_);
+    PokerPlayer* own = OwnPlayer();
+    const double raiseTo = amount + (own ? own->BetAmount() : 0);
+    txtRaiseValue_ = raiseTo == 0 ? QString() : MyExtension::ConvertToCommaSeparatedValue(raiseTo);
+    txtBetValue_ = amount == 0 ? QString() : MyExtension::ConvertToCommaSeparatedValue(amount);
+    minusInteractable_ = sliderValue_ != sliderMin_;
+    plusInteractable_ = sliderValue_ != sliderMax_;
+    emit changed();
+}
+
+void BetPanel::OnRaiseSliderPlusButtonTap()
+{
+    if (!shown())
+        return;
+    setSliderValue(std::min(sliderMax_, sliderValue_ + SmallBlind()));
+}
+
+void BetPanel::OnRaiseSliderMinusButtonTap()
+{
+    if (!shown())
+        return;
+    float next = sliderValue_ - SmallBlind();
+    if (next < sliderMin_)
+        next = sliderMin_;
+    setSliderValue(next);
+}
+
+void BetPanel::OnX2ButtonTap() { AssignAmount(minSliderAmount * 2); }
+void BetPanel::OnX3ButtonTap() { AssignAmount(minSliderAmount * 3); }
+void BetPanel::OnX5ButtonTap() { AssignAmount(minSliderAmount * 5); }
+
+void BetPanel::On1By2PotRaiseButtonTap()
+{
+    const double pot = hooks_.sidePotAmountNew ? hooks_.sidePotAmountNew().mainPot : 0;
+    AssignAmount(pot * 0.5);
+}
+
+void BetPanel::On2By3PotRaiseButtonTap()
+{
+    const double pot = hooks_.sidePotAmountNew ? hooks_.sidePotAmountNew().mainPot : 0;
+    AssignAmount(pot * kTwoThirds);
+}
+
+void BetPanel::OnRaiseToPotValueButtonTap()
+{
+    AssignAmount(hooks_.sidePotAmountNew ? hooks_.sidePotAmountNew().mainPot : 0);
+}
+
+void BetPanel::OnRaiseToAllInButtonTap() { AssignAmount(maxAmount); }
+
+// --- Opening and closing --------------------------------------------------------------------------
+
+void BetPanel::SetCallAmount(double amount)
+{
+    _callAmount = amount;
+    txtCallAmount_ = MyExtension::ConvertToCommaSeparatedValue(amount);
+    btnCall_ = amount > 0;
+    btnCheck_ = !(amount > 0);
+    emit changed();
+}
+
+void BetPanel::OpenBetPanelTurn(double callamount, double /*betamount*/, double minRaise, double maxraise,
+                                double allinamount, bool IscallButton, bool IsBetButton, bool IscheckButton,
+                                bool IsRaiseButton, bool IsAllButton, float /*Timer*/, bool isLimitGame)
+{
+    PlayAttention();
+    Vibrate();
+
+    SetCallAmount(callamount);
+    AllinAmount = allinamount;
+    // The quick buttons start from the offer: x2, x3 and x5 multiply the call amount (inside
+    // [0, max], the small blind when that is 0), and the all-in raise takes the largest raise.
+    maxAmount = maxraise;
+    minSliderAmount = std::clamp(callamount, 0.0, std::max(0.0, maxraise));
+    if (minSliderAmount == 0 || std::isnan(minSliderAmount))
+        minSliderAmount = hooks_.currentRoom ? hooks_.currentRoom().smallBlind : 0;
+
+    SetSliderMin(MyExtension::doubleToFloat(minRaise));
+    SetSliderMax(MyExtension::doubleToFloat(maxraise));
+
+    btnCall_ = IscallButton;
+    btnCheck_ = IscheckButton;
+    btnRaise_ = IsRaiseButton;
+    btnBet_ = IsBetButton;
+    allInButton_ = IsAllButton;
+    panelBetOptions_ = (IsBetButton || IsRaiseButton) && !isLimitGame;
+    emit changed();
+
+    OnRaiseSliderValueChanged(); // nothing while the panel is still hidden
+
+    if (!shown()) {
+        Show();
+        // Becoming visible: the figures show the minimum raise.
+        AssignSliderValue(sliderMin_);
+        OnRaiseSliderValueChanged();
+        minusInteractable_ = false;
+        emit changed();
+        Vibrate();
+    }
+
+    if (hooks_.hidePreBetPanel)
+        hooks_.hidePreBetPanel();
+}
+
+void BetPanel::OpenBetPanelTurn(const OnTurnTimer& turn)
+{
+    const ButtonAction& b = turn.buttonAction;
+    OpenBetPanelTurn(b.callAmount, b.betAmount, b.minRaise, b.maxRaise, b.allInAmount, b.call, b.bet, b.check,
+                     b.raise, b.allIn, turn.timer, turn.isLimitGame);
+}
+
+void BetPanel::HideBetPanel()
+{
+    if (PokerPlayer* own = OwnPlayer())
+        own->StopTurnTimerAnimation();
+    if (hooks_.hidePreBetPanel)
+        hooks_.hidePreBetPanel();
+    Hide();
+}
+
+void BetPanel::OnHidden()
+{
+    ResetControls();
+}
+
+void BetPanel::ResetControls()
+{
+    // The handler does not run here: the panel is hidden.
+    btnCall_ = btnCheck_ = btnRaise_ = btnBet_ = allInButton_ = false;
+    sliderMin_ = 0;
+    sliderMax_ = 1;
+    sliderValue_ = 0;
+    txtRaiseSlider_.clear();
+    txtRaiseValue_.clear();
+    txtBetValue_.clear();
+    minusInteractable_ = false;
+    emit changed();
+}
+
+void BetPanel::EnableExtraTimeButton(float time)
+{
+    if (time == 0 || std::isnan(time))
+        return;
+    QPointer<BetPanel> self(this);
+    scheduler().After(this, time, [self] {
+        if (!self)
+            return;
+        self->btnMoreTime_ = true;
+        emit self->changed();
+    });
+}
+
+// --- Actions --------------------------------------------------------------------------------------
+
+double BetPanel::BetOrRaiseAmount() const
+{
+    const double amount = MyExtension::floatToDouble(sliderValue_);
+    // The turn that opens the panel is the own player's, so there is a seat; without one the
+    // amount is sent as chosen and the server judges it.
+    PokerPlayer* own = OwnPlayer();
+    return own ? std::min(amount, own->BuyInAmount()) : amount;
+}
+
+void BetPanel::SendAction(double betAmount, PokerPlayerAction action, bool hasRaised)
+{
+    if (!shown())
+        return;
+    if (SocketGamemanager* requests = ui_.SocketGameManager) {
+        QPointer<BetPanel> self(this);
+        // The hook is copied: the answer clears the flag even if the panel is gone by then.
+        auto clear = hooks_.clearShowBetPanel;
+        requests->SendPlayerAction(ui_.assetOfGame.SavedLoginData.PlayerId, betAmount, action, hasRaised,
+                                   [self, clear](const QJsonArray& ack) {
+                                       if (self)
+                                           self->OnPlayerActionDone(ack);
+                                       else if (clear)
+                                           clear();
+                                   });
+    }
+    HideBetPanel();
+}
+
+void BetPanel::OnFoldButtonTap() { SendAction(0, PokerPlayerAction::Fold, false); }
+void BetPanel::OnCheckButtonTap() { SendAction(0, PokerPlayerAction::Check, false); }
+void BetPanel::OnCallButtonTap() { SendAction(_callAmount, PokerPlayerAction::Call, false); }
+void BetPanel::OnBetButtonTap() { SendAction(BetOrRaiseAmount(), PokerPlayerAction::Bet, true); }
+void BetPanel::OnRaiseButtonTap() { SendAction(BetOrRaiseAmount(), PokerPlayerAction::Bet, true); }
+void BetPanel::OnAllinButtonTap() { SendAction(AllinAmount, PokerPlayerAction::Allin, false); }
+
+void BetPanel::OnPlayerActionDone(const QJsonArray& ack)
+{
+    // Whatever the server answered: a refused action is followed by a new turn event, which
+    // may open the panel again only once the flag is clear.
+    const auto answer = Json::DecodePacket<PokerEventResponse<>>(ack);
+    if (!answer.ok())
+        Log::Error(u"OnPlayerActionDone", answer.error());
+    if (hooks_.clearShowBetPanel)
+        hooks_.clearShowBetPanel();
+}
+
+void BetPanel::OnMoreTimeButtonTap()
+{
+    // One request at a time: the button goes away with the answer.
+    if (!shown() || !btnMoreTime_ || extraTimeAsked_ || !ui_.SocketGameManager)
+        return;
+    QString roomId = Constants::Poker::roomId;
+    if (roomId.isEmpty() && hooks_.currentRoom)
+        roomId = hooks_.currentRoom().roomId;
+    extraTimeAsked_ = true;
+    QPointer<BetPanel> self(this);
+    ui_.SocketGameManager->ExtraTimer(roomId, [self](const QJsonArray& ack) {
+        if (self)
+            self->OnExtraTimerDone(ack);
+    });
+}
+
+void BetPanel::OnExtraTimerDone(const QJsonArray& /*ack*/)
+{
+    extraTimeAsked_ = false;
+    btnMoreTime_ = false;
+    emit changed();
+}
