@@ -1,5 +1,7 @@
 #include "app/app_context.h"
 
+#include "table/game_panel.h"
+
 #include "account/login_register_panel.h"
 #include "core/constants.h"
 #include "lobby/game_selection_panel.h"
@@ -90,6 +92,10 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     lobbyHooks.resetToLogin = [this] { ui_->Reset(); };
     lobbyHooks.loginPageFocusCounter = [this]() -> int& { return login_->loginPageFocusCounter; };
     lobbyHooks.reportIpAddress = [this](const QString& reason) { location_->SendIPAddress(reason); };
+    lobbyHooks.reconnectResetData = [this] {
+        if (game_)
+            game_->reconnectResetData();
+    };
     lobby_ = std::make_unique<Lobby>(*ui_, server, lobbyHooks);
     ui_->connection = lobby_.get();
 
@@ -145,7 +151,25 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     lobbyPanel_ = std::make_unique<LobbyPanel>(*ui_, lobbyPanelHooks);
     UseLocationService(*lobbyPanel_, *location_);
     gameSelection_ = std::make_unique<GameSelectionPanel>(*ui_, *lobbyPanel_);
-    ui_->SetScreens(login_.get(), gameSelection_.get(), lobbyPanel_.get(), nullptr);
+
+    GamePanelHooks gameHooks;
+    gameHooks.ownPlayerId = [this] { return ui_->assetOfGame.SavedLoginData.PlayerId; };
+    gameHooks.balance = [this] { return ui_->assetOfGame.SavedLoginData.chips; };
+    gameHooks.addToBalance = [this](double chips) {
+        double& balance = ui_->assetOfGame.SavedLoginData.chips;
+        balance += chips;
+        lobbyPanel_->SetChips(balance);
+        gameSelection_->SetChips(balance);
+    };
+    gameHooks.serverBaseUrl = [] { return Constants::PokerAPI::BaseUrl; };
+    gameHooks.downloadImage = [this](const QUrl& url, std::function<void(const QImage&)> done) {
+        images_->DownloadImage(url, std::move(done));
+    };
+    gameHooks.closeGameSelection = [this] { gameSelection_->Hide(); };
+    gameHooks.showLobby = [this] { lobbyPanel_->Show(); };
+    game_ = std::make_unique<GamePanel>(*ui_, *lobby_, *requests_, gameHooks);
+    lobbyPanel_->hooks().enterTable = [this](const RoomsListing::Room& room) { game_->SetRoomDataAndPlay(room); };
+    ui_->SetScreens(login_.get(), gameSelection_.get(), lobbyPanel_.get(), game_.get());
     home_ = std::make_unique<HomePanel>(scheduler_, *preferences_, [this] { StartMain(); });
 
     BackgroundEventManager::Hooks refreshHooks;
@@ -170,6 +194,7 @@ AppContext::~AppContext()
     if (lobby_)
         lobby_->Close();
     home_.reset();
+    game_.reset();
     gameSelection_.reset();
     lobbyPanel_.reset();
     login_.reset();
@@ -205,4 +230,5 @@ void AppContext::ExposeTo(QQmlEngine& engine)
     root->setContextProperty(QStringLiteral("serverAddressPanel"), home_.get());
     root->setContextProperty(QStringLiteral("lobbyPanel"), lobbyPanel_.get());
     root->setContextProperty(QStringLiteral("gameSelectionPanel"), gameSelection_.get());
+    root->setContextProperty(QStringLiteral("gamePanel"), game_.get());
 }

@@ -17,6 +17,7 @@
 
 class BackgroundEventManager;
 class QQmlEngine;
+class GamePanel;
 class GameSelectionPanel;
 class LobbyPanel;
 class HomePanel;
@@ -72,6 +73,7 @@ public:
     HomePanel& serverAddressScreen() const { return *home_; }
     LobbyPanel& lobbyScreen() const { return *lobbyPanel_; }
     GameSelectionPanel& gameSelectionScreen() const { return *gameSelection_; }
+    GamePanel& tableScreen() const { return *game_; }
 
 private:
     Scheduler& scheduler_;
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<HomePanel> home_;
     std::unique_ptr<LobbyPanel> lobbyPanel_;
     std::unique_ptr<GameSelectionPanel> gameSelection_;
+    std::unique_ptr<GamePanel> game_;
     bool customServer_ = false;
     void StartMain();
 };
