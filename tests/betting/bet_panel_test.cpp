@@ -1,0 +1,389 @@
+// The betting panel opened from turn pushes as the server writes them, driven by taps, with the
+// requests read as the socket would receive them and the answers fed back as JSON.
+#include "betting_fixture.h"
+
+#include <functional>
+
+namespace {
+
+using Bet = BettingTest;
+
+// --- Opening with the server's offers -------------------------------------------------------------
+
+TEST_F(Bet, OpensWithExactlyTheOfferedButtonsAndTheMinimumRaise)
+{
+    struct Case {
+        const char* name;
+        const char* offers;
+        bool limit;
+        double ownBet;
+        bool call, check, raise, bet, allIn, options;
+        const char* txtCall;
+        const char* txtSlider;
+        const char* txtRaise;
+        const char* txtBet;
+        bool minus, plus;
+    };
+    const Case cases[] = {
+        {"facing a bet",
+         R"({"allIn":true,"check":false,"call":true,"raise":true,"bet":false,"minRaise":80,"maxRaise":2000,"callAmount":40,"allInAmount":2000,"betAmount":0})",
+         false, 20, true, false, true, false, true, true, "40.00", "80.00", "100.00", "80.00", false, true},
+        {"nothing to call",
+         R"({"allIn":true,"check":true,"call":false,"raise":false,"bet":true,"minRaise":20,"maxRaise":1500,"callAmount":0,"allInAmount":1500,"betAmount":20})",
+         false, 0, false, true, false, true, true, true, "0.00", "20.00", "20.00", "20.00", false, true},
+        {"a limit game hides the sizing area, not the bet button",
+         R"({"allIn":false,"check":true,"call":false,"raise":false,"bet":true,"minRaise":20,"maxRaise":20,"callAmount":0,"allInAmount":900,"betAmount":20})",
+         true, 0, false, true, false, true, false, false, "0.00", "20.00", "20.00", "20.00", false, false},
+        {"a call of zero still shows Call when it is offered",
+         R"({"allIn":false,"check":false,"call":true,"raise":false,"bet":false,"minRaise":0,"maxRaise":0,"callAmount":0,"allInAmount":0,"betAmount":0})",
+         false, 0, true, false, false, false, false, false, "0.00", "0.00", "", "", false, false},
+        {"the bet button shows the minimum raise, not the offered bet amount",
+         R"({"allIn":false,"check":true,"call":false,"raise":false,"bet":true,"minRaise":30,"maxRaise":800,"callAmount":0,"allInAmount":800,"betAmount":55})",
+         false, 0, false, true, false, true, false, true, "0.00", "30.00", "30.00", "30.00", false, true},
+        {"only call or fold when the stack covers no raise",
+         R"({"allIn":true,"check":false,"call":true,"raise":false,"bet":false,"minRaise":0,"maxRaise":0,"callAmount":1250.5,"allInAmount":300,"betAmount":0})",
+         false, 50, true, false, false, false, true, false, "1,250.50", "0.00", "50.00", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        own->SetBetAmount(c.ownBet);
+        Turn(c.offers, c.limit);
+        ASSERT_TRUE(bet->shown());
+        EXPECT_EQ(bet->btnCallShown(), c.call);
+        EXPECT_EQ(bet->btnCheckShown(), c.check);
+        EXPECT_EQ(bet->btnRaiseShown(), c.raise);
+        EXPECT_EQ(bet->btnBetShown(), c.bet);
+        EXPECT_EQ(bet->allInButtonShown(), c.allIn);
+        EXPECT_EQ(bet->panelBetOptionsShown(), c.options);
+        EXPECT_EQ(bet->txtCallAmount(), QString::fromUtf8(c.txtCall));
+        EXPECT_EQ(bet->txtRaiseSlider(), QString::fromUtf8(c.txtSlider));
+        EXPECT_EQ(bet->txtRaiseValue(), QString::fromUtf8(c.txtRaise));
+        EXPECT_EQ(bet->txtBetValue(), QString::fromUtf8(c.txtBet));
+        EXPECT_EQ(bet->minusInteractable(), c.minus);
+        EXPECT_EQ(bet->plusInteractable(), c.plus);
+        bet->Hide();
+    }
+}
+
+TEST_F(Bet, CallAmountAloneChoosesBetweenCallAndCheck)
+{
+    const std::pair<double, bool> amounts[] = {{40, true}, {0.01, true}, {0, false}, {-5, false}};
+    for (const auto& [amount, call] : amounts) {
+        SCOPED_TRACE(amount);
+        bet->SetCallAmount(amount);
+        EXPECT_EQ(bet->btnCallShown(), call);
+        EXPECT_EQ(bet->btnCheckShown(), !call);
+        EXPECT_EQ(bet->CallAmount(), amount);
+    }
+    EXPECT_EQ(bet->txtCallAmount(), QStringLiteral("-5.00"));
+}
+
+TEST_F(Bet, OpeningSignalsTheTurnAndHidesThePreActionPanel)
+{
+    prebet->Show();
+    BetTurn(20, 1000);
+    EXPECT_FALSE(prebet->shown());
+    EXPECT_EQ(attentionSounds, 1);
+    EXPECT_EQ(vibrations, 2); // one with the sound, one more as the panel appears
+    EXPECT_EQ(preBetHidden, 1);
+
+    // The same turn offered again while the panel is open: the sound and one vibration only.
+    bet->setSliderValue(500);
+    BetTurn(20, 1000);
+    EXPECT_EQ(attentionSounds, 2);
+    EXPECT_EQ(vibrations, 3);
+    EXPECT_EQ(preBetHidden, 2);
+    EXPECT_EQ(bet->sliderValue(), 500.0f); // an open panel keeps its value
+    EXPECT_TRUE(channel.sent.empty());     // opening sends nothing
+}
+
+TEST_F(Bet, AnOpenPanelClampsItsValueToTheNewRangeAndClosingResetsIt)
+{
+    BetTurn(20, 1000);
+    bet->setSliderValue(500);
+    BetTurn(20, 400);
+    EXPECT_EQ(bet->sliderValue(), 400.0f);
+    EXPECT_FALSE(bet->plusInteractable());
+    EXPECT_TRUE(bet->minusInteractable());
+    BetTurn(600, 2000);
+    EXPECT_EQ(bet->sliderValue(), 600.0f);
+    EXPECT_EQ(bet->txtBetValue(), QStringLiteral("600.00"));
+
+    bet->Hide();
+    EXPECT_FALSE(bet->btnCallShown() || bet->btnCheckShown() || bet->btnRaiseShown() || bet->btnBetShown()
+                 || bet->allInButtonShown());
+    EXPECT_EQ(bet->sliderMin(), 0.0f);
+    EXPECT_EQ(bet->sliderMax(), 1.0f);
+    EXPECT_EQ(bet->sliderValue(), 0.0f);
+    EXPECT_EQ(bet->txtRaiseSlider(), QString());
+    EXPECT_EQ(bet->txtRaiseValue(), QString());
+    EXPECT_EQ(bet->txtBetValue(), QString());
+    EXPECT_FALSE(bet->minusInteractable());
+
+    // A hidden panel ignores the slider and its buttons.
+    bet->setSliderValue(0.5f);
+    bet->OnRaiseSliderPlusButtonTap();
+    bet->OnRaiseToPotValueButtonTap();
+    EXPECT_EQ(bet->txtRaiseSlider(), QString());
+
+    // Nothing of the last turn survives: the next one starts at its own minimum.
+    BetTurn(40, 900);
+    EXPECT_EQ(bet->sliderValue(), 40.0f);
+    EXPECT_EQ(bet->txtRaiseSlider(), QStringLiteral("40.00"));
+}
+
+// --- The slider -----------------------------------------------------------------------------------
+
+TEST_F(Bet, SliderSnapsToTheSmallBlindStrictlyInsideTheRange)
+{
+    struct Case {
+        const char* name;
+        double min, max, smallBlind;
+        float drag;
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"nearest multiple", 20, 1000, 10, 57, 60, "60.00"},
+        {"5.5 rounds to the even 6", 20, 1000, 10, 55, 60, "60.00"},
+        {"4.5 rounds to the even 4", 20, 1000, 10, 45, 40, "40.00"},
+        {"the maximum is not snapped", 20, 1000, 10, 1000, 1000, "1,000.00"},
+        {"beyond the maximum clamps", 20, 1000, 10, 1200, 1000, "1,000.00"},
+        {"below the minimum clamps", 20, 1000, 10, 3, 20, "20.00"},
+        {"a maximum that is no multiple stays", 15, 995, 10, 995, 995, "995.00"},
+        {"a snap past the maximum is clamped to it", 21, 999, 10, 998, 999, "999.00"},
+        {"a snap below the minimum is clamped to it", 21, 999, 10, 22, 21, "21.00"},
+        {"no snapping with a zero small blind", 20, 1000, 0, 57.5f, 57.5f, "57.50"},
+        {"halves of a fractional step", 1, 100, 2.5, 6.25f, 5, "5.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        room.smallBlind = c.smallBlind;
+        BetTurn(c.min, c.max);
+        bet->setSliderValue(c.drag);
+        EXPECT_EQ(bet->sliderValue(), c.value);
+        EXPECT_EQ(bet->txtRaiseSlider(), QString::fromUtf8(c.text));
+        EXPECT_EQ(bet->txtBetValue(), QString::fromUtf8(c.text));
+        bet->Hide();
+    }
+
+    // The minimum itself is not snapped either.
+    room.smallBlind = 10;
+    BetTurn(15, 1000);
+    bet->setSliderValue(500);
+    bet->setSliderValue(15);
+    EXPECT_EQ(bet->sliderValue(), 15.0f);
+    EXPECT_EQ(bet->txtRaiseSlider(), QStringLiteral("15.00"));
+}
+
+TEST_F(Bet, StepButtonsMoveOneSmallBlindWithinTheEnds)
+{
+    BetTurn(15, 1000);
+    EXPECT_FALSE(bet->minusInteractable());
+    bet->OnRaiseSliderPlusButtonTap(); // 25, which snaps to the even 20
+    EXPECT_EQ(bet->sliderValue(), 20.0f);
+    bet->OnRaiseSliderPlusButtonTap();
+    EXPECT_EQ(bet->sliderValue(), 30.0f);
+    bet->OnRaiseSliderMinusButtonTap();
+    bet->OnRaiseSliderMinusButtonTap(); // 10 is below the minimum
+    EXPECT_EQ(bet->sliderValue(), 15.0f);
+    EXPECT_FALSE(bet->minusInteractable());
+    EXPECT_TRUE(bet->plusInteractable());
+
+    bet->Hide();
+    BetTurn(20, 995);
+    bet->setSliderValue(990);
+    bet->OnRaiseSliderPlusButtonTap();
+    EXPECT_EQ(bet->sliderValue(), 995.0f);
+    EXPECT_FALSE(bet->plusInteractable());
+    bet->OnRaiseSliderPlusButtonTap();
+    EXPECT_EQ(bet->sliderValue(), 995.0f);
+
+    // One amount only: neither step works, and a bet sends that amount.
+    bet->Hide();
+    BetTurn(500, 500);
+    EXPECT_FALSE(bet->minusInteractable());
+    EXPECT_FALSE(bet->plusInteractable());
+    bet->OnRaiseSliderPlusButtonTap();
+    bet->OnRaiseSliderMinusButtonTap();
+    EXPECT_EQ(bet->sliderValue(), 500.0f);
+    bet->OnBetButtonTap();
+    EXPECT_EQ(Args("PlayerAction"),
+              "[{" PLAYER R"(,"betAmount":"500","action":3,"roomId":"room-9","hasRaised":true,)" PRODUCT "}]");
+}
+
+TEST_F(Bet, QuickAmountsAreClampedAndSnapped)
+{
+    const char* facingForty =
+        R"({"allIn":true,"check":false,"call":true,"raise":true,"bet":false,"minRaise":80,"maxRaise":1000,"callAmount":40,"allInAmount":1000,"betAmount":0})";
+    const char* nothingToCall =
+        R"({"allIn":true,"check":true,"call":false,"raise":false,"bet":true,"minRaise":20,"maxRaise":1000,"callAmount":0,"allInAmount":1000,"betAmount":20})";
+    struct Case {
+        const char* name;
+        const char* offers;
+        double pot;
+        void (BetPanel::*tap)();
+        float value;
+    };
+    const Case cases[] = {
+        {"half of 90 is 45, which snaps to 40", nothingToCall, 90, &BetPanel::On1By2PotRaiseButtonTap, 40},
+        {"two thirds of 90", nothingToCall, 90, &BetPanel::On2By3PotRaiseButtonTap, 60},
+        {"two thirds of 100 snaps to 70", nothingToCall, 100, &BetPanel::On2By3PotRaiseButtonTap, 70},
+        {"the pot", nothingToCall, 90, &BetPanel::OnRaiseToPotValueButtonTap, 90},
+        {"an empty pot clamps to the minimum", nothingToCall, 0, &BetPanel::OnRaiseToPotValueButtonTap, 20},
+        {"half an empty pot clamps to the minimum", nothingToCall, 0, &BetPanel::On1By2PotRaiseButtonTap, 20},
+        {"a pot above the offer clamps to the maximum", nothingToCall, 2500, &BetPanel::OnRaiseToPotValueButtonTap, 1000},
+        {"all-in raise takes the largest raise", nothingToCall, 0, &BetPanel::OnRaiseToAllInButtonTap, 1000},
+        {"x3 with nothing to call starts from the small blind", nothingToCall, 0, &BetPanel::OnX3ButtonTap, 30},
+        {"x5 with nothing to call", nothingToCall, 0, &BetPanel::OnX5ButtonTap, 50},
+        {"x2 of the call is below the minimum raise", facingForty, 0, &BetPanel::OnX2ButtonTap, 80},
+        {"x3 of the call", facingForty, 0, &BetPanel::OnX3ButtonTap, 120},
+        {"x5 of the call", facingForty, 0, &BetPanel::OnX5ButtonTap, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pots.mainPot = c.pot;
+        Turn(c.offers);
+        bet->setSliderValue(500); // the quick amount replaces whatever was chosen
+        (bet.get()->*c.tap)();
+        EXPECT_EQ(bet->sliderValue(), c.value);
+        bet->Hide();
+    }
+}
+
+// --- Acting ---------------------------------------------------------------------------------------
+
+TEST_F(Bet, EachActionSendsOneRequestAndClosesAtOnce)
+{
+    const char* offers =
+        R"({"allIn":true,"check":true,"call":true,"raise":true,"bet":true,"minRaise":80,"maxRaise":5000,"callAmount":40,"allInAmount":520,"betAmount":0})";
+    struct Case {
+        const char* name;
+        void (BetPanel::*tap)();
+        float slider;
+        const char* amount;
+        int action;
+        const char* hasRaised;
+    };
+    const Case cases[] = {
+        {"fold", &BetPanel::OnFoldButtonTap, 300, "0", 6, "false"},
+        {"check", &BetPanel::OnCheckButtonTap, 300, "0", 2, "false"},
+        {"call", &BetPanel::OnCallButtonTap, 300, "40", 4, "false"},
+        {"bet: the slider value", &BetPanel::OnBetButtonTap, 300, "300", 3, "true"},
+        {"raise: the chips added now, not the raise-to figure", &BetPanel::OnRaiseButtonTap, 300, "300", 3, "true"},
+        {"raise beyond the stack sends the stack", &BetPanel::OnRaiseButtonTap, 800, "500", 3, "true"},
+        {"bet beyond the stack sends the stack", &BetPanel::OnBetButtonTap, 2000, "500", 3, "true"},
+        {"all-in", &BetPanel::OnAllinButtonTap, 300, "520", 8, "false"},
+    };
+    own->SetBuyInAmount(500);
+    own->SetBetAmount(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        channel.sent.clear();
+        showBetPanelCleared = preBetHidden = 0;
+        prebet->Show();
+        own->OpenTimer();
+        Turn(offers);
+        bet->setSliderValue(c.slider);
+        if (c.slider == 300)
+            EXPECT_EQ(bet->txtRaiseValue(), QStringLiteral("320.00"));
+
+        (bet.get()->*c.tap)();
+        (bet.get()->*c.tap)(); // a second tap on the closed panel sends nothing
+        ASSERT_EQ(Sent("PlayerAction").size(), 1u);
+        EXPECT_EQ(Args("PlayerAction"), "[{" PLAYER R"(,"betAmount":")" + std::string(c.amount) + R"(","action":)"
+                                            + std::to_string(c.action) + R"(,"roomId":"room-9","hasRaised":)"
+                                            + c.hasRaised + "," PRODUCT "}]");
+        EXPECT_EQ(Sent("PlayerAction")[0]->route.kind, RequestRoute::Kind::Table);
+        EXPECT_FALSE(bet->shown());
+        EXPECT_FALSE(prebet->shown());
+        EXPECT_EQ(preBetHidden, 2); // on opening, and again on acting
+        EXPECT_FALSE(own->turnTimerShown());
+        EXPECT_EQ(showBetPanelCleared, 0); // not before the server answers
+    }
+}
+
+TEST_F(Bet, EveryActionAnswerClearsTheTurnFlag)
+{
+    const char* answers[] = {
+        R"([{"status":"success","message":""}])",
+        R"([{"status":"fail","message":"Not your turn"}])", // a refusal too: the next turn reopens
+        R"([{"status":["success"]}])",                     // unreadable
+        R"([])",
+    };
+    CapturedLog log;
+    for (const char* answer : answers) {
+        SCOPED_TRACE(answer);
+        BetTurn(20, 1000);
+        bet->OnCheckButtonTap();
+        const int before = showBetPanelCleared;
+        Answer("PlayerAction", answer);
+        EXPECT_EQ(showBetPanelCleared, before + 1);
+        EXPECT_FALSE(bet->shown());
+    }
+    EXPECT_TRUE(log.Has(QStringLiteral("Error at !! OnPlayerActionDone")));
+    EXPECT_EQ(ui.messagePanel()->visible(), false); // nothing is shown to the player
+
+    // The answer still reaches the table screen when the panel is gone.
+    BetTurn(20, 1000);
+    bet->OnFoldButtonTap();
+    const int before = showBetPanelCleared;
+    bet.reset();
+    Answer("PlayerAction", R"([{"status":"success"}])");
+    EXPECT_EQ(showBetPanelCleared, before + 1);
+}
+
+TEST_F(Bet, WithoutAnOwnSeatTheChosenAmountIsSent)
+{
+    seated = false;
+    BetTurn(20, 1000);
+    bet->setSliderValue(800);
+    EXPECT_EQ(bet->txtRaiseValue(), QStringLiteral("800.00"));
+    bet->OnBetButtonTap();
+    EXPECT_EQ(Args("PlayerAction"),
+              "[{" PLAYER R"(,"betAmount":"800","action":3,"roomId":"room-9","hasRaised":true,)" PRODUCT "}]");
+    EXPECT_FALSE(bet->shown());
+}
+
+// --- Extra time -----------------------------------------------------------------------------------
+
+TEST_F(Bet, ExtraTimeIsAskedOnceAndTheAnswerHidesTheButton)
+{
+    Constants::Poker::roomId = QStringLiteral("room-9");
+    BetTurn(20, 1000);
+    ASSERT_TRUE(bet->btnMoreTimeShown());
+    bet->OnMoreTimeButtonTap();
+    bet->OnMoreTimeButtonTap(); // still waiting for the answer
+    ASSERT_EQ(Sent("ExtraTimer").size(), 1u);
+    EXPECT_EQ(Args("ExtraTimer"), "[{" PLAYER R"(,"roomId":"room-9",)" PRODUCT "}]");
+    EXPECT_EQ(Sent("ExtraTimer")[0]->route.kind, RequestRoute::Kind::Table);
+    EXPECT_TRUE(bet->shown()); // asking for time is no action
+
+    Answer("ExtraTimer", R"([{"status":"fail","message":"No extra time left"}])");
+    EXPECT_FALSE(bet->btnMoreTimeShown());
+    bet->OnMoreTimeButtonTap();
+    EXPECT_EQ(Sent("ExtraTimer").size(), 1u);
+
+    // It stays hidden for the next turns until it is offered again.
+    bet->OnFoldButtonTap();
+    BetTurn(20, 1000);
+    EXPECT_FALSE(bet->btnMoreTimeShown());
+    bet->EnableExtraTimeButton(0);
+    clock.Advance(10);
+    EXPECT_FALSE(bet->btnMoreTimeShown());
+    bet->EnableExtraTimeButton(3);
+    clock.Advance(2.9);
+    EXPECT_FALSE(bet->btnMoreTimeShown());
+    clock.Advance(0.2);
+    EXPECT_TRUE(bet->btnMoreTimeShown());
+
+    // Closing the panel drops a pending offer.
+    bet->OnMoreTimeButtonTap();
+    Answer("ExtraTimer", R"([{"status":"success"}])");
+    bet->EnableExtraTimeButton(3);
+    bet->HideBetPanel();
+    clock.Advance(5);
+    EXPECT_FALSE(bet->btnMoreTimeShown());
+}
+
+} // namespace
