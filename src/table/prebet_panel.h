@@ -34,6 +34,7 @@ class PreBetButtonsPanel : public Screen {
     Q_PROPERTY(bool toggleCheck READ toggleCheck NOTIFY changed)
     Q_PROPERTY(bool toggleCallAny READ toggleCallAny NOTIFY changed)
     Q_PROPERTY(bool sitOutTogglesShown READ sitOutTogglesShown NOTIFY changed)
+    Q_PROPERTY(QString nextTurnLabel READ nextTurnLabel CONSTANT)
     Q_PROPERTY(QString foldToAnyBetLabel READ foldToAnyBetLabel CONSTANT)
     Q_PROPERTY(QString checkLabel READ checkLabel CONSTANT)
     Q_PROPERTY(QString callAnyLabel READ callAnyLabel CONSTANT)
@@ -49,6 +50,7 @@ public:
     static inline const QString kIsCall = QStringLiteral("isCall");
     static inline const QString kRemoveIsCall = QStringLiteral("removeIsCall");
 
+    static inline const QString kNextTurnLabel = QStringLiteral("On my turn");
     static inline const QString kFoldToAnyBetLabel = QStringLiteral("Fold to any bet");
     static inline const QString kCheckLabel = QStringLiteral("Check");
     static inline const QString kCallAnyLabel = QStringLiteral("Call any");
@@ -64,6 +66,7 @@ public:
     bool toggleCallAny() const { return toggleCallAny_; }
     bool sitOutTogglesShown() const { return sitOutTogglesShown_; }
 
+    QString nextTurnLabel() const { return kNextTurnLabel; }
     QString foldToAnyBetLabel() const { return kFoldToAnyBetLabel; }
     QString checkLabel() const { return kCheckLabel; }
     QString callAnyLabel() const { return kCallAnyLabel; }
