@@ -49,6 +49,27 @@ private:
     UIManager& ui_;
 };
 
+// "image://seat/<slot>/<generation>": the downloaded picture of the table screen's seat view.
+class SeatPictureProvider : public QQuickImageProvider {
+public:
+    explicit SeatPictureProvider(GamePanel& table) : QQuickImageProvider(QQuickImageProvider::Image), table_(table) {}
+    QImage requestImage(const QString& id, QSize* size, const QSize& requested) override
+    {
+        bool ok = false;
+        const int slot = id.section(QLatin1Char('/'), 0, 0).toInt(&ok);
+        PokerPlayer* seat = ok ? table_.seats()->seatView(slot) : nullptr;
+        QImage image = seat ? seat->picture() : QImage();
+        if (size)
+            *size = image.size();
+        if (!image.isNull() && requested.isValid())
+            image = image.scaled(requested, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return image;
+    }
+
+private:
+    GamePanel& table_;
+};
+
 } // namespace
 
 AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
@@ -224,6 +245,7 @@ void AppContext::StartMain()
 void AppContext::ExposeTo(QQmlEngine& engine)
 {
     engine.addImageProvider(QStringLiteral("profile"), new ProfilePictureProvider(*ui_));
+    engine.addImageProvider(QStringLiteral("seat"), new SeatPictureProvider(*game_));
     QQmlContext* root = engine.rootContext();
     root->setContextProperty(QStringLiteral("ui"), ui_.get());
     root->setContextProperty(QStringLiteral("loginRegisterPanel"), login_.get());

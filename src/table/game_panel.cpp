@@ -127,7 +127,7 @@ GamePanel::GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& reques
         SetIAmBackShown(false);
     };
     seatHooks.addToBalance = hooks_.addToBalance;
-    seatHooks.setSidePot = [this](const PlayerSidePot& pots) { SidePotAmountNew = pots; };
+    seatHooks.setSidePot = [this](const PlayerSidePot& pots) { SetSidePotAmountNew(pots); };
     seatHooks.balance = hooks_.balance;
     seatHooks.oldPlayerBuyIn = [this] { return OldPlayerBuyIn; };
     seatHooks.showMessage = [this](const QString& text) { ui_.DisplayMessagePanel(text); };
@@ -168,6 +168,8 @@ GamePanel::GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& reques
         PokerPlayer* seat = seats_->GamePlayers[size_t(slot)].get();
         seat->isLeftProfilePanel = TableLayout::IsLeftProfilePanel(slot, kSeatCount);
         connect(seat, &PokerPlayer::changed, this, [this, slot] { SeatShownChanged(slot); });
+        seat->pictureKey = QString::number(slot);
+        seat->onAvatarTap = [this](PokerPlayer& p) { CallFoldedCardAPI(p); };
     }
 }
 
@@ -221,7 +223,7 @@ void GamePanel::OnShown()
 
     minimiseShown_ = ui_.IsMultipleTableAllowed;
     background_ = hooks_.tableBackground ? hooks_.tableBackground() : QString();
-    SidePotAmountNew = {};
+    SetSidePotAmountNew({});
     Switchingtable = false;
     if (hooks_.setBlindLevelData)
         hooks_.setBlindLevelData({});
@@ -442,7 +444,7 @@ void GamePanel::OnSubscribeRoomReceived(const QJsonArray& packet)
     SetPreviousGameNumber(snapshot.previousGameNumber);
     PreviousGameId = snapshot.previousGameId;
     OldPlayerBuyIn = snapshot.oldPlayerBuyIn;
-    SidePotAmountNew = snapshot.gameHistory.PlayerSidePot;
+    SetSidePotAmountNew(snapshot.gameHistory.PlayerSidePot);
     SetTotalTablePotAmount(snapshot.gameHistory.totalTablePotAmount);
 
     const QStringList& cards = snapshot.gameHistory.cards;
@@ -568,6 +570,33 @@ void GamePanel::NextScreen(int)
         if (self->hooks_.showLobby)
             self->hooks_.showLobby();
     }(self));
+}
+
+void GamePanel::SetSidePotAmountNew(const PlayerSidePot& pots)
+{
+    SidePotAmountNew = pots;
+    emit potsChanged();
+}
+
+void GamePanel::CallFoldedCardAPI(PokerPlayer& seat)
+{
+    const QString own = hooks_.ownPlayerId ? hooks_.ownPlayerId() : QString();
+    if (seat.PlayerId().isEmpty() || seat.PlayerId() != own || GameId.isEmpty())
+        return;
+    QPointer<GamePanel> self(this);
+    QPointer<PokerPlayer> target(&seat);
+    const QString playerId = seat.PlayerId();
+    requests_.ShowFoldedPlayerCards(GameId, [self, target, playerId](const QJsonArray& ack) {
+        if (!self || !target || target->PlayerId() != playerId)
+            return;
+        const auto answer = Json::DecodePacket<PokerEventResponse<PlayerCards>>(ack);
+        if (!answer.ok() || !answer.value().isSuccess())
+            return;
+        const PlayerCards& cards = answer.value().result;
+        if (!cards.roomId.isEmpty() && cards.roomId != self->currentRoomData.roomId)
+            return;
+        target->OpenShowCards(cards.cards, 2);
+    });
 }
 
 // --- Resets ------------------------------------------------------------------------------------

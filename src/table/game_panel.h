@@ -89,6 +89,8 @@ struct GamePanelHooks {
     std::function<void()> hideBreakTimer;
     // Chat lines are destroyed (DestoryStuff).
     std::function<void()> destroyChat;
+    // The I-am-back button was tapped.
+    std::function<void()> iAmBack;
 };
 
 class GamePanel : public Screen {
@@ -145,6 +147,21 @@ public:
     void OnUnSubscribeRoomDone(const QJsonArray& ack);
     // NextScreen(0): the loader, then on the next frame this screen hides and the lobby shows.
     void NextScreen(int screen);
+
+    // The re-buy button: asks for the top-up limits and opens the dialog.
+    Q_INVOKABLE void GetPlayerReBuyInChips() { buyin_->GetPlayerReBuyInChips(); }
+    // The I-am-back button (handled by the chat and sit-out presenter when there is one).
+    Q_INVOKABLE void OnIAmBackButtonTap()
+    {
+        if (hooks_.iAmBack)
+            hooks_.iAmBack();
+    }
+    // The seat's folded-card review: the logged-in player's own seat shows the cards of the
+    // running hand again for 2 s.
+    void CallFoldedCardAPI(PokerPlayer& seat);
+
+    // The pots record (SidePotAmountNew); potsChanged tells the pot view to redraw.
+    void SetSidePotAmountNew(const PlayerSidePot& pots);
 
     // --- Resets --------------------------------------------------------------------------------
     void ResetData(bool isPlayerOnly);
@@ -221,6 +238,7 @@ public:
 
 signals:
     void changed();
+    void potsChanged();
 
 protected:
     void OnShown() override;

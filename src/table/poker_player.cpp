@@ -1,5 +1,7 @@
 #include "table/poker_player.h"
 
+#include "shell/ui_manager.h"
+
 #include <algorithm>
 
 #include <QJsonObject>
@@ -190,10 +192,18 @@ void PokerPlayer::SetAvatar(int avatar)
     Notify();
 }
 
+QString PokerPlayer::pictureSource() const
+{
+    if (avatar_ >= 0 || picture_.isNull())
+        return UIManager::AvatarSource(avatar_ >= 0 ? avatar_ : 0);
+    return QStringLiteral("image://seat/%1/%2").arg(pictureKey).arg(pictureGeneration_);
+}
+
 void PokerPlayer::SetPicture(const QImage& picture)
 {
     avatar_ = -1;
     picture_ = picture;
+    ++pictureGeneration_;
     Notify();
 }
 

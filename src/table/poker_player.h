@@ -44,6 +44,7 @@ class PokerPlayer : public QObject {
     Q_PROPERTY(bool winnerOn READ winnerOn NOTIFY changed)
     Q_PROPERTY(int avatar READ avatar NOTIFY changed)
     Q_PROPERTY(int defaultVideoPicture READ defaultVideoPicture NOTIFY changed)
+    Q_PROPERTY(QString pictureSource READ pictureSource NOTIFY changed)
 
 public:
     static constexpr double kWinnerSeconds = 2.0;
@@ -117,6 +118,19 @@ public:
     const QImage& picture() const { return picture_; }
     void SetPicture(const QImage& picture);
     int defaultVideoPicture() const { return defaultVideoPicture_; }
+    // The address the view draws the picture from: the built-in avatar's resource, or, for a
+    // downloaded picture, "image://seat/<pictureKey>/<generation>" (a new address per picture,
+    // so the view reloads it). The app serves those addresses from the seat's picture().
+    QString pictureKey;
+    QString pictureSource() const;
+
+    // The avatar was tapped: the table screen's folded-card review.
+    Q_INVOKABLE void CallFoldedCardAPI()
+    {
+        if (onAvatarTap)
+            onAvatarTap(*this);
+    }
+    std::function<void(PokerPlayer& seat)> onAvatarTap;
     void SetDefaultVideoPicture(int avatar);
 
     // --- Action label ------------------------------------------------------------------------
@@ -229,6 +243,7 @@ private:
     int avatar_ = 0;
     QImage picture_;
     int defaultVideoPicture_ = 0;
+    int pictureGeneration_ = 0;
 
     bool actionShown_ = false;
     QString txtAction_;

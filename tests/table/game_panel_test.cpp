@@ -448,6 +448,43 @@ TEST_F(TableScreen, ResetDataKeepsSeatsInAHandUnlessAskedForEveryone)
     EXPECT_EQ(playing->PlayerId(), QString());
 }
 
+TEST_F(TableScreen, FoldedCardReviewShowsTheOwnCardsOfTheRunningHandAgain)
+{
+    Open();
+    panel->Dispatch(QStringLiteral("playerInfoList"), List({Entry(QStringLiteral("me"), 3), Entry(QStringLiteral("b1"), 4)}));
+    PokerPlayer* own = panel->seats()->GetOwnPlayer();
+    PokerPlayer* other = panel->seats()->GetPlayerById(QStringLiteral("b1"));
+    ASSERT_TRUE(own && other);
+
+    own->CallFoldedCardAPI(); // no running hand yet
+    other->CallFoldedCardAPI();
+    panel->GameId = QStringLiteral("G9");
+    other->CallFoldedCardAPI(); // another player's seat
+    EXPECT_EQ(SentCount("ShowFoldedPlayerCards"), 0);
+
+    const struct {
+        const char* answer;
+        bool shows;
+    } answers[] = {
+        {R"([{"status":"failed","message":"no"}])", false},
+        {R"([{"status":"success","result":{"roomId":"R2","cards":["AS","KD"]}}])", false},
+        {R"([{"status":"success","result":{"roomId":"","cards":["AS","KD"]}}])", true},
+        {R"([{"status":"success","result":{"roomId":"R1","cards":["QH","JC"]}}])", true},
+    };
+    for (const auto& a : answers) {
+        own->CloseShowCards();
+        own->CallFoldedCardAPI();
+        ASSERT_NE(Last("ShowFoldedPlayerCards"), nullptr);
+        EXPECT_TRUE(Last("ShowFoldedPlayerCards")->args.contains(R"("gameId":"G9")"));
+        Last("ShowFoldedPlayerCards")->ack(Packet(QLatin1String(a.answer)));
+        EXPECT_EQ(own->ShowCard(0).shown(), a.shows) << a.answer;
+        if (a.shows) {
+            clock.Advance(2.05); // up for 2 s
+            EXPECT_FALSE(own->ShowCard(0).shown()) << a.answer;
+        }
+    }
+}
+
 // --- On a real connection ------------------------------------------------------------------------
 
 using sio::test::NodePeer;
