@@ -1,6 +1,8 @@
 #include "app/app_context.h"
 
+#include "table/bet_panel.h"
 #include "table/game_panel.h"
+#include "table/prebet_panel.h"
 
 #include "account/login_register_panel.h"
 #include "core/constants.h"
@@ -188,7 +190,23 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     };
     gameHooks.closeGameSelection = [this] { gameSelection_->Hide(); };
     gameHooks.showLobby = [this] { lobbyPanel_->Show(); };
+    // The betting and pre-action panels are the table screen's; the hooks reach them once built.
+    gameHooks.hideBetPanel = [this] { bet_->Hide(); };
+    gameHooks.hidePreBetPanel = [this] { preBet_->Hide(); };
+    gameHooks.hideSitOutToggles = [this] { preBet_->HideSitOutToggles(); };
+    gameHooks.turnOffSitOutToggles = [this] { preBet_->TurnOffSitOutToggles(); };
+    gameHooks.setPrebetOptions = [this](const DefaultButtons& d) { preBet_->SetPrebetOptions(d); };
     game_ = std::make_unique<GamePanel>(*ui_, *lobby_, *requests_, gameHooks);
+    BetPanelHooks betHooks;
+    betHooks.currentRoom = [this] { return game_->currentRoomData; };
+    betHooks.sidePotAmountNew = [this] { return game_->SidePotAmountNew; };
+    betHooks.ownPlayer = [this] { return game_->seats()->GetOwnPlayer(); };
+    betHooks.clearShowBetPanel = [this] { game_->showBetPanel = false; };
+    betHooks.hidePreBetPanel = [this] { preBet_->Hide(); };
+    bet_ = std::make_unique<BetPanel>(*ui_, betHooks);
+    PreBetButtonsPanelHooks preBetHooks;
+    preBetHooks.currentRoom = [this] { return game_->currentRoomData; };
+    preBet_ = std::make_unique<PreBetButtonsPanel>(*ui_, preBetHooks);
     lobbyPanel_->hooks().enterTable = [this](const RoomsListing::Room& room) { game_->SetRoomDataAndPlay(room); };
     ui_->SetScreens(login_.get(), gameSelection_.get(), lobbyPanel_.get(), game_.get());
     home_ = std::make_unique<HomePanel>(scheduler_, *preferences_, [this] { StartMain(); });
@@ -215,6 +233,8 @@ AppContext::~AppContext()
     if (lobby_)
         lobby_->Close();
     home_.reset();
+    bet_.reset();
+    preBet_.reset();
     game_.reset();
     gameSelection_.reset();
     lobbyPanel_.reset();
@@ -253,4 +273,6 @@ void AppContext::ExposeTo(QQmlEngine& engine)
     root->setContextProperty(QStringLiteral("lobbyPanel"), lobbyPanel_.get());
     root->setContextProperty(QStringLiteral("gameSelectionPanel"), gameSelection_.get());
     root->setContextProperty(QStringLiteral("gamePanel"), game_.get());
+    root->setContextProperty(QStringLiteral("betPanel"), bet_.get());
+    root->setContextProperty(QStringLiteral("preBetPanel"), preBet_.get());
 }

@@ -17,7 +17,9 @@
 
 class BackgroundEventManager;
 class QQmlEngine;
+class BetPanel;
 class GamePanel;
+class PreBetButtonsPanel;
 class GameSelectionPanel;
 class LobbyPanel;
 class HomePanel;
@@ -74,6 +76,8 @@ public:
     LobbyPanel& lobbyScreen() const { return *lobbyPanel_; }
     GameSelectionPanel& gameSelectionScreen() const { return *gameSelection_; }
     GamePanel& tableScreen() const { return *game_; }
+    BetPanel& betPanel() const { return *bet_; }
+    PreBetButtonsPanel& preBetPanel() const { return *preBet_; }
 
 private:
     Scheduler& scheduler_;
@@ -95,6 +99,8 @@ private:
     std::unique_ptr<LobbyPanel> lobbyPanel_;
     std::unique_ptr<GameSelectionPanel> gameSelection_;
     std::unique_ptr<GamePanel> game_;
+    std::unique_ptr<BetPanel> bet_;
+    std::unique_ptr<PreBetButtonsPanel> preBet_;
     bool customServer_ = false;
     void StartMain();
 };
