@@ -1,0 +1,167 @@
+#pragma once
+// MiniTable: one small live tile of a table the player sits at, shown in the tile row over the
+// table screen and the lobby.
+//
+// A tile keeps a copy of its room record and follows that room on the room's own namespace
+// socket ("/" + namespaceString, shared with the table screen when it shows the same room):
+// it shows the player's own hole cards there, pulses while it is the player's turn, hides the
+// cards when the player folds, leaves, sits out or the hand ends, follows a tournament move to
+// another table and goes away when the tournament ends. Its listeners are registered each time
+// the tile is shown and all removed when it is hidden or destroyed; only the tile's own
+// listener ids are removed, so the table screen's listeners on the same socket stay.
+//
+// Tiles are made and owned by TableManager; tapping one asks the manager to switch the table
+// screen to its room.
+#include <QJsonArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "core/json/decode.h"
+#include "core/records/room.h"
+#include "net/socketio/socket.h"
+#include "table/poker_card.h"
+
+class TableManager;
+
+class MiniTable : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool selected READ imgSelected NOTIFY changed)
+    Q_PROPERTY(bool pulse READ scalePunch NOTIFY changed)
+    Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    Q_PROPERTY(QString roomId READ roomId NOTIFY changed)
+    Q_PROPERTY(QString roomName READ roomName NOTIFY changed)
+    // "cash" or "tournament": which tile background is drawn.
+    Q_PROPERTY(QString background READ background NOTIFY changed)
+    Q_PROPERTY(bool isTournament READ isTournament NOTIFY changed)
+    // The four card views (PokerCard: imageSource, shown).
+    Q_PROPERTY(QList<QObject*> cards READ cardObjects CONSTANT)
+
+public:
+    static constexpr int kCardCount = 4;
+
+    // The tile backgrounds. The Sit-n-Go picture exists in the art set but tiles never use it.
+    enum class Background { cashMiniTable, regularTournamentMiniTable, sngTournamentMiniTable };
+
+    // "OnSwitchRoom": the player's tournament seat moves from `roomId` to `newRoomId`.
+    struct RegularTournament {
+        QString roomId;
+        QString newRoomId;
+        QString namespaceString;
+        QString pokerGameType;
+        QString pokerGameFormat;
+        QString tournamentTableWaitMessage;
+
+        static constexpr auto fields = std::tuple{
+            Json::Field{"roomId", &RegularTournament::roomId},
+            Json::Field{"newRoomId", &RegularTournament::newRoomId},
+            Json::Field{"namespaceString", &RegularTournament::namespaceString},
+            Json::Field{"pokerGameType", &RegularTournament::pokerGameType},
+            Json::Field{"pokerGameFormat", &RegularTournament::pokerGameFormat},
+            Json::Field{"tournamentTableWaitMessage", &RegularTournament::tournamentTableWaitMessage},
+        };
+    };
+
+    // The room and tournament keys of "SngTournamentFinished" and "RegularTournamentFinished"
+    // (the winners they also carry are the table screen's business).
+    struct TournamentFinished {
+        QString tournamentId;
+        QString roomId;
+
+        static constexpr auto fields = std::tuple{
+            Json::Field{"tournamentId", &TournamentFinished::tournamentId},
+            Json::Field{"roomId", &TournamentFinished::roomId},
+        };
+    };
+
+    // The pushed events a tile listens to while shown, in registration order. ("RoundComplete"
+    // reaches the room too but changes nothing on a tile, so it is not listened to.)
+    static const std::vector<QString>& TileEvents();
+
+    explicit MiniTable(TableManager& manager, QObject* parent = nullptr);
+    ~MiniTable() override;
+
+    // --- State ---------------------------------------------------------------------------------
+    bool imgSelected() const { return imgSelected_; }
+    bool scalePunch() const { return scalePunch_; }
+    bool shown() const { return shown_; }
+    // The room the tile filters events by.
+    QString roomId() const { return roomId_; }
+    QString roomName() const { return miniTableRoomData.roomName; }
+    Background imgTable() const { return imgTable_; }
+    QString background() const;
+    bool isTournament() const { return miniTableRoomData.isTournament; }
+    // The socket the tile listens on while shown (null while hidden or without a connection).
+    sio::Socket* _MiniSelectTableSocket() const { return socket_.data(); }
+    // The namespace of the tile's room: "/" + namespaceString.
+    QString Namespace() const;
+
+    // The tile's copy of its room record.
+    RoomsListing::Room miniTableRoomData;
+    // The player's hole cards at this table (up to four views).
+    std::array<std::unique_ptr<PokerCard>, kCardCount> Cards;
+    Q_INVOKABLE PokerCard* card(int i) const
+    {
+        return i >= 0 && i < kCardCount ? Cards[size_t(i)].get() : nullptr;
+    }
+    QList<QObject*> cardObjects() const;
+
+    // --- Operations ----------------------------------------------------------------------------
+    // Takes a copy of the record, filters by its room id, shows the selection frame and shows
+    // the tile (which starts it the first time).
+    void SetMiniTableData(const RoomsListing::Room& room);
+    // Pulse off, cards hidden, "SubscribeRoom" sent again. When the connection has been
+    // replaced since the tile started, the listeners move to the new connection's socket first.
+    void ReSubscribeRoom();
+    // Switches the table screen to this tile's room, unless that table is already in front.
+    Q_INVOKABLE void OnMiniTableButtonTap();
+
+    // Starting (listeners, subscription) and stopping (listeners removed, cards reset).
+    void Show();
+    void Hide();
+
+    void SetSelected(bool selected);
+    void SetPulse(bool on);
+    void SetBackground(Background background);
+    // Renames the tile's filter and its record's room id.
+    void SetRoomId(const QString& id);
+
+    // --- Pushed events -------------------------------------------------------------------------
+    // Each is what the tile's listener calls; public so that a recorded stream can be replayed.
+    void OnTurnTimerReceived(const QJsonArray& packet);
+    void OnPlayerActionReceived(const QJsonArray& packet);
+    void OnPlayerCardsReceived(const QJsonArray& packet);
+    void OnGameFinishedReceived(const QJsonArray& packet);
+    void OnResetGameReceived(const QJsonArray& packet);
+    void OnPlayerLeftReceived(const QJsonArray& packet);
+    void OnIdealPlayerReceived(const QJsonArray& packet);
+    void OnSwitchRoomReceived(const QJsonArray& packet);
+    void OnTournamentFinishedReceived(const QJsonArray& packet);
+
+signals:
+    void changed();
+
+private:
+    // An event is for this tile when its room id is the tile's or empty.
+    bool ForThisTile(const QString& eventRoomId) const { return eventRoomId.isEmpty() || eventRoomId == roomId_; }
+    bool IsOwn(const QString& playerId) const;
+    void HideAllCards();
+    void Listen();
+    void StopListening();
+    void Subscribe();
+    void Notify() { emit changed(); }
+
+    TableManager& manager_;
+    bool imgSelected_ = false;
+    bool scalePunch_ = false;
+    bool shown_ = false;
+    QString roomId_;
+    Background imgTable_ = Background::cashMiniTable;
+    QPointer<sio::Socket> socket_;
+    std::vector<sio::Socket::ListenerId> listeners_;
+};

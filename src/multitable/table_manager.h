@@ -1,0 +1,169 @@
+#pragma once
+// TableManager: the one multi-table manager. It owns the row of mini tables (one MiniTable per
+// table the player is at besides or including the one in front), the list of rooms being
+// played, the tile selection, the add-table button and the table switch.
+//
+// Invariant: playingTableList() and MiniTables() grow and shrink together, index for index.
+//
+// Who calls what (the app's wiring fills the callers' hooks with these):
+//   table screen (GamePanelHooks)   playingTables -> playingTableList(), addMiniTable -> AddMiniTable,
+//                                   deselectAllMiniTables -> DeselectAllTableSelection,
+//                                   highlightMiniTable -> HighlightMiniTable,
+//                                   removeMiniTable -> RemoveMiniTable,
+//                                   miniTablePosition -> MiniTablePosition,
+//                                   showAddTableButton -> ShowAddTableButton,
+//                                   replaceMiniTableRoomId -> ReplaceMiniTableRoomId,
+//                                   reSubscribeMiniTables(roomId) -> ReSubscribeMiniTables(roomId)
+//   lobby (LobbyPanelHooks)         playingTables -> playingTableList(), maxTableLimit -> maxTableLimit(),
+//                                   addMiniTable -> AddMiniTable, removeAllMiniTables ->
+//                                   RemoveAllMiniTableData, placeMiniTableStrip(left) ->
+//                                   MiniTablePosition(left) then HideAddTableButton()
+//   connection (LobbyHooks)         reSubscribeMiniTables -> ReSubscribeMiniTables(),
+//                                   removeAllMiniTables -> RemoveAllMiniTableData
+//   tournament start invitation     IsMiniTableTournamentExisted, GetMiniTable + OnMiniTableButtonTap
+//
+// QML reads the row as the context property `tableManager`: tiles (MiniTable objects), panelShown,
+// addTableButtonShown, offsetX, touchLock; each tile has selected, pulse, background, cards and
+// OnMiniTableButtonTap().
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/records/room.h"
+#include "multitable/mini_table.h"
+#include "shell/scheduler.h"
+
+class Lobby;
+class SocketGamemanager;
+
+// What the manager needs from the table screen and the shell. An unset hook answers "no" or
+// an empty text, or does nothing.
+struct TableManagerHooks {
+    // The logged-in player's id (LoginSaved).
+    std::function<QString()> ownPlayerId;
+    // The shell's loader with a text (the switch shows it with an empty text).
+    std::function<void(const QString& text)> showLoader;
+    // The table screen: shown, hide, show, and the room id of its current room record.
+    std::function<bool()> tableScreenShown;
+    std::function<void()> hideTableScreen;
+    std::function<void()> showTableScreen;
+    std::function<QString()> tableRoomId;
+    // The lobby screen: shown and hide.
+    std::function<bool()> lobbyShown;
+    std::function<void()> hideLobby;
+    // Names the table in front (Poker.TableId); when unset the manager writes
+    // Constants::Poker::TableId itself.
+    std::function<void(const QString& roomId)> setTableId;
+    // Gives the table screen a fresh empty room record (GamePanel::ClearRoomData).
+    std::function<void()> resetTableRoom;
+    // Hands a room to the table screen (GamePanel::SetRoomDataAndPlay).
+    std::function<void(const RoomsListing::Room& room)> setRoomDataAndPlay;
+};
+
+class TableManager : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QList<QObject*> tiles READ tiles NOTIFY tilesChanged)
+    Q_PROPERTY(int tileCount READ tileCount NOTIFY tilesChanged)
+    Q_PROPERTY(bool panelShown READ panelShown NOTIFY changed)
+    Q_PROPERTY(bool addTableButtonShown READ addTableButtonShown NOTIFY changed)
+    Q_PROPERTY(double offsetX READ offsetX NOTIFY changed)
+    Q_PROPERTY(bool touchLock READ touchLock NOTIFY changed)
+    Q_PROPERTY(int maxTableLimit READ maxTableLimit WRITE SetMaxTableLimit NOTIFY changed)
+
+public:
+    static constexpr int kDefaultMaxTableLimit = 100;
+    // Offsets of the row: over the table screen and over the lobby.
+    static constexpr double kTableScreenOffset = 0;
+    static constexpr double kLobbyOffset = 224;
+    // Waits of the switch.
+    static constexpr double kSwitchWaitSeconds = 0.1;
+    static constexpr double kSwitchSettleSeconds = 0.75;
+
+    TableManager(Scheduler& scheduler, Lobby& connection, SocketGamemanager& requests,
+                 TableManagerHooks hooks, QObject* parent = nullptr);
+    ~TableManager() override;
+
+    // --- State ---------------------------------------------------------------------------------
+    // Rooms that have a tile, in the order they were added.
+    const QStringList& playingTableList() const { return playingTableList_; }
+    // The tiles, in the same order.
+    QList<MiniTable*> MiniTables() const;
+    QList<QObject*> tiles() const;
+    int tileCount() const { return int(tiles_.size()); }
+    int maxTableLimit() const { return maxTableLimit_; }
+    void SetMaxTableLimit(int limit);
+    bool touchLock() const { return touchLock_; }
+    bool panelShown() const { return panelShown_; }
+    bool addTableButtonShown() const { return addTableButtonShown_; }
+    double offsetX() const { return offsetX_; }
+
+    // --- Operations ----------------------------------------------------------------------------
+    // Shows the panel, lists the room, makes its tile (started, not selected) at the end of the
+    // row. It does not check the list or the limit: every caller checks first.
+    void AddMiniTable(const RoomsListing::Room& room);
+    // Destroys the first tile whose room id matches and drops its entry of the list.
+    void RemoveMiniTable(const QString& roomId);
+    // Destroys every tile and empties both lists (logout, forced logout).
+    void RemoveAllMiniTableData();
+    // A tile's record has that room id.
+    bool IsMiniTableExists(const QString& roomId) const;
+    // A tile's record is a tournament table of that tournament.
+    bool IsMiniTableTournamentExisted(const QString& tournamentId) const;
+    // The first tile whose room id matches, or null.
+    MiniTable* GetMiniTable(const QString& roomId) const;
+    MiniTable* GetMinitableByRoomId(const QString& roomId) const { return GetMiniTable(roomId); }
+    // Renames the first listed `roomId` and the record of every tile with that room; the
+    // tiles' own filter is left as it is.
+    void ReplaceMiniTableRoomId(const QString& roomId, const QString& newRoomId);
+    // Re-subscribes every tile whose record has that room id / every tile (after a reconnection).
+    void ReSubscribeMiniTables(const QString& roomId);
+    void ReSubscribeMiniTables();
+    // Selection frames.
+    void HighlightMiniTable(const QString& roomId);
+    void TableSelection(const QString& roomId);
+    Q_INVOKABLE void DeselectAllTableSelection();
+    // Anchors the row at the top left, `x` from the left edge.
+    void MiniTablePosition(double x);
+    // Shown while there are fewer tiles than maxTableLimit; HideAddTableButton hides it.
+    void ShowAddTableButton();
+    void HideAddTableButton();
+    // Switches the table screen to `room` (ignored while a switch runs).
+    void SwitchGameTable(const RoomsListing::Room& room);
+
+    // Used by the tiles.
+    Scheduler& scheduler() const { return scheduler_; }
+    Lobby& connection() const { return connection_; }
+    SocketGamemanager& requests() const { return requests_; }
+    QString OwnPlayerId() const;
+    // A tile was tapped: switch to its room unless the table screen already shows it.
+    void OnTileTapped(MiniTable& tile);
+    // A tile removes itself (its tournament ended, or its room merged into another tile).
+    void RemoveTile(MiniTable& tile);
+
+signals:
+    void changed();
+    void tilesChanged();
+
+private:
+    Scheduler::Sequence Switch(RoomsListing::Room room);
+    void RemoveAt(int index);
+    void SetTouchLock(bool on);
+
+    Scheduler& scheduler_;
+    Lobby& connection_;
+    SocketGamemanager& requests_;
+    TableManagerHooks hooks_;
+
+    QStringList playingTableList_;
+    std::vector<MiniTable*> tiles_; // children of this object
+    int maxTableLimit_ = kDefaultMaxTableLimit;
+    bool touchLock_ = false;
+    bool panelShown_ = false;
+    bool addTableButtonShown_ = false;
+    double offsetX_ = 0;
+};

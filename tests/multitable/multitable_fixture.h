@@ -1,0 +1,198 @@
+#pragma once
+// A multi-table manager on a real socket.io connection to the scripted game peer, with a
+// stand-in table screen and lobby that record what the manager asked of them, and the manual
+// clock. Events are pushed through the peer's "/control" namespace exactly as the server sends
+// them; Sync() waits until everything pushed so far has been delivered.
+#include "core/constants.h"
+#include "multitable/table_manager.h"
+#include "net/lobby.h"
+#include "net/socket_game_manager.h"
+#include "net/socketio/manager.h"
+#include "shell/ui_manager.h"
+#include "support/node_peer.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace multitable_test {
+
+using sio::test::NodePeer;
+
+inline RoomsListing::Room Room(const QString& id, const QString& nsp, bool tournament = false,
+                               const QString& tournamentId = {})
+{
+    RoomsListing::Room r;
+    r.roomId = id;
+    r.roomName = QStringLiteral("Table ") + id;
+    r.namespaceString = nsp;
+    r.isTournament = tournament;
+    r.tournamentId = tournamentId;
+    r.pokerGameFormat = tournament ? QStringLiteral("tournament") : QStringLiteral("cash");
+    r.pokerGameType = QStringLiteral("texas");
+    r.maxPlayers = 9;
+    r.smallBlind = 1;
+    r.bigBlind = 2;
+    return r;
+}
+
+// The table screen and the lobby as the manager sees them.
+struct Screens {
+    bool tableShown = false;
+    bool lobbyShown = true;
+    QString tableRoomId;
+    QStringList calls;
+};
+
+class MultiTable : public ::testing::Test {
+protected:
+    NodePeer peer;
+    std::unique_ptr<sio::Manager> control;
+    Scheduler clock{Scheduler::Clock::Manual};
+    UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
+    std::unique_ptr<Lobby> connection;
+    std::unique_ptr<SocketGamemanager> requests;
+    Screens screens;
+    std::unique_ptr<TableManager> manager;
+    int markers = 0;
+
+    static bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 15000); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(peer.start(QStringLiteral("game_peer.js"))) << peer.errorText().toStdString();
+        sio::Options o;
+        o.query = {{QStringLiteral("control"), QStringLiteral("1")}};
+        control = std::make_unique<sio::Manager>(peer.url(), o);
+        ASSERT_TRUE(WaitFor([&] { return control->socket(QStringLiteral("/control"))->connected(); }));
+
+        LobbyHooks h;
+        h.deviceId = [] { return QStringLiteral("dev-1"); };
+        ServerSettings server;
+        server.baseUrl = peer.url().toString();
+        connection = std::make_unique<Lobby>(ui, server, h);
+        RequestContext c;
+        c.playerId = [] { return QStringLiteral("me"); };
+        c.networkReachable = [] { return true; };
+        c.tableNamespace = [this] { return connection->SocketNamespace(); };
+        c.productName = QStringLiteral("Quillmark Poker");
+        requests = std::make_unique<SocketGamemanager>(*connection, c);
+        connection->SetRequests(requests.get());
+        connection->ConnectToSocket();
+        ASSERT_TRUE(WaitFor([&] { return connection->RootSocket()->connected(); }));
+        manager = std::make_unique<TableManager>(clock, *connection, *requests, Hooks());
+    }
+
+    void TearDown() override
+    {
+        manager.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        requests.reset();
+        connection.reset();
+        control.reset();
+        Constants::Poker::TableId.clear();
+    }
+
+    TableManagerHooks Hooks()
+    {
+        TableManagerHooks h;
+        h.ownPlayerId = [] { return QStringLiteral("me"); };
+        h.showLoader = [this](const QString& text) { screens.calls << QStringLiteral("loader '%1'").arg(text); };
+        h.tableScreenShown = [this] { return screens.tableShown; };
+        h.hideTableScreen = [this] {
+            screens.tableShown = false;
+            screens.calls << QStringLiteral("hide table");
+        };
+        h.showTableScreen = [this] {
+            screens.tableShown = true;
+            screens.calls << QStringLiteral("show table");
+        };
+        h.tableRoomId = [this] { return screens.tableRoomId; };
+        h.lobbyShown = [this] { return screens.lobbyShown; };
+        h.hideLobby = [this] {
+            screens.lobbyShown = false;
+            screens.calls << QStringLiteral("hide lobby");
+        };
+        h.setTableId = [this](const QString& id) {
+            Constants::Poker::TableId = id;
+            screens.calls << QStringLiteral("table id ") + id;
+        };
+        h.resetTableRoom = [this] {
+            screens.tableRoomId.clear();
+            screens.calls << QStringLiteral("reset room");
+        };
+        h.setRoomDataAndPlay = [this](const RoomsListing::Room& r) {
+            screens.tableRoomId = r.roomId;
+            screens.calls << QStringLiteral("play ") + r.roomId;
+        };
+        return h;
+    }
+
+    // Adds a tile and waits until its namespace is joined, so that pushes reach it.
+    MiniTable* Add(const RoomsListing::Room& room)
+    {
+        manager->AddMiniTable(room);
+        MiniTable* tile = manager->MiniTables().last();
+        EXPECT_NE(tile->_MiniSelectTableSocket(), nullptr);
+        if (tile->_MiniSelectTableSocket())
+            EXPECT_TRUE(WaitFor([&] { return tile->_MiniSelectTableSocket()->connected(); }));
+        return tile;
+    }
+
+    QJsonArray Ask(const QString& event, QJsonArray args = {})
+    {
+        QJsonArray answer;
+        bool done = false;
+        control->socket(QStringLiteral("/control"))->emitEvent(event, args, [&](const QJsonArray& a) {
+            answer = a;
+            done = true;
+        });
+        EXPECT_TRUE(WaitFor([&] { return done; })) << event.toStdString();
+        return answer;
+    }
+
+    // Pushes one event with one object to every client socket of the namespace ("/room_1").
+    void Push(const QString& nsp, const QString& event, const QString& objectJson)
+    {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(objectJson.toUtf8(), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << objectJson.toStdString();
+        Ask(QStringLiteral("push"), QJsonArray{nsp, event, doc.object()});
+    }
+
+    // Waits until every event pushed so far on the namespace has been handled: events of one
+    // namespace arrive in order, so a marker pushed last arrives last.
+    void Sync(const QString& nsp)
+    {
+        sio::Socket* socket = connection->socketManager()->socket(nsp);
+        int seen = 0;
+        const auto id = socket->on(QStringLiteral("TestMarker"), [&](const QJsonArray&) { ++seen; });
+        Push(nsp, QStringLiteral("TestMarker"), QStringLiteral("{}"));
+        EXPECT_TRUE(WaitFor([&] { return seen > 0; })) << nsp.toStdString();
+        socket->off(id);
+    }
+
+    QStringList Frames()
+    {
+        QStringList out;
+        for (const QJsonValue& v : Ask(QStringLiteral("frames")).at(0).toArray())
+            out << v.toString();
+        return out;
+    }
+
+    // Which of a tile's card views are shown, as "1100".
+    static QString ShownCards(const MiniTable& tile)
+    {
+        QString out;
+        for (const auto& view : tile.Cards)
+            out += view->shown() ? u'1' : u'0';
+        return out;
+    }
+};
+
+} // namespace multitable_test
