@@ -1,0 +1,1007 @@
+#include "table/table_hand.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/cards.h"
+#include "core/constants.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "core/vocabulary.h"
+#include "table/table_layout.h"
+
+namespace {
+
+// The dealer picture's rotation (start of every dealt card) and the rotation of a seat's card
+// views as they land, in degrees.
+constexpr double kDealerCardAngle = 180.0;
+constexpr std::array<double, 4> kSeatCardAngles = {-6.0, 6.0, -6.0, 6.0};
+// The chips label sits under the avatar of a seat.
+constexpr QPointF kChipsLabelOffset{0, 38};
+// The total pot label, under the community cards.
+constexpr QPointF kTotalPotPoint{640, 392};
+
+QString Compact(const QJsonArray& packet)
+{
+    return QString::fromUtf8(QJsonDocument(packet).toJson(QJsonDocument::Compact));
+}
+
+bool SameRecord(const PlayerSidePot& a, const PlayerSidePot& b)
+{
+    if (a.mainPot != b.mainPot || a.sidePot.size() != b.sidePot.size())
+        return false;
+    for (qsizetype i = 0; i < a.sidePot.size(); ++i) {
+        const auto& x = a.sidePot[i];
+        const auto& y = b.sidePot[i];
+        if (x.sidePotAmount != y.sidePotAmount || x.sidePotPlayerSeatIndex != y.sidePotPlayerSeatIndex ||
+            x.sidePotPlayerID != y.sidePotPlayerID)
+            return false;
+    }
+    return true;
+}
+
+// Progress of a flight that began at `begin` and lasts `seconds`, in [0, 1]. A frame that
+// falls within a rounding error of the end counts as the end.
+double Progress(double now, double begin, double seconds)
+{
+    if (!(seconds > 0))
+        return 1.0;
+    const double a = (now - begin) / seconds;
+    return a >= 1.0 - 1e-9 ? 1.0 : std::max(a, 0.0);
+}
+
+// A dealt card lands in view r+1 (r of 3 or more: view 4).
+int CardViewOf(int r) { return std::min(r, 3); }
+
+} // namespace
+
+const QStringList& TableHand::Events()
+{
+    static const QStringList events = {
+        QStringLiteral("GameStarted"),
+        QStringLiteral("OnGameBoot"),
+        QStringLiteral("OnPlayersCardsDistribution"),
+        QStringLiteral("OnPlayerCards"),
+        QStringLiteral("OnSubscibePlayersCards"),
+        QStringLiteral("PlayerAction"),
+        QStringLiteral("RoundComplete"),
+        QStringLiteral("GameFinished"),
+        QStringLiteral("GameFinishedPlayersCards"),
+        QStringLiteral("ResetGame"),
+        QStringLiteral("RevertPoint"),
+        QStringLiteral("RevertPointFolded"),
+        QStringLiteral("OnTurnTimer"),
+    };
+    return events;
+}
+
+TableHand::TableHand(GamePanel& panel, Scheduler& scheduler, TableHandHooks hooks, QObject* parent)
+    : QObject(parent), panel_(panel), scheduler_(scheduler), hooks_(std::move(hooks))
+{
+    Register(QStringLiteral("GameStarted"), &TableHand::OnGameStarted);
+    Register(QStringLiteral("OnGameBoot"), &TableHand::OnGameBootReceived);
+    Register(QStringLiteral("OnPlayersCardsDistribution"), &TableHand::OnPlayersCardsDistributionReceived);
+    Register(QStringLiteral("OnPlayerCards"), &TableHand::OnPlayerCardsReceived);
+    Register(QStringLiteral("OnSubscibePlayersCards"), &TableHand::OnSubscibePlayersCardsReceived);
+    Register(QStringLiteral("PlayerAction"), &TableHand::OnPlayerActionReceived);
+    Register(QStringLiteral("RoundComplete"), &TableHand::OnRoundComplete);
+    Register(QStringLiteral("GameFinished"), &TableHand::OnGameFinished);
+    Register(QStringLiteral("GameFinishedPlayersCards"), &TableHand::OnGameFinishedPlayersCardsReceived);
+    Register(QStringLiteral("ResetGame"), &TableHand::OnPokerResetGame);
+    Register(QStringLiteral("RevertPoint"), &TableHand::OnRevertPointReceived);
+    Register(QStringLiteral("RevertPointFolded"), &TableHand::OnRevertPointFoldedReceived);
+    Register(QStringLiteral("OnTurnTimer"), &TableHand::OnTurnTimerRecieved);
+
+    // Each seat view sends its bet into the pot through this table's flight.
+    QPointer<TableHand> self(this);
+    for (auto& seat : panel_.seats()->GamePlayers)
+        seat->transferBetAmountToPot = [self](PokerPlayer& s, double total) {
+            if (self)
+                self->TransferBetAmountToPot(s, total);
+            else
+                s.SetBetAmount(0);
+        };
+
+    // Showing the screen starts with empty pots; records the table screen sets by itself (the
+    // room snapshot, the player list) are drawn when it reports a change.
+    connect(&panel_, &Screen::shownChanged, this, [this] {
+        if (panel_.shown())
+            ResetPots();
+    });
+    connect(&panel_, &GamePanel::changed, this, &TableHand::RedrawIfChanged);
+    connect(panel_.seats(), &TableSeats::changed, this, &TableHand::RedrawIfChanged);
+    DrawPots();
+}
+
+TableHand::~TableHand() = default;
+
+void TableHand::Register(const QString& event, void (TableHand::*handler)(const QJsonArray&))
+{
+    QPointer<TableHand> self(this);
+    panel_.SetEventHandler(event, [self, handler](const QJsonArray& packet) {
+        if (self)
+            (self->*handler)(packet);
+    });
+}
+
+void TableHand::Failed(const QString& operation, const QString& detail)
+{
+    Log::Error(operation, detail);
+    if (hooks_.showMessage)
+        hooks_.showMessage(kSomethingWentWrong);
+}
+
+void TableHand::Play(HandSound sound)
+{
+    if (hooks_.playSound)
+        hooks_.playSound(sound);
+}
+
+int TableHand::SlotOf(const PokerPlayer* seat) const
+{
+    const auto& seats = panel_.seats()->GamePlayers;
+    for (size_t i = 0; i < seats.size(); ++i)
+        if (seats[i].get() == seat)
+            return int(i);
+    return -1;
+}
+
+PokerPlayer* TableHand::ShownSeat(const QString& playerId) const
+{
+    if (playerId.isEmpty())
+        return nullptr;
+    return panel_.seats()->GetPlayerById(playerId);
+}
+
+bool TableHand::IsTexas() const { return panel_.currentRoomData.pokerGameType == u"texas"; }
+bool TableHand::IsOmaha() const { return panel_.currentRoomData.pokerGameType == u"omaha"; }
+
+bool TableHand::IsTournament() const
+{
+    const auto& room = panel_.currentRoomData;
+    return room.isTournament || room.pokerGameFormat == u"tournament" || room.pokerGameFormat == u"sng";
+}
+
+void TableHand::HidePanels()
+{
+    if (hooks_.hideBetPanel)
+        hooks_.hideBetPanel();
+    if (hooks_.hidePreBetPanel)
+        hooks_.hidePreBetPanel();
+}
+
+void TableHand::ClearPreSelections()
+{
+    if (hooks_.clearPreSelections)
+        hooks_.clearPreSelections();
+}
+
+QPointF TableHand::ChipsLabelPoint(int slot) const
+{
+    return TableLayout::SeatCentre(slot, GamePanel::kSeatCount) + kChipsLabelOffset;
+}
+
+QPointF TableHand::SeatCardPoint(int slot, int i, bool own) const
+{
+    const PokerPlayer* seat = panel_.seats()->seatView(slot);
+    const QPointF centre = TableLayout::SeatCentre(slot, GamePanel::kSeatCount);
+    if (!seat)
+        return centre;
+    // The seat's card layout is in its own units with y upwards.
+    const QPointF local = own ? seat->cardPoint(i) : seat->hiddenCardPoint(i);
+    return centre + QPointF(local.x(), -local.y());
+}
+
+QPointF TableHand::mainPotPoint() const { return TableLayout::kMainPot; }
+QPointF TableHand::totalPotPoint() const { return kTotalPotPoint; }
+
+// --- New hand, dealer and blinds -----------------------------------------------------------------
+
+void TableHand::OnGameStarted(const QJsonArray& packet)
+{
+    // Read by key; an unreadable record is ignored.
+    if (packet.isEmpty() || !packet.last().isObject())
+        return;
+    const QJsonObject record = packet.last().toObject();
+    const auto text = [&record](const char* key) { return record.value(QLatin1String(key)); };
+    if (text("gameId").isString()) {
+        Constants::Poker::GameId = text("gameId").toString();
+        panel_.GameId = Constants::Poker::GameId;
+    }
+    Constants::Poker::GameNumber = text("gameNumber").toString();
+    panel_.showBetPanel = false;
+    panel_.SetGameName(Constants::Poker::GameNumber);
+    if (text("previousGameId").isString())
+        panel_.PreviousGameId = text("previousGameId").toString();
+    if (text("previousGameNumber").isString())
+        panel_.SetPreviousGameNumber(text("previousGameNumber").toString());
+}
+
+void TableHand::OnGameBootReceived(const QJsonArray& packet)
+{
+    const auto decoded = Json::DecodePacket<GameBoot>(packet);
+    if (!decoded.ok()) {
+        Failed(QStringLiteral("OnGameBootReceived"), decoded.error());
+        return;
+    }
+    const GameBoot& boot = decoded.value();
+    panel_.SetTotalTablePotAmount(boot.totalTablePotAmount);
+    for (auto& seat : panel_.seats()->GamePlayers) {
+        if (seat->PlayerId().isEmpty())
+            continue;
+        const bool dealer = seat->PlayerId() == boot.dealerPlayerId;
+        seat->SetDealer(dealer);
+        seat->SetDealerShown(dealer);
+        if (seat->PlayerId() == boot.smallBlindPlayerId) {
+            seat->SetBetAmount(boot.smallBlindChips);
+            seat->SetBuyInAmount(boot.smallBlindPlayerChips);
+        }
+        if (seat->PlayerId() == boot.bigBlindPlayerId) {
+            seat->SetBetAmount(boot.bigBlindChips);
+            seat->SetBuyInAmount(boot.bigBlindPlayerChips);
+        }
+    }
+    const PokerPlayer* own = panel_.seats()->GetOwnPlayer();
+    for (const auto& entry : boot.bigBlindPlayerList) {
+        if (PokerPlayer* seat = ShownSeat(entry.playerId)) {
+            seat->SetBetAmount(entry.chips);
+            seat->SetBuyInAmount(entry.playerChips);
+        }
+        if (own && entry.playerId == own->PlayerId()) {
+            panel_.WaitForBigBlindCheckbox = false;
+            emit panel_.changed();
+        }
+    }
+}
+
+// --- Dealing -----------------------------------------------------------------------------------
+
+void TableHand::OnPlayersCardsDistributionReceived(const QJsonArray& packet)
+{
+    const auto decoded = Json::DecodePacket<PlayerCardsAll>(packet);
+    if (!decoded.ok()) {
+        Failed(QStringLiteral("OnPlayersCardsDistributionReceived"), decoded.error());
+        return;
+    }
+    for (const auto& entry : decoded.value().playersCards) {
+        PokerPlayer* seat = ShownSeat(entry.playerId);
+        if (!seat)
+            continue;
+        seat->SetStatus(PlayerStatus::Playing);
+        auto info = seat->playerInfo();
+        info.status = QStringLiteral("Playing");
+        seat->SetPlayerInfo(info);
+        seat->SetCards(entry.cards);
+        seat->ResetImageAllHiddenCards();
+        seat->CloseAllHiddenCards();
+        seat->CloseAllOpenCards();
+    }
+    DistributeCards(decoded.value().playersCards);
+}
+
+void TableHand::DistributeCards(const QList<PlayerCards>& playersCards)
+{
+    scheduler_.Run(&panel_, DealSequence(playersCards));
+}
+
+Scheduler::Sequence TableHand::DealSequence(QList<PlayerCards> playersCards)
+{
+    co_await Scheduler::NextFrame{};
+    const int cardsPerPlayer = IsTexas() ? 2 : 4;
+    const QString ownId = [this] {
+        const PokerPlayer* own = panel_.seats()->GetOwnPlayer();
+        return own ? own->PlayerId() : QString();
+    }();
+    for (int r = 0; r < cardsPerPlayer; ++r) {
+        for (const auto& entry : playersCards) {
+            PokerPlayer* seat = ShownSeat(entry.playerId);
+            if (!seat || seat->status() != PlayerStatus::Playing)
+                continue;
+            if (seat->playerInfo().idealPlayer && !IsTournament())
+                continue;
+            const int slot = SlotOf(seat);
+            const bool own = !ownId.isEmpty() && seat->PlayerId() == ownId;
+            const int view = CardViewOf(r);
+            TransientObjects::Item card;
+            card.kind = TransientObjects::Kind::Card;
+            card.pos = TableLayout::kDealer;
+            card.source = Cards::ImageSource(CardImage{});
+            card.angle = kDealerCardAngle;
+            const int id = panel_.transient()->Add(card);
+            // The flight belongs to the transient list: a reset removes the card and stops it.
+            scheduler_.Run(panel_.transient(), DealtCardFlight(QPointer<PokerPlayer>(seat), id, r,
+                                                               SeatCardPoint(slot, view, own),
+                                                               kSeatCardAngles[size_t(view)]));
+            Play(HandSound::CardDealt);
+            co_await Scheduler::Wait{kDealGapSeconds};
+        }
+    }
+}
+
+Scheduler::Sequence TableHand::DealtCardFlight(QPointer<PokerPlayer> seat, int card, int r, QPointF to, double toAngle)
+{
+    TransientObjects& objects = *panel_.transient();
+    const TransientObjects::Item start = objects.Get(card);
+    const double begin = scheduler_.Now();
+    for (;;) {
+        if (!objects.Exists(card))
+            co_return;
+        const double a = Progress(scheduler_.Now(), begin, kDealFlightSeconds);
+        TransientObjects::Item item = objects.Get(card);
+        item.pos = start.pos + (to - start.pos) * a;
+        item.angle = start.angle + (toAngle - start.angle) * a;
+        objects.Update(card, item);
+        if (a >= 1.0)
+            break;
+        co_await Scheduler::NextFrame{};
+    }
+    objects.Remove(card);
+    if (!seat)
+        co_return;
+    if (seat->status() == PlayerStatus::Waiting) {
+        // The player left the hand while the card was in the air.
+        seat->CloseAllOpenCards();
+        seat->CloseAllHiddenCards();
+        seat->CloseShowCards();
+        co_return;
+    }
+    if (r > 3)
+        co_return;
+    const PokerPlayer* own = panel_.seats()->GetOwnPlayer();
+    PokerCard& view = own == seat.data() ? seat->Card(r) : seat->HiddenCard(r);
+    view.SetShown(true);
+}
+
+void TableHand::OnPlayerCardsReceived(const QJsonArray& packet)
+{
+    const auto decoded = Json::DecodePacket<PlayerCards>(packet);
+    if (!decoded.ok()) {
+        Failed(QStringLiteral("OnPlayerCardsReceived"), decoded.error());
+        return;
+    }
+    const PlayerCards& record = decoded.value();
+    PokerPlayer* own = panel_.seats()->GetOwnPlayer();
+    if (!own || own->PlayerId().isEmpty() || record.playerId != own->PlayerId() || record.cards.isEmpty())
+        return;
+    own->SetCards(record.cards);
+    own->CloseAllHiddenCards();
+    const int views = IsOmaha() ? 4 : 2;
+    for (int i = 0; i < views && i < record.cards.size(); ++i) {
+        PokerCard& view = own->Card(i);
+        view.SetShown(true);
+        const bool drawn = record.flipAnimation ? view.PlayAnimation(record.cards[i])
+                                                : view.DisplayCardWithoutAnimation(record.cards[i]);
+        if (!drawn) {
+            Failed(QStringLiteral("OnPlayerCardsReceived"), QStringLiteral("bad card code ") + record.cards[i]);
+            return;
+        }
+    }
+}
+
+void TableHand::OnSubscibePlayersCardsReceived(const QJsonArray& packet)
+{
+    const auto decoded = Json::DecodePacket<PlayerCardsAll>(packet);
+    if (!decoded.ok()) {
+        Failed(QStringLiteral("OnSubscibePlayersCardsReceived"), decoded.error());
+        return;
+    }
+    const int views = IsOmaha() ? 4 : 2;
+    for (const auto& entry : decoded.value().playersCards) {
+        PokerPlayer* seat = ShownSeat(entry.playerId);
+        if (!seat)
+            continue;
+        seat->SetStatus(PlayerStatus::Playing);
+        auto info = seat->playerInfo();
+        info.status = QStringLiteral("Playing");
+        seat->SetPlayerInfo(info);
+        seat->SetCards({});
+        seat->ResetImageAllHiddenCards();
+        for (int i = 0; i < views; ++i)
+            seat->HiddenCard(i).SetShown(true);
+        seat->CloseAllOpenCards();
+    }
+}
+
+// --- Actions -----------------------------------------------------------------------------------
+
+void TableHand::OnPlayerActionReceived(const QJsonArray& packet)
+{
+    const auto decoded = Json::DecodePacket<PlayerAction>(packet);
+    if (!decoded.ok())
+        return; // an unreadable action is ignored
+    const PlayerAction& record = decoded.value();
+    const bool hasAction = packet.last().toObject().value(QStringLiteral("action")).isObject();
+    panel_.showBetPanel = false;
+    PerformPlayerAction(record, hasAction);
+    panel_.SetTotalTablePotAmount(record.totalTablePotAmount);
+    const PokerPlayer* own = panel_.seats()->GetOwnPlayer();
+    if (own && !own->PlayerId().isEmpty() && record.action.playerId == own->PlayerId() && hooks_.resetToggles)
+        hooks_.resetToggles();
+}
+
+void TableHand::PerformPlayerAction(const PlayerAction& record, bool hasAction)
+{
+    if (!hasAction)
+        return;
+    const PlayerAction::PA& action = record.action;
+    PokerPlayer* seat = ShownSeat(action.playerId);
+    if (!seat)
+        return;
+    const int slot = SlotOf(seat);
+
+    // Chips fly from the stack to the bet marker only when the seat already has a bet.
+    if (seat->BetAmount() > 0 && action.betAmount > 0) {
+        TransientObjects::Item chips;
+        chips.kind = TransientObjects::Kind::Chips;
+        chips.pos = ChipsLabelPoint(slot);
+        chips.text = MyExtension::ConvertToCommaSeparatedValue(action.betAmount);
+        const int id = panel_.transient()->Add(chips);
+        scheduler_.Run(panel_.transient(), BetChipsFlight(id, TableLayout::BetMarker(slot, GamePanel::kSeatCount)));
+    }
+
+    switch (PokerPlayerAction(action.action)) {
+    case PokerPlayerAction::SmallBlind: seat->PlayerActionAnimation(QStringLiteral("SMALL BLIND")); break;
+    case PokerPlayerAction::BigBlind: seat->PlayerActionAnimation(QStringLiteral("BIG BLIND")); break;
+    case PokerPlayerAction::Check:
+        seat->PlayerActionAnimation(QStringLiteral("CHECK"));
+        Play(HandSound::Check);
+        break;
+    case PokerPlayerAction::Bet:
+        if (action.betAmount > 0) {
+            seat->PlayerActionAnimation(QStringLiteral("RAISE"));
+            Play(HandSound::Raise);
+        }
+        break;
+    case PokerPlayerAction::Call:
+        if (action.betAmount != 0) {
+            seat->PlayerActionAnimation(QStringLiteral("CALL"));
+            Play(HandSound::Call);
+        } else {
+            seat->PlayerActionAnimation(QStringLiteral("CHECK"));
+            Play(HandSound::Check);
+        }
+        break;
+    case PokerPlayerAction::Fold:
+        seat->PlayerActionAnimation(QStringLiteral("FOLD"));
+        Play(HandSound::Fold);
+        break;
+    case PokerPlayerAction::Allin: seat->PlayerActionAnimation(QStringLiteral("ALL IN")); break;
+    default: break;
+    }
+
+    seat->SetBetAmount(action.totalBetAmount);
+    seat->SetBuyInAmount(record.playerBuyIn);
+    seat->SetLastActionPerformed(action.action, action.betAmount, action.hasRaised);
+
+    auto info = seat->playerInfo();
+    if (action.action == int(PokerPlayerAction::Allin)) {
+        seat->SetStatus(PlayerStatus::Allin);
+        info.status = QStringLiteral("Allin");
+        seat->SetPlayerInfo(info);
+    } else if (action.action == int(PokerPlayerAction::Fold)) {
+        seat->PlayerActionAnimation(QStringLiteral("Fold"));
+        info.status = QStringLiteral("Fold");
+        seat->SetPlayerInfo(info);
+        seat->SetStatus(PlayerStatus::Fold);
+        seat->MoveCardsToDealer();
+    }
+}
+
+Scheduler::Sequence TableHand::BetChipsFlight(int chips, QPointF to)
+{
+    TransientObjects& objects = *panel_.transient();
+    const QPointF from = objects.Get(chips).pos;
+    const double begin = scheduler_.Now();
+    while (objects.Exists(chips)) {
+        const double a = Progress(scheduler_.Now(), begin, kBetChipsFlightSeconds);
+        objects.Move(chips, from + (to - from) * a);
+        if (Progress(scheduler_.Now(), begin, kBetChipsLifeSeconds) >= 1.0) {
+            objects.Remove(chips);
+            co_return;
+        }
+        co_await Scheduler::NextFrame{};
+    }
+}
+
+// --- Rounds ------------------------------------------------------------------------------------
+
+void TableHand::OnRoundComplete(const QJsonArray& packet)
+{
+    const auto decoded = Json::DecodePacket<RoundComplete>(packet);
+    if (!decoded.ok())
+        return; // an unreadable round end is ignored
+    const RoundComplete& record = decoded.value();
+    // Only this room: an empty room id does not pass here.
+    if (record.roomId.isEmpty() || record.roomId != panel_.currentRoomData.roomId)
+        return;
+    if (hooks_.hidePreBetPanel)
+        hooks_.hidePreBetPanel();
+    DistributeTableCards(record.cards);
+    panel_.showBetPanel = false;
+    ClearPreSelections();
+    HidePanels();
+    const PlayerSidePot pots = record.PlayerSidePot;
+    QPointer<TableHand> self(this);
+    scheduler_.After(&panel_, kPotRedrawDelaySeconds, [self, pots] {
+        if (self)
+            self->SetSidePotAmountNew(pots);
+    });
+}
+
+void TableHand::DistributeTableCards(const QStringList& cards)
+{
+    scheduler_.Run(&panel_, TableCardsSequence(cards));
+}
+
+Scheduler::Sequence TableHand::TableCardsSequence(QStringList cards)
+{
+    const int n = int(std::min<qsizetype>(cards.size(), qsizetype(panel_.TableCards.size())));
+    const int atOnce = cards.size() == 4 ? 3 : cards.size() == 5 ? 4 : 0;
+    for (int i = 0; i < atOnce; ++i)
+        panel_.TableCards[size_t(i)]->SetShown(true);
+
+    TransientObjects& objects = *panel_.transient();
+    for (int i = 0; i < n; ++i) {
+        PokerCard& view = *panel_.TableCards[size_t(i)];
+        if (view.shown()) {
+            if (!view.DisplayCardWithoutAnimation(cards[i]))
+                Log::Error(u"DistributeTableCards", QStringLiteral("bad card code ") + cards[i]);
+            continue;
+        }
+        TransientObjects::Item card;
+        card.kind = TransientObjects::Kind::Card;
+        card.pos = TableLayout::kDealer;
+        card.source = Cards::ImageSource(CardImage{});
+        card.scale = 0;
+        const int id = objects.Add(card);
+        const QPointF to = TableLayout::CommunityCard(i);
+        const double begin = scheduler_.Now();
+        for (;;) {
+            if (!objects.Exists(id))
+                co_return; // the table was cleared meanwhile
+            const double a = Progress(scheduler_.Now(), begin, kCommunityFlightSeconds);
+            TransientObjects::Item item = objects.Get(id);
+            item.pos = TableLayout::kDealer + (to - TableLayout::kDealer) * a;
+            item.scale = a;
+            objects.Update(id, item);
+            if (a >= 1.0)
+                break;
+            co_await Scheduler::NextFrame{};
+        }
+        objects.Remove(id);
+        Play(HandSound::CardDealt);
+        view.SetShown(true);
+        if (!view.PlayAnimation(cards[i]))
+            Log::Error(u"DistributeTableCards", QStringLiteral("bad card code ") + cards[i]);
+    }
+}
+
+void TableHand::TransferBetAmountToPot(PokerPlayer& seat, double totalPotAmount)
+{
+    const int slot = SlotOf(&seat);
+    if (slot < 0) {
+        seat.SetBetAmount(0);
+        return;
+    }
+    TransientObjects::Item chips;
+    chips.kind = TransientObjects::Kind::Chips;
+    chips.pos = TableLayout::BetMarker(slot, GamePanel::kSeatCount);
+    chips.text = MyExtension::ConvertToCommaSeparatedValue(seat.BetAmount());
+    const int id = panel_.transient()->Add(chips);
+    seat.SetBetAmount(0);
+    scheduler_.Run(&panel_, BetToPotFlight(QPointer<PokerPlayer>(&seat), id, TableLayout::kMainPot, totalPotAmount));
+}
+
+Scheduler::Sequence TableHand::BetToPotFlight(QPointer<PokerPlayer>, int chips, QPointF to, double totalPotAmount)
+{
+    TransientObjects& objects = *panel_.transient();
+    const QPointF from = objects.Get(chips).pos;
+    const double begin = scheduler_.Now();
+    for (;;) {
+        const double p = Progress(scheduler_.Now(), begin, kPotFlightSeconds);
+        objects.Move(chips, from + (to - from) * p);
+        if (p >= 1.0)
+            break;
+        co_await Scheduler::NextFrame{};
+    }
+    Play(HandSound::ChipsToPot);
+    // The main pot is noted without a redraw: the round's pot record follows shortly.
+    panel_.SidePotAmountNew.mainPot = totalPotAmount;
+    drawn_.mainPot = totalPotAmount;
+    if (objects.Exists(chips)) {
+        TransientObjects::Item item = objects.Get(chips);
+        item.scale = 0;
+        objects.Update(chips, item);
+    }
+    co_await Scheduler::Wait{kBetToPotShrinkSeconds};
+    objects.Remove(chips);
+}
+
+// --- End of the hand ---------------------------------------------------------------------------
+
+void TableHand::OnGameFinished(const QJsonArray& packet)
+{
+    const auto decoded = Json::DecodePacket<PokerGameWinner>(packet);
+    if (!decoded.ok())
+        return; // an unreadable result is ignored
+    const PokerGameWinner& record = decoded.value();
+    HidePanels();
+    DisplayWinningAnimation(record);
+    ClearPreSelections();
+    panel_.PreviousGameId = record.previousGameId;
+    panel_.SetPreviousGameNumber(record.previousGameNumber);
+}
+
+void TableHand::OnGameFinishedPlayersCardsReceived(const QJsonArray& packet)
+{
+    const auto decoded = Json::DecodePacket<PlayerCardsAll>(packet);
+    if (!decoded.ok()) {
+        Failed(QStringLiteral("OnGameFinishedPlayersCardsReceived"), decoded.error());
+        return;
+    }
+    const int views = IsOmaha() ? 4 : 2;
+    for (const auto& entry : decoded.value().playersCards) {
+        PokerPlayer* seat = ShownSeat(entry.playerId);
+        if (!seat)
+            continue;
+        seat->SetCards(entry.cards);
+        seat->CloseAllHiddenCards();
+        for (int i = 0; i < views && i < entry.cards.size(); ++i) {
+            PokerCard& view = seat->Card(i);
+            view.SetShown(true);
+            if (!view.PlayAnimation(entry.cards[i])) {
+                Failed(QStringLiteral("OnGameFinishedPlayersCardsReceived"),
+                       QStringLiteral("bad card code ") + entry.cards[i]);
+                return;
+            }
+        }
+    }
+}
+
+void TableHand::OnRevertPointReceived(const QJsonArray& packet)
+{
+    if (hooks_.hideLoader)
+        hooks_.hideLoader();
+    const auto decoded = Json::DecodePacket<PokerGameWinner::Wnr>(packet);
+    if (!decoded.ok()) {
+        Failed(QStringLiteral("OnRevertPointReceived"), decoded.error());
+        return;
+    }
+    const auto& record = decoded.value();
+    PokerPlayer* seat = ShownSeat(record.playerId);
+    if (!seat)
+        return;
+    PlayerSidePot pots = panel_.SidePotAmountNew;
+    pots.mainPot -= record.amount;
+    SetSidePotAmountNew(pots);
+    panel_.SetTotalTablePotAmount(panel_.TotalTablePotAmount - record.amount);
+    seat->SetBuyInAmount(record.chips);
+}
+
+void TableHand::OnRevertPointFoldedReceived(const QJsonArray& packet)
+{
+    if (hooks_.hideLoader)
+        hooks_.hideLoader();
+    const auto decoded = Json::DecodePacket<PokerGameWinner::Wnr>(packet);
+    if (!decoded.ok()) {
+        Failed(QStringLiteral("OnRevertPointFoldedReceived"), decoded.error());
+        return;
+    }
+    const auto& record = decoded.value();
+    PlayerSidePot pots = panel_.SidePotAmountNew;
+    pots.mainPot -= record.amount;
+    SetSidePotAmountNew(pots);
+    panel_.SetTotalTablePotAmount(0);
+
+    PokerPlayer* seat = ShownSeat(record.playerId);
+    if (!seat)
+        return;
+    TransientObjects::Item chips;
+    chips.kind = TransientObjects::Kind::Chips;
+    chips.pos = TableLayout::kMainPot;
+    chips.text = MyExtension::PlainNumber(record.amount);
+    const int id = panel_.transient()->Add(chips);
+    Play(HandSound::ChipsFromPot);
+    scheduler_.Run(&panel_, ReturnedPotFlight(QPointer<PokerPlayer>(seat), id, ChipsLabelPoint(SlotOf(seat)), record.chips));
+}
+
+Scheduler::Sequence TableHand::ReturnedPotFlight(QPointer<PokerPlayer> seat, int chips, QPointF to, double chipsAfter)
+{
+    TransientObjects& objects = *panel_.transient();
+    const QPointF from = objects.Get(chips).pos;
+    const double begin = scheduler_.Now();
+    for (;;) {
+        const double p = Progress(scheduler_.Now(), begin, kPotFlightSeconds);
+        objects.Move(chips, from + (to - from) * p);
+        if (p >= 1.0)
+            break;
+        co_await Scheduler::NextFrame{};
+    }
+    objects.Remove(chips);
+    if (seat)
+        seat->SetBuyInAmount(chipsAfter);
+}
+
+void TableHand::OnPokerResetGame(const QJsonArray& packet)
+{
+    // Errors here are ignored silently: the next hand's events rebuild the table anyway.
+    const auto decoded = Json::DecodePacket<ResetGame>(packet);
+    if (!decoded.ok())
+        return;
+    panel_.DestroyInstantiatedObjects();
+    panel_.ResetTableCards();
+    ResetPots();
+    if (hooks_.resetToggles)
+        hooks_.resetToggles();
+    if (hooks_.hidePreBetPanel)
+        hooks_.hidePreBetPanel();
+}
+
+void TableHand::ResetMatchedTableCards()
+{
+    for (auto& card : panel_.TableCards)
+        card->SetOpacity(1);
+}
+
+// --- Turns -------------------------------------------------------------------------------------
+
+void TableHand::OnTurnTimerRecieved(const QJsonArray& packet)
+{
+    const auto decoded = Json::DecodePacket<OnTurnTimer>(packet);
+    if (!decoded.ok()) {
+        Log::Error(u"OnTurnTimerRecieved", decoded.error()); // nothing is shown to the player
+        return;
+    }
+    const OnTurnTimer& turn = decoded.value();
+    PokerPlayer* seat = ShownSeat(turn.playerId);
+    if (!seat)
+        return;
+    seat->OpenTimer();
+    seat->StartTimer(turn.timer, turn.maxTimer);
+
+    PokerPlayer* own = panel_.seats()->GetOwnPlayer();
+    if (own == seat) {
+        if (turn.timer <= kAttentionSeconds)
+            Play(HandSound::Attention);
+        if (!panel_.showBetPanel) {
+            Log::Debug(QStringLiteral("---------- OnTurnTimerRecieved ---------- ") + Compact(packet));
+            panel_.showBetPanel = true;
+            if (hooks_.openBetPanel)
+                hooks_.openBetPanel(turn);
+        }
+    } else {
+        if (hooks_.hideBetPanel)
+            hooks_.hideBetPanel();
+        if (own && own->status() == PlayerStatus::Playing && !panel_.iAmBackShown() && hooks_.showPreBetPanel)
+            hooks_.showPreBetPanel();
+    }
+    ApplySitOutRule();
+}
+
+void TableHand::ApplySitOutRule()
+{
+    const bool betPanelShown = hooks_.betPanelShown ? hooks_.betPanelShown() : panel_.showBetPanel;
+    const bool hide = !panel_.seats()->HasJoin || IsTournament() || betPanelShown || panel_.WaitForBigBlindCheckbox;
+    if (hooks_.setSitOutTogglesShown)
+        hooks_.setSitOutTogglesShown(!hide);
+}
+
+// --- Pots --------------------------------------------------------------------------------------
+
+double TableHand::RoundPotAmount(double amount)
+{
+    if (!std::isfinite(amount))
+        return amount;
+    // The default rounding mode rounds halves to the even neighbour.
+    return std::nearbyint(amount * 100.0) / 100.0;
+}
+
+void TableHand::SetSidePotAmountNew(const PlayerSidePot& pots)
+{
+    panel_.SidePotAmountNew = pots;
+    DrawPots();
+}
+
+void TableHand::ResetPots()
+{
+    panel_.SetTotalTablePotAmount(0);
+    SetSidePotAmountNew(PlayerSidePot{});
+}
+
+void TableHand::RedrawIfChanged()
+{
+    if (!SameRecord(panel_.SidePotAmountNew, drawn_))
+        DrawPots();
+}
+
+void TableHand::DrawPots()
+{
+    PlayerSidePot& pots = panel_.SidePotAmountNew;
+    if (!pots.sidePot.isEmpty()) {
+        for (auto& entry : pots.sidePot) {
+            entry.sidePotAmount = RoundPotAmount(entry.sidePotAmount);
+            const int slot = entry.sidePotPlayerSeatIndex;
+            if (slot < 0 || slot >= int(sideLabels_.size()))
+                continue; // not a view slot: not drawn
+            SidePotLabel& label = sideLabels_[size_t(slot)];
+            if (!(entry.sidePotAmount > 0)) {
+                label.text = QStringLiteral("0");
+                label.shown = false;
+            } else {
+                label.text = entry.sidePotAmount < 1 ? MyExtension::PlainNumber(entry.sidePotAmount)
+                                                     : MyExtension::FormatNumberUS(entry.sidePotAmount);
+                label.z = nextZ_++;
+                label.shown = true;
+            }
+        }
+    } else {
+        for (auto& label : sideLabels_) {
+            label.text = QStringLiteral("0");
+            label.shown = false;
+        }
+    }
+    // The main pot is drawn from every record, whether or not it lists side pots: a record
+    // without side pots must not leave an earlier hand's main pot on the table.
+    if (pots.mainPot == 0) {
+        mainPotText_ = QStringLiteral("0");
+        mainPotShown_ = false;
+    } else {
+        mainPotText_ = MyExtension::PlainNumber(pots.mainPot);
+        mainPotShown_ = pots.mainPot > 0;
+    }
+    drawn_ = pots;
+    emit potsChanged();
+}
+
+int TableHand::getPotIndexFromPlayerIndex(int i) const
+{
+    const auto& list = panel_.SidePotAmountNew.sidePot;
+    for (qsizetype k = 0; k < list.size(); ++k)
+        if (list[k].sidePotPlayerSeatIndex == i)
+            return int(k);
+    return 0;
+}
+
+void TableHand::RemoveDuplicateGameWinType(PokerGameWinner& winners)
+{
+    auto& list = winners.winners;
+    for (qsizetype k = 1; k < list.size(); ++k)
+        for (qsizetype j = 0; j < k; ++j)
+            if (list[j].playerId == list[k].playerId) {
+                list[k].winningType.clear();
+                break;
+            }
+}
+
+QVariantList TableHand::sidePots() const
+{
+    QVariantList out;
+    for (size_t slot = 0; slot < sideLabels_.size(); ++slot) {
+        const SidePotLabel& label = sideLabels_[slot];
+        const QPointF at = TableLayout::SidePot(int(slot), GamePanel::kSeatCount);
+        out.append(QVariantMap{{QStringLiteral("slot"), int(slot)},
+                               {QStringLiteral("x"), at.x()},
+                               {QStringLiteral("y"), at.y()},
+                               {QStringLiteral("text"), label.text},
+                               {QStringLiteral("shown"), label.shown},
+                               {QStringLiteral("z"), label.z}});
+    }
+    return out;
+}
+
+QString TableHand::sidePotText(int slot) const
+{
+    return slot >= 0 && slot < int(sideLabels_.size()) ? sideLabels_[size_t(slot)].text : QString();
+}
+
+bool TableHand::sidePotShown(int slot) const
+{
+    return slot >= 0 && slot < int(sideLabels_.size()) && sideLabels_[size_t(slot)].shown;
+}
+
+// --- Winners -----------------------------------------------------------------------------------
+
+void TableHand::DisplayWinningAnimation(const PokerGameWinner& winners)
+{
+    scheduler_.Run(&panel_, WinnersSequence(winners));
+}
+
+Scheduler::Sequence TableHand::WinnersSequence(PokerGameWinner winners)
+{
+    RemoveDuplicateGameWinType(winners);
+    co_await Scheduler::Wait{kWinnersStartSeconds};
+    panel_.SetTotalTablePotAmount(0);
+    TransientObjects& objects = *panel_.transient();
+
+    for (const auto& w : winners.winners) {
+        QPointer<PokerPlayer> seat = ShownSeat(w.playerId);
+        if (!seat)
+            continue; // left the table: the next share follows at once
+        Play(HandSound::ChipsFromPot);
+        seat->IsAnimationOn(true);
+        const int slot = SlotOf(seat);
+
+        bool flies = false;
+        QPointF from = TableLayout::kMainPot;
+        bool fromMainPot = false;
+        if (w.sidePotPlayerIndex == -1) {
+            flies = true;
+            fromMainPot = true;
+        } else {
+            const int k = getPotIndexFromPlayerIndex(w.sidePotPlayerIndex);
+            const auto& list = panel_.SidePotAmountNew.sidePot;
+            if (!list.isEmpty() && k < list.size() && list[k].sidePotAmount > 0) {
+                flies = true;
+                if (w.sidePotPlayerIndex >= 0 && w.sidePotPlayerIndex < GamePanel::kSeatCount)
+                    from = TableLayout::SidePot(w.sidePotPlayerIndex, GamePanel::kSeatCount);
+                else
+                    Log::Debug(QStringLiteral("Exception  : ") +
+                               QStringLiteral("no view slot %1 for a side pot").arg(w.sidePotPlayerIndex));
+            }
+        }
+
+        if (flies) {
+            TransientObjects::Item chips;
+            chips.kind = TransientObjects::Kind::Chips;
+            chips.pos = from;
+            chips.text = MyExtension::PlainNumber(w.amount);
+            const int id = objects.Add(chips);
+
+            PlayerSidePot pots = panel_.SidePotAmountNew;
+            if (fromMainPot) {
+                pots.mainPot -= w.amount;
+            } else {
+                const int k = getPotIndexFromPlayerIndex(w.sidePotPlayerIndex);
+                pots.sidePot[k].sidePotAmount -= w.amount;
+            }
+            SetSidePotAmountNew(pots);
+
+            int label = 0;
+            if (!w.winningType.isEmpty()) {
+                TransientObjects::Item text;
+                text.kind = TransientObjects::Kind::Label;
+                text.pos = TableLayout::SeatCentre(slot, GamePanel::kSeatCount);
+                text.text = w.winningType;
+                label = objects.Add(text);
+                objects.StartFlight(label, text.pos - QPointF(0, kWinningLabelRise), kWinningLabelRiseSeconds);
+            }
+
+            const QPointF to = ChipsLabelPoint(slot);
+            const double begin = scheduler_.Now();
+            for (;;) {
+                const double p = Progress(scheduler_.Now(), begin, kPotFlightSeconds);
+                objects.Move(id, from + (to - from) * p);
+                if (p >= 1.0)
+                    break;
+                co_await Scheduler::NextFrame{};
+            }
+
+            if (fromMainPot) {
+                SetSidePotAmountNew(PlayerSidePot{});
+                if (seat)
+                    seat->SetBuyInAmount(seat->BuyInAmount() + w.amount);
+            } else if (seat) {
+                seat->SetBuyInAmount(w.chips);
+            }
+            objects.Remove(id);
+            if (label) {
+                QPointer<TransientObjects> list(&objects);
+                scheduler_.After(&panel_, kWinningLabelLingerSeconds, [list, label] {
+                    if (list)
+                        list->Remove(label);
+                });
+            }
+        }
+        // Whatever the display did, the stack is the server's.
+        if (seat)
+            seat->SetBuyInAmount(w.chips);
+    }
+
+    co_await Scheduler::Wait{kWinnersEndSeconds};
+    ResetMatchedTableCards();
+    co_await Scheduler::NextFrame{};
+}

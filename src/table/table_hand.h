@@ -1,0 +1,239 @@
+#pragma once
+// TableHand: the table screen following a hand, event by event.
+//
+// The server runs the hand; this presenter turns its pushes into what the players see: the
+// dealer button and the blinds, cards flying from the dealer to each seat, the player's own
+// cards turning face up, each action with its label, sound and flying chips, the community
+// cards arriving street by street, the pots (main pot, side pots at their seats, total pot),
+// chips returned, the cards shown down, the winners' shares flying from their pots, the turn
+// ring with the betting and pre-action panels, and the table cleared for the next hand.
+//
+// It registers one handler per event with GamePanel::SetEventHandler, so every handler runs
+// only while the screen is shown and after the event's room check. Timed sequences run on the
+// Scheduler with the GamePanel as owner (hiding the screen cancels them); flights of single
+// objects that must stop at a reset are owned by the transient-object list, whose Clear()
+// cancels them. The panels, sounds, loader and message dialog are reached through hooks; an
+// unset hook does nothing. It lives as long as its GamePanel.
+#include <QJsonArray>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <array>
+#include <functional>
+
+#include "core/json/decode.h"
+#include "core/records/hand.h"
+#include "core/records/pots.h"
+#include "shell/scheduler.h"
+#include "table/bet_panel.h"
+#include "table/game_panel.h"
+#include "table/poker_player.h"
+
+// "OnGameBoot": the dealer and the blinds of a new hand.
+struct GameBoot {
+    struct BlindPlayer {
+        QString playerId;
+        double chips = 0;        // posted
+        double playerChips = 0;  // stack after posting
+
+        static constexpr auto fields = std::tuple{
+            Json::Field{"playerId", &BlindPlayer::playerId},
+            Json::Field{"chips", &BlindPlayer::chips},
+            Json::Field{"playerChips", &BlindPlayer::playerChips},
+        };
+    };
+
+    QString smallBlindPlayerId;
+    double smallBlindChips = 0;
+    double smallBlindPlayerChips = 0;
+    QString bigBlindPlayerId;
+    double bigBlindChips = 0;
+    double bigBlindPlayerChips = 0;
+    QString dealerPlayerId;
+    QString roomId;
+    double totalTablePotAmount = 0;
+    QList<BlindPlayer> bigBlindPlayerList;
+
+    static constexpr auto fields = std::tuple{
+        Json::Field{"smallBlindPlayerId", &GameBoot::smallBlindPlayerId},
+        Json::Field{"smallBlindChips", &GameBoot::smallBlindChips},
+        Json::Field{"smallBlindPlayerChips", &GameBoot::smallBlindPlayerChips},
+        Json::Field{"bigBlindPlayerId", &GameBoot::bigBlindPlayerId},
+        Json::Field{"bigBlindChips", &GameBoot::bigBlindChips},
+        Json::Field{"bigBlindPlayerChips", &GameBoot::bigBlindPlayerChips},
+        Json::Field{"dealerPlayerId", &GameBoot::dealerPlayerId},
+        Json::Field{"roomId", &GameBoot::roomId},
+        Json::Field{"totalTablePotAmount", &GameBoot::totalTablePotAmount},
+        Json::Field{"bigBlindPlayerList", &GameBoot::bigBlindPlayerList},
+    };
+};
+
+// The sounds a hand asks for (SoundManager's play operations of the same names).
+enum class HandSound {
+    Attention,     // AttentionSoundOnce
+    CardDealt,     // Card_DealtClickOnce
+    Check,         // CheckClickOnce
+    Call,          // CallClickOnce
+    Raise,         // RaiseClickOnce
+    Fold,          // FoldClickOnce
+    ChipsToPot,    // chips_moved_to_potClickOnce
+    ChipsFromPot,  // chips_moved_from_potClickOnce
+};
+
+struct TableHandHooks {
+    std::function<void(HandSound sound)> playSound;
+
+    // The betting panel: opened with exactly the server's offers of the turn (OpenBetPanelTurn),
+    // hidden, its four pre-selection flags cleared and PreCallSelectedAmount set to 0, and
+    // whether it is shown now (unset: the table's showBetPanel flag stands for it).
+    std::function<void(const OnTurnTimer& turn)> openBetPanel;
+    std::function<void()> hideBetPanel;
+    std::function<void()> clearPreSelections;
+    std::function<bool()> betPanelShown;
+
+    // The pre-action panel: shown, hidden, its toggles reset, and its sit-out-next-hand and
+    // sit-out-next-big-blind toggles shown or hidden.
+    std::function<void()> showPreBetPanel;
+    std::function<void()> hidePreBetPanel;
+    std::function<void()> resetToggles;
+    std::function<void(bool shown)> setSitOutTogglesShown;
+
+    // The shell: its message dialog ("Something went wrong.") and the loader.
+    std::function<void(const QString& text)> showMessage;
+    std::function<void()> hideLoader;
+};
+
+class TableHand : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString mainPotText READ mainPotText NOTIFY potsChanged)
+    Q_PROPERTY(bool mainPotShown READ mainPotShown NOTIFY potsChanged)
+    Q_PROPERTY(QPointF mainPotPoint READ mainPotPoint CONSTANT)
+    Q_PROPERTY(QPointF totalPotPoint READ totalPotPoint CONSTANT)
+    // One entry per view slot: {slot, x, y, text, shown, z}.
+    Q_PROPERTY(QVariantList sidePots READ sidePots NOTIFY potsChanged)
+
+public:
+    // Timings of the sequences, in seconds.
+    static constexpr double kDealFlightSeconds = 0.25;
+    static constexpr double kDealGapSeconds = 0.1;
+    static constexpr double kCommunityFlightSeconds = 1.0 / 3.0;
+    static constexpr double kPotRedrawDelaySeconds = 0.7;
+    static constexpr double kBetChipsFlightSeconds = 0.2;
+    static constexpr double kBetChipsLifeSeconds = 0.23;
+    static constexpr double kPotFlightSeconds = 0.5;      // returned chips, winners' shares, bets into the pot
+    static constexpr double kBetToPotShrinkSeconds = 0.25;
+    static constexpr double kWinnersStartSeconds = 0.25;
+    static constexpr double kWinnersEndSeconds = 3.0;
+    static constexpr double kWinningLabelRiseSeconds = 2.0;
+    static constexpr double kWinningLabelLingerSeconds = 1.0;
+    // The attention sound plays on own turn events with this much time left or less.
+    static constexpr double kAttentionSeconds = 4.0;
+    // How far a winning-hand label rises, in table units.
+    static constexpr double kWinningLabelRise = 40.0;
+    inline static const QString kSomethingWentWrong = QStringLiteral("Something went wrong.");
+
+    TableHand(GamePanel& panel, Scheduler& scheduler, TableHandHooks hooks, QObject* parent = nullptr);
+    ~TableHand() override;
+
+    // The events this presenter handles, as registered with the GamePanel.
+    static const QStringList& Events();
+
+    // --- Hand events (each takes the packet as received; its last element is the record) ----
+    void OnGameStarted(const QJsonArray& packet);
+    void OnGameBootReceived(const QJsonArray& packet);
+    void OnPlayersCardsDistributionReceived(const QJsonArray& packet);
+    void OnPlayerCardsReceived(const QJsonArray& packet);
+    void OnSubscibePlayersCardsReceived(const QJsonArray& packet);
+    void OnPlayerActionReceived(const QJsonArray& packet);
+    void OnRoundComplete(const QJsonArray& packet);
+    void OnGameFinished(const QJsonArray& packet);
+    void OnGameFinishedPlayersCardsReceived(const QJsonArray& packet);
+    void OnRevertPointReceived(const QJsonArray& packet);
+    void OnRevertPointFoldedReceived(const QJsonArray& packet);
+    void OnPokerResetGame(const QJsonArray& packet);
+    void OnTurnTimerRecieved(const QJsonArray& packet);
+
+    // --- Pots ------------------------------------------------------------------------------
+    // Makes `pots` the table's pot record and redraws every pot display.
+    void SetSidePotAmountNew(const PlayerSidePot& pots);
+    // Redraws the pot displays from the table's current pot record.
+    void DrawPots();
+    // An empty pot record and no total pot (showing the screen, "ResetGame").
+    void ResetPots();
+    // Position in the side pot list of the first entry drawn at view slot `i`; 0 when none.
+    int getPotIndexFromPlayerIndex(int i) const;
+    // A player winning several shares shows the hand name once, with the first share.
+    static void RemoveDuplicateGameWinType(PokerGameWinner& winners);
+    // Two decimals, halves to the even neighbour (0.125 -> 0.12, 0.375 -> 0.38).
+    static double RoundPotAmount(double amount);
+
+    // --- Sequences -------------------------------------------------------------------------
+    void DistributeCards(const QList<PlayerCards>& playersCards);
+    void DistributeTableCards(const QStringList& cards);
+    void DisplayWinningAnimation(const PokerGameWinner& winners);
+    // A seat's bet flying into the pot at the end of a round (the seat views' hook).
+    void TransferBetAmountToPot(PokerPlayer& seat, double totalPotAmount);
+    // Every community card back to full opacity.
+    void ResetMatchedTableCards();
+
+    // --- View state --------------------------------------------------------------------------
+    QString mainPotText() const { return mainPotText_; }
+    bool mainPotShown() const { return mainPotShown_; }
+    QPointF mainPotPoint() const;
+    QPointF totalPotPoint() const;
+    QVariantList sidePots() const;
+    Q_INVOKABLE QString sidePotText(int slot) const;
+    Q_INVOKABLE bool sidePotShown(int slot) const;
+
+    // Where a seat's chips label stands, in table units (end of the chip flights).
+    QPointF ChipsLabelPoint(int slot) const;
+    // Where a seat's card view `i` stands, in table units (end of a dealt card's flight).
+    QPointF SeatCardPoint(int slot, int i, bool own) const;
+
+signals:
+    void potsChanged();
+
+private:
+    struct SidePotLabel {
+        QString text = QStringLiteral("0");
+        bool shown = false;
+        int z = 0;
+    };
+
+    void Register(const QString& event, void (TableHand::*handler)(const QJsonArray&));
+    void Failed(const QString& operation, const QString& detail);
+    void Play(HandSound sound);
+    int SlotOf(const PokerPlayer* seat) const;
+    PokerPlayer* ShownSeat(const QString& playerId) const;
+    bool IsTexas() const;
+    bool IsOmaha() const;
+    bool IsTournament() const;
+    void PerformPlayerAction(const PlayerAction& record, bool hasAction);
+    void HidePanels();
+    void ClearPreSelections();
+    void ApplySitOutRule();
+    void RedrawIfChanged();
+
+    Scheduler::Sequence DealSequence(QList<PlayerCards> playersCards);
+    Scheduler::Sequence DealtCardFlight(QPointer<PokerPlayer> seat, int card, int r, QPointF to, double toAngle);
+    Scheduler::Sequence TableCardsSequence(QStringList cards);
+    Scheduler::Sequence BetChipsFlight(int chips, QPointF to);
+    Scheduler::Sequence BetToPotFlight(QPointer<PokerPlayer> seat, int chips, QPointF to, double totalPotAmount);
+    Scheduler::Sequence ReturnedPotFlight(QPointer<PokerPlayer> seat, int chips, QPointF to, double chipsAfter);
+    Scheduler::Sequence WinnersSequence(PokerGameWinner winners);
+
+    GamePanel& panel_;
+    Scheduler& scheduler_;
+    TableHandHooks hooks_;
+
+    QString mainPotText_ = QStringLiteral("0");
+    bool mainPotShown_ = false;
+    std::array<SidePotLabel, GamePanel::kSeatCount> sideLabels_{};
+    int nextZ_ = 1;
+    // The record last drawn, to notice records the table screen set without a redraw.
+    PlayerSidePot drawn_;
+};
