@@ -1,0 +1,346 @@
+import QtQuick
+import QtQuick.Shapes
+import "../../components"
+
+// One seat of the table, drawn from its seat view (a PokerPlayer): the avatar with the
+// turn-timer ring and the winner glow, the name plate (name or the last action, and the chips),
+// the seat's cards, the dealer button and the bet marker. The item is the avatar's box and is
+// centred on the seat's point by the table; the dealer button and the bet marker are placed at
+// the table's points for this slot, given relative to the seat.
+Item {
+    id: root
+    required property var player
+    required property var panel
+    required property int slot
+
+    readonly property point centre: panel ? panel.seatPoint(slot) : Qt.point(0, 0)
+    readonly property bool cardsOnLeft: panel ? panel.seatCardsOnLeft(slot) : false
+    readonly property real avatarSize: 88
+    // The own seat at the bottom shows its cards a little larger.
+    readonly property real cardScale: slot === 0 ? 1.2 : 1.0
+    readonly property real cardWidth: 60 * cardScale
+    readonly property real cardHeight: 84 * cardScale
+
+    // Methods of the seat view are not notifiable; they are read again on each change.
+    property int revision: 0
+    Connections {
+        target: root.player
+        function onChanged() { root.revision++ }
+    }
+
+    width: 100
+    height: 100
+    x: centre.x - width / 2
+    y: centre.y - height / 2
+    visible: player !== null && player.shown
+    opacity: player ? player.opacity : 1
+
+    readonly property real cx: width / 2
+    readonly property real cy: height / 2
+
+    function toLocal(p) { return Qt.point(p.x - centre.x + cx, p.y - centre.y + cy) }
+
+    function avatarSource() {
+        if (!player)
+            return ""
+        if (player.pictureSource !== undefined && player.pictureSource !== "")
+            return player.pictureSource
+        const n = player.avatar
+        return n >= 0 && n < 8 ? "qrc:/assets/avatars/" + n + ".svg" : "qrc:/assets/avatars/default.svg"
+    }
+
+    // --- Open cards: where the group of placed cards goes -----------------------------------
+    readonly property int placed: { revision; return player ? player.placedCardCount() : 2 }
+    readonly property var cardPoints: {
+        revision
+        const pts = []
+        for (let i = 0; i < 4; ++i)
+            pts.push(player ? player.cardPoint(i) : Qt.point(0, 0))
+        return pts
+    }
+    readonly property var hiddenPoints: {
+        revision
+        const pts = []
+        for (let i = 0; i < 4; ++i)
+            pts.push(player ? player.hiddenCardPoint(i) : Qt.point(0, 0))
+        return pts
+    }
+    readonly property real groupMinX: {
+        let m = Infinity
+        for (let i = 0; i < placed; ++i) m = Math.min(m, cardPoints[i].x)
+        return isFinite(m) ? m : 0
+    }
+    readonly property real groupMaxX: {
+        let m = -Infinity
+        for (let i = 0; i < placed; ++i) m = Math.max(m, cardPoints[i].x)
+        return isFinite(m) ? m : 0
+    }
+    readonly property real groupMidY: {
+        let lo = Infinity, hi = -Infinity
+        for (let i = 0; i < placed; ++i) { lo = Math.min(lo, cardPoints[i].y); hi = Math.max(hi, cardPoints[i].y) }
+        return isFinite(lo) ? (lo + hi) / 2 : 0
+    }
+    // The cards start just beside the avatar, on the side facing the middle of the table.
+    readonly property real groupAnchorX: cardsOnLeft
+        ? -(avatarSize / 2 + 4 + cardWidth / 2) - groupMaxX * cardScale
+        : (avatarSize / 2 + 4 + cardWidth / 2) - groupMinX * cardScale
+    function openCardX(i) { return cx + groupAnchorX + cardPoints[i].x * cardScale - cardWidth / 2 }
+    // Layout units grow upwards; the screen grows downwards.
+    function openCardY(i) { return cy - 6 - (cardPoints[i].y - groupMidY) * cardScale - cardHeight / 2 }
+    function openCardAngle(i) { return (cardPoints[i].x - (groupMinX + groupMaxX) / 2) * 0.15 }
+
+    // --- Winner glow, behind everything -------------------------------------------------------
+    Item {
+        id: glow
+        anchors.centerIn: avatar
+        width: 190
+        height: 190
+        visible: root.player !== null && root.player.winnerOn
+        Shape {
+            anchors.fill: parent
+            ShapePath {
+                strokeWidth: -1
+                strokeColor: "transparent"
+                fillGradient: RadialGradient {
+                    centerX: 95; centerY: 95; centerRadius: 95
+                    focalX: 95; focalY: 95
+                    GradientStop { position: 0.0; color: "#ffffe08a" }
+                    GradientStop { position: 0.45; color: "#ccf0b53a" }
+                    GradientStop { position: 1.0; color: "#00e8b84a" }
+                }
+                PathAngleArc { centerX: 95; centerY: 95; radiusX: 95; radiusY: 95; startAngle: 0; sweepAngle: 360 }
+            }
+        }
+        SequentialAnimation on scale {
+            running: glow.visible
+            loops: Animation.Infinite
+            NumberAnimation { from: 0.9; to: 1.08; duration: 500; easing.type: Easing.InOutSine }
+            NumberAnimation { from: 1.08; to: 0.9; duration: 500; easing.type: Easing.InOutSine }
+        }
+        // Stars around the glow.
+        Repeater {
+            model: 6
+            Text {
+                readonly property real a: index * Math.PI / 3 + 0.4
+                x: 95 + Math.cos(a) * 78 - width / 2
+                y: 95 + Math.sin(a) * 78 - height / 2
+                text: "\u2605"
+                color: "#fff3c4"
+                font.pixelSize: index % 2 ? 16 : 22
+            }
+        }
+    }
+
+    // --- Face-down cards of a player in the hand, fanned behind the avatar ------------------
+    Repeater {
+        model: 4
+        CardView {
+            required property int index
+            readonly property point p: root.hiddenPoints[index]
+            card: root.player ? root.player.hiddenCard(index) : null
+            width: 40
+            height: 56
+            visible: index < root.placed && card !== null && card.shown
+            x: root.cx + (root.cardsOnLeft ? -48 : 48) + p.x - width / 2
+            y: root.cy - 26 - p.y - height / 2
+            rotation: p.x * (root.placed > 2 ? 0.5 : 0.7)
+        }
+    }
+
+    // --- Avatar, ring ----------------------------------------------------------------------------
+    Item {
+        id: avatar
+        width: root.avatarSize
+        height: root.avatarSize
+        anchors.centerIn: parent
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -4
+            radius: width / 2
+            color: "#0b1410"
+            border.width: 3
+            border.color: root.player && root.player.winnerOn ? "#ffd75e" : "#2f4239"
+        }
+        Image {
+            anchors.fill: parent
+            source: root.avatarSource()
+            sourceSize: Qt.size(width * 2, height * 2)
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: {
+                if (root.player && typeof root.player.CallFoldedCardAPI === "function")
+                    root.player.CallFoldedCardAPI()
+            }
+        }
+    }
+
+    Item {
+        id: ring
+        objectName: "turnRing"
+        anchors.centerIn: avatar
+        width: root.avatarSize + 16
+        height: width
+        readonly property real fill: root.player ? Math.max(0, Math.min(1, root.player.ringFill)) : 0
+        readonly property bool on: root.player !== null && root.player.turnTimerShown
+        // Green while there is time, amber half-way, red at the end.
+        readonly property color colour: fill < 0.5
+            ? Qt.rgba(0.30 + (0.96 - 0.30) * fill * 2, 0.82 + (0.70 - 0.82) * fill * 2, 0.40 + (0.16 - 0.40) * fill * 2, 1)
+            : Qt.rgba(0.96 + (0.92 - 0.96) * (fill - 0.5) * 2, 0.70 + (0.22 - 0.70) * (fill - 0.5) * 2, 0.16 + (0.18 - 0.16) * (fill - 0.5) * 2, 1)
+        visible: on || popIn.running
+        // Pops in when the turn starts.
+        scale: on ? 1 : 0.7
+        Behavior on scale { NumberAnimation { id: popIn; duration: 180; easing.type: Easing.OutBack } }
+
+        Shape {
+            anchors.fill: parent
+            ShapePath {
+                strokeWidth: 7
+                strokeColor: "#66000000"
+                fillColor: "transparent"
+                PathAngleArc {
+                    centerX: ring.width / 2; centerY: ring.height / 2
+                    radiusX: ring.width / 2 - 4; radiusY: ring.height / 2 - 4
+                    startAngle: 0; sweepAngle: 360
+                }
+            }
+            ShapePath {
+                strokeWidth: 7
+                strokeColor: ring.colour
+                fillColor: "transparent"
+                capStyle: ShapePath.RoundCap
+                PathAngleArc {
+                    centerX: ring.width / 2; centerY: ring.height / 2
+                    radiusX: ring.width / 2 - 4; radiusY: ring.height / 2 - 4
+                    startAngle: -90; sweepAngle: 360 * ring.fill
+                }
+            }
+        }
+    }
+
+    // --- Name plate ------------------------------------------------------------------------
+    Rectangle {
+        id: plate
+        width: 150
+        height: 50
+        x: root.cx - width / 2
+        y: root.cy + 30
+        radius: 12
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "#f21e2b25" }
+            GradientStop { position: 1.0; color: "#f20b1410" }
+        }
+        border.width: root.player && root.player.winnerOn ? 2 : 1
+        border.color: root.player && root.player.winnerOn ? "#ffd75e" : "#4d6b5d"
+
+        Text {
+            id: nameText
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 4
+            width: parent.width - 12
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            visible: root.player !== null && root.player.usernameShown && !root.player.actionShown
+            text: root.player ? root.player.txtUsername : ""
+            color: Theme.textPrimary
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+        }
+        Text {
+            id: actionText
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 4
+            width: parent.width - 12
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            visible: root.player !== null && root.player.actionShown
+            text: root.player ? root.player.txtAction : ""
+            color: Theme.accent
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            font.bold: true
+            font.capitalization: Font.AllUppercase
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 4
+            width: parent.width - 12
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: root.player ? root.player.txtChips : ""
+            color: "#f2c14e"
+            font.family: Theme.fontFamily
+            font.pixelSize: 17
+            font.bold: true
+        }
+    }
+
+    // --- Open cards (own hole cards, showdown) and the cards shown for a moment --------------
+    Repeater {
+        model: 4
+        CardView {
+            required property int index
+            card: root.player ? root.player.card(index) : null
+            width: root.cardWidth
+            height: root.cardHeight
+            visible: index < root.placed && card !== null && card.shown
+            x: root.openCardX(index)
+            y: root.openCardY(index)
+            rotation: root.openCardAngle(index)
+        }
+    }
+    Repeater {
+        model: 4
+        CardView {
+            required property int index
+            card: root.player ? root.player.showCard(index) : null
+            width: root.cardWidth
+            height: root.cardHeight
+            visible: index < root.placed && card !== null && card.shown
+            x: root.openCardX(index)
+            y: root.openCardY(index)
+            rotation: root.openCardAngle(index)
+        }
+    }
+
+    // --- Dealer button and bet marker, at the table's points for this slot ---------------------
+    Rectangle {
+        id: dealer
+        objectName: "dealerButton"
+        readonly property point p: root.panel ? root.toLocal(root.panel.dealerPoint(root.slot)) : Qt.point(0, 0)
+        width: 32
+        height: 32
+        radius: 16
+        x: p.x - width / 2
+        y: p.y - height / 2
+        visible: root.player !== null && root.player.dealerShown
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "#ffffff" }
+            GradientStop { position: 1.0; color: "#d9d6cc" }
+        }
+        border.width: 2
+        border.color: "#8a8577"
+        Text {
+            anchors.centerIn: parent
+            text: "D"
+            color: "#1b1b1f"
+            font.family: Theme.fontFamily
+            font.pixelSize: 17
+            font.bold: true
+        }
+    }
+
+    ChipStack {
+        id: bet
+        objectName: "betMarker"
+        readonly property point p: root.panel ? root.toLocal(root.panel.betPoint(root.slot)) : Qt.point(0, 0)
+        x: p.x - width / 2
+        y: p.y - height / 2
+        visible: root.player !== null && root.player.betMarkerShown
+        text: root.player ? root.player.txtPotAmount : ""
+    }
+}

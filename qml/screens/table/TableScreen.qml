@@ -1,0 +1,300 @@
+import QtQuick
+import "../../components"
+
+// The table screen, drawn from its presenter (`panel`, a GamePanel). Everything is laid out in
+// the table's own 1280x720 area (the units of the presenter's layout points), which is scaled
+// to fill the screen keeping its proportions, with dark bars where the window is wider or taller.
+//
+// Order from back to front: the room, the table, the labels on the felt, the community cards,
+// the seats and the free-seat buttons, the hand layer (pots, winners), the flying objects, the
+// buttons of the screen, the betting panel and the buy-in dialog.
+Item {
+    id: root
+    required property var panel
+
+    // Where other parts of the table screen put their views: the betting panel in the bottom
+    // right corner, the pots and winners over the table (both in table units).
+    property alias betPanelSlot: betPanelSlot
+    property alias handLayerSlot: handLayerSlot
+    property alias stage: stage
+    readonly property real stageScale: stage.scale
+
+    anchors.fill: parent
+    visible: panel !== null && panel.shown
+
+    // Seat buttons are read through a method; it is read again whenever the seats change.
+    property int seatsRevision: 0
+    Connections {
+        target: root.panel ? root.panel.seats : null
+        function onChanged() { root.seatsRevision++ }
+    }
+    Connections {
+        target: root.panel
+        function onChanged() { root.seatsRevision++ }
+    }
+
+    // --- The room ----------------------------------------------------------------------------
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "#1a1f24" }
+            GradientStop { position: 0.5; color: "#101418" }
+            GradientStop { position: 1.0; color: "#07090b" }
+        }
+    }
+    Image {
+        anchors.fill: parent
+        visible: source !== "" && status === Image.Ready
+        source: root.panel ? root.panel.background : ""
+        fillMode: Image.PreserveAspectCrop
+    }
+
+    Item {
+        id: stage
+        objectName: "tableStage"
+        width: 1280
+        height: 720
+        anchors.centerIn: parent
+        scale: Math.min(root.width / width, root.height / height)
+
+        // A pool of light on the floor under the table.
+        Rectangle {
+            x: 60; y: 20; width: 1160; height: 660
+            radius: height / 2
+            color: "#0affffff"
+        }
+
+        PokerTable {
+            anchors.fill: parent
+            feltRect: Qt.rect(170, 115, 940, 430)
+        }
+
+        // --- Labels on the felt --------------------------------------------------------------
+        Column {
+            x: 640 - width / 2
+            y: 392
+            spacing: 2
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.panel ? root.panel.roomName : ""
+                color: "#40ffffff"
+                font.family: Theme.fontFamily
+                font.pixelSize: 30
+                font.bold: true
+                font.letterSpacing: 2
+                font.capitalization: Font.AllUppercase
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.panel ? root.panel.blindsText : ""
+                color: "#80ffffff"
+                font.family: Theme.fontFamily
+                font.pixelSize: 17
+            }
+        }
+
+        // The pot.
+        Rectangle {
+            objectName: "potLabel"
+            readonly property string text: root.panel ? root.panel.potText : ""
+            visible: text.length > 0
+            x: 640 - width / 2
+            y: 245 - height / 2
+            width: potText.implicitWidth + 36
+            height: 36
+            radius: 18
+            color: "#b3081410"
+            border.width: 1
+            border.color: "#80e8b84a"
+            Text {
+                id: potText
+                anchors.centerIn: parent
+                text: parent.text
+                color: Theme.textPrimary
+                font.family: Theme.fontFamily
+                font.pixelSize: 19
+                font.bold: true
+            }
+        }
+
+        // --- Community cards -----------------------------------------------------------------
+        Repeater {
+            model: 5
+            CardView {
+                required property int index
+                readonly property point p: root.panel ? root.panel.cardPoint(index) : Qt.point(0, 0)
+                objectName: "communityCard" + index
+                card: root.panel ? root.panel.tableCard(index) : null
+                width: 64
+                height: 90
+                x: p.x - width / 2
+                y: p.y - height / 2
+            }
+        }
+
+        // --- Seats and free-seat buttons ------------------------------------------------------
+        Repeater {
+            id: seatButtons
+            model: root.panel ? root.panel.seatCount : 0
+            SeatButton {
+                required property int index
+                readonly property point p: root.panel.seatPoint(index)
+                objectName: "seatButton" + index
+                x: p.x - width / 2
+                y: p.y - height / 2
+                visible: { root.seatsRevision; return root.panel.seats.seatButtonShown(index) }
+                onTapped: root.panel.seats.OnSeatButtonTap(index)
+            }
+        }
+        Repeater {
+            id: seats
+            model: root.panel ? root.panel.seatCount : 0
+            Seat {
+                required property int index
+                objectName: "seat" + index
+                panel: root.panel
+                slot: index
+                player: root.panel.seats.seatView(index)
+            }
+        }
+
+        // The pots and the winners go here.
+        Item {
+            id: handLayerSlot
+            objectName: "handLayerSlot"
+            anchors.fill: parent
+        }
+
+        TransientLayer {
+            anchors.fill: parent
+            model: root.panel ? root.panel.transient : null
+        }
+
+        // The waiting message of a tournament table.
+        Rectangle {
+            objectName: "waitingMessage"
+            readonly property string text: root.panel ? root.panel.tournamentBreakTableMessage : ""
+            visible: text.length > 0
+            x: 640 - width / 2
+            y: 440 - height / 2
+            width: Math.min(620, waitText.implicitWidth + 48)
+            height: waitText.implicitHeight + 24
+            radius: Theme.radiusM
+            color: "#e6101a16"
+            border.width: 1
+            border.color: Theme.accent
+            Text {
+                id: waitText
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, 620 - 48)
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                text: parent.text
+                color: Theme.textPrimary
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontBody
+            }
+        }
+
+        // --- Buttons and labels of the screen ----------------------------------------------------
+        Row {
+            id: topLeft
+            x: 16
+            y: 14
+            spacing: Theme.spacingS
+            TableButton {
+                objectName: "lobbyButton"
+                glyph: "\u2039"
+                text: qsTr("Lobby")
+                onClicked: root.panel.LobbyButtonTap()
+            }
+            TableButton {
+                objectName: "backButton"
+                visible: root.panel !== null && root.panel.minimiseShown
+                glyph: "\u2013"
+                text: qsTr("Back")
+                onClicked: root.panel.BackButtonTap()
+            }
+        }
+        Column {
+            anchors.left: topLeft.left
+            anchors.leftMargin: 6
+            anchors.top: topLeft.bottom
+            anchors.topMargin: Theme.spacingS
+            spacing: 2
+            Text {
+                objectName: "gameNameLabel"
+                visible: root.panel !== null && root.panel.gameNameShown
+                text: root.panel ? root.panel.gameName : ""
+                color: Theme.textPrimary
+                font.family: Theme.fontFamily
+                font.pixelSize: 16
+                font.bold: true
+            }
+            Text {
+                objectName: "previousHandLabel"
+                visible: text.length > 0
+                text: root.panel ? root.panel.previousGameNumber : ""
+                color: Theme.textSecondary
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+            }
+        }
+
+        TableButton {
+            objectName: "rebuyButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            y: 14
+            visible: root.panel !== null && root.panel.rebuyShown
+            glyph: "+"
+            text: qsTr("Re-buy")
+            onClicked: {
+                if (typeof root.panel.GetPlayerReBuyInChips === "function")
+                    root.panel.GetPlayerReBuyInChips()
+                else if (typeof root.panel.buyin.GetPlayerReBuyInChips === "function")
+                    root.panel.buyin.GetPlayerReBuyInChips()
+            }
+        }
+
+        PrimaryButton {
+            objectName: "iAmBackButton"
+            visible: root.panel !== null && root.panel.iAmBackShown
+            x: 640 - width / 2
+            y: 470 - height / 2
+            width: 220
+            text: qsTr("I am back")
+            onClicked: {
+                if (typeof root.panel.OnIAmBackButtonTap === "function")
+                    root.panel.OnIAmBackButtonTap()
+            }
+        }
+
+        Text {
+            objectName: "appVersionLabel"
+            x: 14
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 8
+            text: root.panel ? root.panel.appVersion : ""
+            color: "#8ca9b8b0"
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+        }
+
+        // The betting panel goes here.
+        Item {
+            id: betPanelSlot
+            objectName: "betPanelSlot"
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.rightMargin: 8
+            anchors.bottomMargin: 8
+            width: 460
+            height: 120
+        }
+
+        BuyInDialog {
+            buyin: root.panel ? root.panel.buyin : null
+        }
+    }
+}

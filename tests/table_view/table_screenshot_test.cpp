@@ -1,0 +1,535 @@
+// Draws the table screen from the source tree in a real offscreen window, driven by the real
+// table presenters with packets as the server sends them, and saves the frames under
+// <build>/screenshots/table/ for review. The checks read the item tree and the pixels: where
+// the seats, buttons and cards are drawn, that nothing leaves the window, and what a tap does.
+#include "table/game_panel.h"
+
+#include "core/constants.h"
+#include "net/lobby.h"
+#include "net/socket_game_manager.h"
+#include "shell/ui_manager.h"
+#include "support/recording_channel.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonDocument>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QJsonArray Packet(const QString& json)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << json.toStdString();
+    return doc.array();
+}
+
+struct Player {
+    const char* id;
+    const char* name;
+    int seat;
+    double chips;
+    double bet = 0;
+    int avatar = 1;
+    bool idle = false;
+};
+
+QString Entry(const Player& p)
+{
+    return QStringLiteral(R"({"id":"%1","seatIndex":%2,"username":"%3","chips":%4,"betAmount":%5,)"
+                          R"("status":"Playing","avatar":%6,"idealPlayer":%7})")
+        .arg(QLatin1String(p.id))
+        .arg(p.seat)
+        .arg(QLatin1String(p.name))
+        .arg(p.chips)
+        .arg(p.bet)
+        .arg(p.avatar)
+        .arg(p.idle ? "true" : "false");
+}
+
+QJsonArray List(std::initializer_list<Player> players, const char* dealer = "")
+{
+    QStringList entries;
+    for (const Player& p : players)
+        entries << Entry(p);
+    return Packet(QStringLiteral(R"([{"playerInfo":[%1],"roomId":"R1","dealerPlayerId":"%2"}])")
+                      .arg(entries.join(QLatin1Char(',')), QLatin1String(dealer)));
+}
+
+RoomsListing::Room Room()
+{
+    RoomsListing::Room r;
+    r.roomId = QStringLiteral("R1");
+    r.roomName = QStringLiteral("Emerald Lounge");
+    r.namespaceString = QStringLiteral("table_1");
+    r.pokerGameFormat = QStringLiteral("cash");
+    r.pokerGameType = QStringLiteral("texas");
+    r.maxPlayers = 9;
+    r.minBuyIn = 100;
+    r.maxBuyIn = 1000;
+    r.smallBlind = 5;
+    r.bigBlind = 10;
+    return r;
+}
+
+RequestContext Context(UIManager& ui)
+{
+    RequestContext c;
+    c.playerId = [] { return QStringLiteral("me"); };
+    c.fcmRegistrationToken = [] { return QString(); };
+    c.deviceId = [] { return QStringLiteral("dev-1"); };
+    c.timezone = [] { return QString(); };
+    c.location = [] { return std::pair<double, double>{51.5, -0.125}; };
+    c.tableNamespace = [] { return QStringLiteral("/table_1"); };
+    c.networkReachable = [] { return true; };
+    c.showMessage = [&ui](const QString& m) { ui.DisplayMessagePanel(m); };
+    c.productName = QStringLiteral("Quillmark Poker");
+    return c;
+}
+
+class TableView : public ::testing::Test {
+protected:
+    Scheduler clock{Scheduler::Clock::Manual};
+    UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
+    Lobby connection{ui, ServerSettings{}, LobbyHooks{}};
+    RecordingChannel channel;
+    SocketGamemanager requests{channel, Context(ui)};
+    Screen lobbyScreen{clock};
+    double balance = 5000;
+    std::unique_ptr<GamePanel> panel;
+    std::unique_ptr<QQuickView> view;
+
+    void SetUp() override
+    {
+        QDir().mkpath(QStringLiteral(QM_BINARY_DIR "/screenshots/table"));
+        ui.SocketGameManager = &requests;
+        GamePanelHooks h;
+        h.ownPlayerId = [] { return QStringLiteral("me"); };
+        h.balance = [this] { return balance; };
+        h.addToBalance = [this](double chips) { balance += chips; };
+        panel = std::make_unique<GamePanel>(ui, connection, requests, std::move(h));
+        ui.SetScreens(nullptr, nullptr, &lobbyScreen, panel.get());
+        // The view holds the community cards; C++ owns them.
+        for (int i = 0; i < 5; ++i)
+            QQmlEngine::setObjectOwnership(panel->tableCard(i), QQmlEngine::CppOwnership);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        panel.reset();
+        Constants::Poker::TableId.clear();
+    }
+
+    void Open()
+    {
+        panel->SetRoomDataAndPlay(Room());
+        panel->Show();
+        clock.Advance(GamePanel::kSubscribeDelaySeconds);
+        panel->Dispatch(QStringLiteral("OnSubscribeRoom"), Packet(QStringLiteral(R"([{
+            "roomId":"R1","gameId":"G7","tableNumber":"Table 12","previousGameNumber":"#41",
+            "previousGameId":"G6","smallBlindChips":5,"bigBlindChips":10,
+            "gameHistory":{"cards":[],"totalTablePotAmount":0}}])")));
+    }
+
+    // Loads the table screen as the app's window does; fails the test on QML errors.
+    void Load(QSize size)
+    {
+        view = std::make_unique<QQuickView>();
+        view->rootContext()->setContextProperty(QStringLiteral("gamePanel"), panel.get());
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->resize(size);
+        view->setSource(QUrl::fromLocalFile(QStringLiteral(QM_SOURCE_DIR "/tests/table_view/TableHost.qml")));
+        QStringList errors;
+        for (const auto& e : view->errors())
+            errors << e.toString();
+        ASSERT_EQ(view->status(), QQuickView::Ready) << errors.join(u'\n').toStdString();
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    void Resize(QSize size)
+    {
+        view->resize(size);
+        QTRY_COMPARE_WITH_TIMEOUT(view->rootObject()->size(), QSizeF(size), 10000);
+    }
+
+    QImage Grab(const QString& name)
+    {
+        // Let the pop-in and fade animations of the view come to rest before the frame.
+        QTest::qWait(300);
+        QImage image = view->grabWindow();
+        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(QStringLiteral(QM_BINARY_DIR "/screenshots/table/") + name));
+        return image;
+    }
+
+    // Every item of the visual tree under `item` (delegates of repeaters included).
+    static QList<QQuickItem*> Items(QQuickItem* item)
+    {
+        QList<QQuickItem*> all;
+        for (QQuickItem* child : item->childItems()) {
+            all << child;
+            all << Items(child);
+        }
+        return all;
+    }
+    static QQuickItem* FindIn(QQuickItem* under, const QString& name)
+    {
+        for (QQuickItem* item : Items(under))
+            if (item->objectName() == name)
+                return item;
+        return nullptr;
+    }
+    QQuickItem* Find(const QString& name) const { return FindIn(view->contentItem(), name); }
+
+    // Where a point of the 1280x720 table area lands in the window: scaled to fit, centred.
+    QPointF OnScreen(QPointF p) const
+    {
+        const double w = view->width(), h = view->height();
+        const double s = std::min(w / 1280.0, h / 720.0);
+        return {(w - 1280 * s) / 2 + p.x() * s, (h - 720 * s) / 2 + p.y() * s};
+    }
+    double Scale() const { return std::min(view->width() / 1280.0, view->height() / 720.0); }
+
+    static QPointF CentreOf(QQuickItem* item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    }
+
+    static bool Near(QPointF a, QPointF b, double tolerance = 1.5)
+    {
+        return std::abs(a.x() - b.x()) <= tolerance && std::abs(a.y() - b.y()) <= tolerance;
+    }
+
+    static bool Effective(QQuickItem* item)
+    {
+        for (QQuickItem* i = item; i; i = i->parentItem())
+            if (!i->isVisible() || i->opacity() <= 0)
+                return false;
+        return true;
+    }
+
+    // Every item drawn, with its place in the window: none may reach outside it, and every
+    // picture must have loaded.
+    void ExpectEverythingInsideTheWindow()
+    {
+        const QRectF window(-0.5, -0.5, view->width() + 1, view->height() + 1);
+        int drawn = 0;
+        for (QQuickItem* item : Items(view->contentItem())) {
+            if (!Effective(item) || item->width() <= 0 || item->height() <= 0 || !item->flags().testFlag(QQuickItem::ItemHasContents))
+                continue;
+            ++drawn;
+            const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            EXPECT_TRUE(window.contains(r)) << item->metaObject()->className() << " "
+                                            << item->objectName().toStdString() << " at " << r.x() << "," << r.y()
+                                            << " " << r.width() << "x" << r.height();
+            if (item->inherits("QQuickImage") && !item->property("source").toString().isEmpty())
+                EXPECT_EQ(item->property("status").toInt(), 1) // Image.Ready
+                    << item->property("source").toString().toStdString();
+        }
+        EXPECT_GT(drawn, 50);
+    }
+
+    int SentCount(const char* event) const
+    {
+        int n = 0;
+        for (const auto& e : channel.sent)
+            n += e.event == QLatin1String(event);
+        return n;
+    }
+    const Emitted* Last(const char* event) const
+    {
+        for (auto it = channel.sent.rbegin(); it != channel.sent.rend(); ++it)
+            if (it->event == QLatin1String(event))
+                return &*it;
+        return nullptr;
+    }
+
+    void Tap(QPointF at) { QTest::mouseClick(view.get(), Qt::LeftButton, {}, at.toPoint()); }
+
+    static bool Greenish(QRgb c) { return qGreen(c) > qRed(c) + 20 && qGreen(c) > qBlue(c) + 10; }
+    static bool Light(QRgb c) { return qGray(c) > 200; }
+};
+
+// A watching player at a cash table with four players: every free seat offers its button,
+// and a tap on one asks for the buy-in of the server seat drawn there.
+TEST_F(TableView, WatchedTableOffersTheFreeSeats)
+{
+    Open();
+    panel->Dispatch(QStringLiteral("playerInfoList"),
+                    List({{"p1", "Mariana", 0, 1520, 0, 2},
+                          {"p2", "Kenji", 2, 860.5, 0, 4},
+                          {"p3", "Oluwaseun_the_great", 5, 2400, 0, 6},
+                          {"p4", "Ines", 7, 300, 0, 0}},
+                         "p2"));
+    ASSERT_FALSE(panel->hasJoin());
+
+    for (const QSize size : {QSize(1280, 720), QSize(960, 540), QSize(1170, 540)}) {
+        SCOPED_TRACE(size.width());
+        if (!view)
+            Load(size);
+        else
+            Resize(size);
+        const QImage shot = Grab(QStringLiteral("table_watching_%1x%2.png").arg(size.width()).arg(size.height()));
+
+        for (int slot = 0; slot < panel->seatCount(); ++slot) {
+            QQuickItem* seat = Find(QStringLiteral("seat%1").arg(slot));
+            QQuickItem* button = Find(QStringLiteral("seatButton%1").arg(slot));
+            ASSERT_TRUE(seat && button) << slot;
+            const bool taken = panel->seats()->seatView(slot)->shown();
+            EXPECT_EQ(seat->isVisible(), taken) << slot;
+            EXPECT_EQ(button->isVisible(), !taken) << slot; // a watcher is offered every free seat
+            QQuickItem* drawn = taken ? seat : button;
+            EXPECT_TRUE(Near(CentreOf(drawn), OnScreen(panel->seatPoint(slot))))
+                << slot << ": " << CentreOf(drawn).x() << "," << CentreOf(drawn).y();
+        }
+        // The dealer button stands at the dealer's point; the felt is green, the empty board too.
+        const int dealerSlot = panel->seats()->GetPlayerIndexByPlayerId(QStringLiteral("p2"));
+        QQuickItem* dealer = FindIn(Find(QStringLiteral("seat%1").arg(dealerSlot)), QStringLiteral("dealerButton"));
+        ASSERT_TRUE(dealer);
+        EXPECT_TRUE(dealer->isVisible());
+        EXPECT_TRUE(Near(CentreOf(dealer), OnScreen(panel->dealerPoint(dealerSlot))));
+        EXPECT_TRUE(Greenish(shot.pixel(OnScreen(panel->cardPoint(2)).toPoint())));
+        if (size.width() == 1170) // wider than the table: dark bars left and right
+            EXPECT_LT(qGray(shot.pixel(4, size.height() / 2)), 40);
+        ExpectEverythingInsideTheWindow();
+    }
+
+    // Tapping a free seat asks for the buy-in of the seat drawn there.
+    Resize(QSize(1280, 720));
+    const int slot = 3;
+    ASSERT_TRUE(panel->seats()->seatButtonShown(slot));
+    Tap(OnScreen(panel->seatPoint(slot)));
+    ASSERT_EQ(SentCount("GetBuyinsAndPlayerchips"), 1);
+    Last("GetBuyinsAndPlayerchips")->ack(Packet(QStringLiteral(
+        R"([{"status":"success","result":{"playerChips":5000,"minBuyIn":100,"maxBuyIn":1000},"message":""}])")));
+    ASSERT_TRUE(panel->buyin()->shown());
+    EXPECT_EQ(panel->buyin()->selectedSeatIndex(), panel->seats()->SeatRequestedAt(slot));
+
+    // A player taking a seat hides its button at once.
+    panel->buyin()->OnCloseButtonTap();
+    panel->Dispatch(QStringLiteral("playerInfoList"),
+                    List({{"p1", "Mariana", 0, 1520}, {"p2", "Kenji", 2, 860.5}, {"p3", "Oluwaseun_the_great", 5, 2400},
+                          {"p4", "Ines", 7, 300}, {"p5", "Zoe", panel->seats()->SeatRequestedAt(slot), 500}}));
+    QTRY_VERIFY_WITH_TIMEOUT(!Find(QStringLiteral("seatButton%1").arg(slot))->isVisible(), 5000);
+    EXPECT_TRUE(Find(QStringLiteral("seat%1").arg(slot))->isVisible());
+}
+
+// The logged-in player seated with eight others in the middle of a hand: own cards at the
+// bottom, a dealer, bets in front of the seats, a running turn ring and the turn on the board.
+class SeatedTable : public TableView {
+protected:
+    void Deal()
+    {
+        Open();
+        panel->Dispatch(QStringLiteral("OnSubscribeRoom"), Packet(QStringLiteral(R"([{
+            "roomId":"R1","gameId":"G7","tableNumber":"Table 12","previousGameNumber":"#41",
+            "smallBlindChips":5,"bigBlindChips":10,
+            "gameHistory":{"cards":["AS","KD","7H","TC"],"totalTablePotAmount":245,
+                           "PlayerSidePot":{"mainPot":245,"sidePot":[]}}}])")));
+        panel->Dispatch(QStringLiteral("playerInfoList"),
+                        List({{"me", "you", 3, 1185.5, 60, 0},
+                              {"p0", "Mariana", 0, 1520, 0, 2},
+                              {"p1", "Kenji", 1, 860.5, 30, 4},
+                              {"p2", "Oluwaseun_the_great", 2, 2400, 0, 6},
+                              {"p4", "Ines", 4, 300, 60, 1},
+                              {"p5", "Bartholomew", 5, 12750, 0, 3},
+                              {"p6", "Aiko", 6, 95, 0, 5, true},
+                              {"p7", "Lars", 7, 4410, 0, 7},
+                              {"p8", "Priya", 8, 1990.25, 0, 2}},
+                             "p5"));
+        ASSERT_TRUE(panel->hasJoin());
+        own = panel->seats()->GetOwnPlayer();
+        ASSERT_TRUE(own);
+        own->Card(0).DisplayCardWithoutAnimation(QStringLiteral("AH"));
+        own->Card(1).DisplayCardWithoutAnimation(QStringLiteral("KH"));
+        own->Card(0).SetShown(true);
+        own->Card(1).SetShown(true);
+        for (int slot = 1; slot < panel->seatCount(); ++slot) {
+            PokerPlayer* seat = panel->seats()->seatView(slot);
+            if (seat->PlayerId() == QLatin1String("p6"))
+                continue; // sitting out, no cards
+            seat->HiddenCard(0).SetShown(true);
+            seat->HiddenCard(1).SetShown(true);
+        }
+        // It is Bartholomew's turn.
+        turn = panel->seats()->GetPlayerById(QStringLiteral("p5"));
+        turn->OpenTimer();
+        turn->StartTimer(20, 20);
+    }
+    PokerPlayer* own = nullptr;
+    PokerPlayer* turn = nullptr;
+
+    // The ring's colour at its top, where it starts filling.
+    QRgb RingTop(const QImage& shot) const
+    {
+        const int slot = panel->seats()->GetPlayerIndexByPlayerId(turn->PlayerId());
+        const QPointF centre = OnScreen(panel->seatPoint(slot));
+        return shot.pixel(QPointF(centre.x() + 2 * Scale(), centre.y() - 48 * Scale()).toPoint());
+    }
+};
+
+TEST_F(SeatedTable, NinePlayersWithTheOwnSeatAtTheBottom)
+{
+    Deal();
+    clock.Advance(4); // a fifth of the turn gone
+    panel->seats()->GetPlayerById(QStringLiteral("p4"))->PlayerActionAnimation(QStringLiteral("Raise"));
+    for (const QSize size : {QSize(1280, 720), QSize(960, 540)}) {
+        SCOPED_TRACE(size.width());
+        if (!view)
+            Load(size);
+        else
+            Resize(size);
+        const QImage shot = Grab(QStringLiteral("table_seated_%1x%2.png").arg(size.width()).arg(size.height()));
+
+        // The logged-in player is the bottom seat, in the middle.
+        QQuickItem* ownSeat = Find(QStringLiteral("seat0"));
+        ASSERT_TRUE(ownSeat);
+        EXPECT_EQ(own, panel->seats()->seatView(0));
+        for (int slot = 0; slot < panel->seatCount(); ++slot) {
+            QQuickItem* seat = Find(QStringLiteral("seat%1").arg(slot));
+            EXPECT_TRUE(seat->isVisible()) << slot;
+            EXPECT_FALSE(Find(QStringLiteral("seatButton%1").arg(slot))->isVisible()) << slot;
+            EXPECT_TRUE(Near(CentreOf(seat), OnScreen(panel->seatPoint(slot)))) << slot;
+            EXPECT_LE(CentreOf(seat).y(), CentreOf(ownSeat).y()) << slot;
+            // Bets stand at the seat's bet point.
+            QQuickItem* bet = FindIn(seat, QStringLiteral("betMarker"));
+            ASSERT_TRUE(bet);
+            EXPECT_EQ(bet->isVisible(), panel->seats()->seatView(slot)->BetAmount() > 0) << slot;
+            if (bet->isVisible())
+                EXPECT_TRUE(Near(CentreOf(bet), OnScreen(panel->betPoint(slot)), 2)) << slot;
+        }
+        EXPECT_NEAR(CentreOf(ownSeat).x(), size.width() / 2.0, 1);
+        // The own cards, the community cards and the pot are drawn face up on white stock.
+        EXPECT_TRUE(Light(shot.pixel(OnScreen(QPointF(panel->cardPoint(0).x(), panel->cardPoint(0).y() + 38)).toPoint())));
+        EXPECT_TRUE(Greenish(shot.pixel(OnScreen(panel->cardPoint(4)).toPoint()))); // no river yet
+        ASSERT_TRUE(Find(QStringLiteral("potLabel")));
+        EXPECT_TRUE(Find(QStringLiteral("potLabel"))->isVisible());
+        EXPECT_TRUE(Find(QStringLiteral("backButton"))->isVisible());
+        EXPECT_TRUE(Find(QStringLiteral("rebuyButton"))->isVisible());
+        ExpectEverythingInsideTheWindow();
+    }
+
+    // The ring goes from green to red as the turn runs out.
+    const QRgb early = RingTop(Grab(QStringLiteral("table_turn_early.png")));
+    clock.Advance(15);
+    const QRgb late = RingTop(Grab(QStringLiteral("table_turn_late.png")));
+    EXPECT_GT(qGreen(early), qRed(early)) << std::hex << early;
+    EXPECT_GT(qRed(late), qGreen(late) + 60) << std::hex << late;
+
+    // Showdown: a winner's cards face up and the golden glow; flying chips and a label on top.
+    PokerPlayer* winner = panel->seats()->GetPlayerById(QStringLiteral("p2"));
+    winner->HiddenCard(0).SetShown(false);
+    winner->HiddenCard(1).SetShown(false);
+    winner->OpenShowCards({QStringLiteral("QS"), QStringLiteral("JS")}, 3);
+    winner->IsAnimationOn(true);
+    turn->StopTurnTimerAnimation();
+    const int winnerSlot = panel->seats()->GetPlayerIndexByPlayerId(QStringLiteral("p2"));
+    TransientObjects::Item chips;
+    chips.kind = TransientObjects::Kind::Chips;
+    chips.pos = (panel->seatPoint(winnerSlot) + QPointF(640, 245)) / 2;
+    chips.text = QStringLiteral("245.00");
+    panel->transient()->Add(chips);
+    TransientObjects::Item label;
+    label.kind = TransientObjects::Kind::Label;
+    label.pos = QPointF(640, 200);
+    label.text = QStringLiteral("Straight");
+    panel->transient()->Add(label);
+    TransientObjects::Item card;
+    card.kind = TransientObjects::Kind::Card;
+    card.pos = QPointF(560, 180);
+    card.source = QStringLiteral("qrc:/assets/cards/BC.svg");
+    card.angle = 25;
+    card.scale = 0.8;
+    panel->transient()->Add(card);
+    const QImage showdown = Grab(QStringLiteral("table_showdown.png"));
+    // The glow is golden around the winner's avatar.
+    const QPointF w = OnScreen(panel->seatPoint(winnerSlot) + QPointF(0, -60));
+    const QRgb glow = showdown.pixel(w.toPoint());
+    EXPECT_GT(qRed(glow), qBlue(glow) + 60) << std::hex << glow;
+    ExpectEverythingInsideTheWindow();
+    const QImage flyingLabel = showdown.copy(QRect(OnScreen(QPointF(600, 190)).toPoint(), OnScreen(QPointF(680, 210)).toPoint()));
+    int gold = 0;
+    for (int y = 0; y < flyingLabel.height(); ++y)
+        for (int x = 0; x < flyingLabel.width(); ++x)
+            gold += qRed(flyingLabel.pixel(x, y)) > 180 && qBlue(flyingLabel.pixel(x, y)) < 120;
+    EXPECT_GT(gold, 10) << "the winning-hand label is not drawn";
+
+    // A reset takes every flying object away.
+    EXPECT_TRUE(Find(QStringLiteral("transient0")) && Find(QStringLiteral("transient1")) && Find(QStringLiteral("transient2")));
+    panel->DestroyInstantiatedObjects();
+    QTRY_VERIFY_WITH_TIMEOUT(Find(QStringLiteral("transient2")) == nullptr, 5000);
+}
+
+// The buy-in dialog, opened from a free seat: drawn in front of the table, its slider follows
+// the presenter's snapped value, and its buttons reach the presenter.
+TEST_F(TableView, BuyInDialog)
+{
+    Open();
+    panel->Dispatch(QStringLiteral("playerInfoList"), List({{"p1", "Mariana", 0, 1520}, {"p2", "Kenji", 4, 860.5}}));
+    Load(QSize(1280, 720));
+    const QImage before = Grab(QStringLiteral("table_before_buyin.png"));
+    panel->seats()->OnSeatButtonTap(3);
+    ASSERT_TRUE(Last("GetBuyinsAndPlayerchips"));
+    Last("GetBuyinsAndPlayerchips")->ack(Packet(QStringLiteral(
+        R"([{"status":"success","result":{"playerChips":5000,"minBuyIn":100,"maxBuyIn":1000},"message":""}])")));
+    ASSERT_TRUE(panel->buyin()->shown());
+
+    for (const QSize size : {QSize(1280, 720), QSize(960, 540)}) {
+        SCOPED_TRACE(size.width());
+        Resize(size);
+        const QImage shot = Grab(QStringLiteral("table_buyin_%1x%2.png").arg(size.width()).arg(size.height()));
+        QQuickItem* card = Find(QStringLiteral("buyInCard"));
+        ASSERT_TRUE(card);
+        EXPECT_TRUE(Effective(card));
+        EXPECT_TRUE(Near(CentreOf(card), QPointF(size.width() / 2.0, size.height() / 2.0), 2));
+        ExpectEverythingInsideTheWindow();
+        // The table behind is dimmed.
+        if (size.width() == 1280) {
+            const QPoint felt = OnScreen(QPointF(300, 330)).toPoint();
+            EXPECT_LT(qGray(shot.pixel(felt)), qGray(before.pixel(felt)) - 20);
+        }
+    }
+    Resize(QSize(1280, 720));
+
+    // Dragging the handle to three quarters of the track: the presenter snaps to the small blind.
+    QQuickItem* slider = Find(QStringLiteral("buyInSlider"));
+    QQuickItem* handle = Find(QStringLiteral("buyInHandle"));
+    ASSERT_TRUE(slider && handle);
+    const double travel = slider->width() - handle->width();
+    const QPointF from = CentreOf(handle);
+    const QPointF to = slider->mapToScene(QPointF(handle->width() / 2 + travel * 0.75, slider->height() / 2));
+    QTest::mousePress(view.get(), Qt::LeftButton, {}, from.toPoint());
+    QTest::mouseMove(view.get(), ((from + to) / 2).toPoint());
+    QTest::mouseMove(view.get(), to.toPoint());
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, to.toPoint());
+    const float dragged = panel->buyin()->sliderValue();
+    EXPECT_NEAR(dragged, 775, 10);
+    EXPECT_EQ(std::fmod(dragged, 5.0f), 0.0f) << dragged;
+    QTRY_VERIFY_WITH_TIMEOUT(Near(CentreOf(handle), to, 2 + travel / 180), 5000);
+    EXPECT_EQ(Find(QStringLiteral("selectedChips"))->property("text").toString(), panel->buyin()->txtSliderSelectedChips());
+
+    // Plus adds a small blind; Buy in sends the amount and closes the dialog.
+    QQuickItem* confirm = Find(QStringLiteral("buyInConfirm"));
+    ASSERT_TRUE(confirm);
+    const QPointF plus = slider->mapToScene(QPointF(slider->width() + 24 + 28, slider->height() / 2));
+    Tap(plus);
+    EXPECT_EQ(panel->buyin()->sliderValue(), dragged + 5);
+    Tap(CentreOf(confirm));
+    EXPECT_FALSE(panel->buyin()->shown());
+    ASSERT_EQ(SentCount("JoinRoom"), 1);
+    EXPECT_TRUE(Last("JoinRoom")->args.contains(QStringLiteral(R"("chips":"%1")").arg(dragged + 5).toUtf8()))
+        << Last("JoinRoom")->args.toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(!Effective(Find(QStringLiteral("buyInCard"))), 5000);
+}
+
+} // namespace
