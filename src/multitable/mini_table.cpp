@@ -194,6 +194,8 @@ void MiniTable::Listen()
     for (const auto& [event, handler] : handlers) {
         listeners_.push_back(socket_->on(event, [this, event, handler](const QJsonArray& packet) {
             Log::Received(event, PacketText(packet));
+            if (!shown_)
+                return;
             // A handler may remove this tile; nothing touches the tile after it returns.
             (this->*handler)(packet);
         }));

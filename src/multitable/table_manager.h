@@ -48,12 +48,13 @@ struct TableManagerHooks {
     std::function<QString()> ownPlayerId;
     // The shell's loader with a text (the switch shows it with an empty text).
     std::function<void(const QString& text)> showLoader;
-    // The table screen: shown, hide, show, and the room id of its current room record.
+    // The table screen (GamePanel): shown(), Hide(), Show(), and the room id of its current
+    // room record (currentRoomData.roomId, kept while the screen is hidden behind the lobby).
     std::function<bool()> tableScreenShown;
     std::function<void()> hideTableScreen;
     std::function<void()> showTableScreen;
     std::function<QString()> tableRoomId;
-    // The lobby screen: shown and hide.
+    // The lobby screen: shown() and Hide().
     std::function<bool()> lobbyShown;
     std::function<void()> hideLobby;
     // Names the table in front (Poker.TableId); when unset the manager writes
