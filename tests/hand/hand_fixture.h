@@ -199,6 +199,14 @@ protected:
             n += objects().data(objects().index(row), TransientObjects::KindRole).toInt() == int(kind);
         return n;
     }
+    // The id of the first object of `kind` in the list, 0 when there is none.
+    int FirstOf(TransientObjects::Kind kind)
+    {
+        for (int row = 0; row < objects().rowCount(); ++row)
+            if (objects().data(objects().index(row), TransientObjects::KindRole).toInt() == int(kind))
+                return objects().data(objects().index(row), TransientObjects::IdRole).toInt();
+        return 0;
+    }
     int Told(const QString& what) const { return int(told.count(what)); }
     int ShownTableCards() const
     {
