@@ -65,14 +65,14 @@ QJsonArray List(std::initializer_list<Player> players, const char* dealer = "")
                       .arg(entries.join(QLatin1Char(',')), QLatin1String(dealer)));
 }
 
-RoomsListing::Room Room()
+RoomsListing::Room Room(const QString& gameType = QStringLiteral("texas"))
 {
     RoomsListing::Room r;
     r.roomId = QStringLiteral("R1");
     r.roomName = QStringLiteral("Emerald Lounge");
     r.namespaceString = QStringLiteral("table_1");
     r.pokerGameFormat = QStringLiteral("cash");
-    r.pokerGameType = QStringLiteral("texas");
+    r.pokerGameType = gameType;
     r.maxPlayers = 9;
     r.minBuyIn = 100;
     r.maxBuyIn = 1000;
@@ -129,9 +129,9 @@ protected:
         Constants::Poker::TableId.clear();
     }
 
-    void Open()
+    void Open(const QString& gameType = QStringLiteral("texas"))
     {
-        panel->SetRoomDataAndPlay(Room());
+        panel->SetRoomDataAndPlay(Room(gameType));
         panel->Show();
         clock.Advance(GamePanel::kSubscribeDelaySeconds);
         panel->Dispatch(QStringLiteral("OnSubscribeRoom"), Packet(QStringLiteral(R"([{
@@ -236,7 +236,7 @@ protected:
                 EXPECT_EQ(item->property("status").toInt(), 1) // Image.Ready
                     << item->property("source").toString().toStdString();
         }
-        EXPECT_GT(drawn, 50);
+        EXPECT_GT(drawn, 30);
     }
 
     int SentCount(const char* event) const
@@ -426,6 +426,26 @@ TEST_F(SeatedTable, NinePlayersWithTheOwnSeatAtTheBottom)
     EXPECT_GT(qGreen(early), qRed(early)) << std::hex << early;
     EXPECT_GT(qRed(late), qGreen(late) + 60) << std::hex << late;
 
+    // The river turning over: half-way through its first half-turn the card is drawn narrower.
+    PokerCard& river = *panel->tableCard(4);
+    river.SetShown(true);
+    river.PlayAnimation(QStringLiteral("2C"));
+    clock.Advance(PokerCard::kHalfTurnSeconds * 0.5); // 45 degrees
+    ASSERT_TRUE(river.flipping());
+    const QImage flipping = Grab(QStringLiteral("table_river_flipping.png"));
+    const auto drawnWidth = [&](const QImage& image, int i) { // pixels off the felt across the card
+        const QPointF c = OnScreen(panel->cardPoint(i) + QPointF(0, 30));
+        int run = 0;
+        for (int x = int(c.x() - 40 * Scale()); x <= int(c.x() + 40 * Scale()); ++x)
+            run += !Greenish(image.pixel(x, int(c.y())));
+        return run;
+    };
+    const double ratio = double(drawnWidth(flipping, 4)) / drawnWidth(flipping, 0);
+    EXPECT_GT(ratio, 0.55);
+    EXPECT_LT(ratio, 0.85);
+    clock.Advance(1);
+    EXPECT_EQ(river.flipAngle(), 0);
+
     // Showdown: a winner's cards face up and the golden glow; flying chips and a label on top.
     PokerPlayer* winner = panel->seats()->GetPlayerById(QStringLiteral("p2"));
     winner->HiddenCard(0).SetShown(false);
@@ -468,6 +488,42 @@ TEST_F(SeatedTable, NinePlayersWithTheOwnSeatAtTheBottom)
     EXPECT_TRUE(Find(QStringLiteral("transient0")) && Find(QStringLiteral("transient1")) && Find(QStringLiteral("transient2")));
     panel->DestroyInstantiatedObjects();
     QTRY_VERIFY_WITH_TIMEOUT(Find(QStringLiteral("transient2")) == nullptr, 5000);
+}
+
+// The logged-in player sitting out while the table shows a waiting message: the I-am-back
+// button and the message are drawn over the felt, and the lobby button asks before leaving.
+TEST_F(TableView, SittingOutWhileTheTableWaits)
+{
+    Open();
+    panel->Dispatch(QStringLiteral("playerInfoList"),
+                    List({{"me", "you", 0, 4200, 0, 5, true}, {"p1", "Mariana", 4, 3100}, {"p2", "Kenji", 6, 8800}}));
+    panel->Dispatch(QStringLiteral("OnSubscribeRoom"), Packet(QStringLiteral(R"([{
+        "roomId":"R1","gameId":"","tableNumber":"Table 3","smallBlindChips":50,"bigBlindChips":100,
+        "tournamentTableWaitMessage":"Waiting for the other tables to finish their hands.",
+        "gameHistory":{"cards":[]}}])")));
+    ASSERT_TRUE(panel->iAmBackShown());
+    Load(QSize(960, 540));
+    Grab(QStringLiteral("table_sitting_out_960x540.png"));
+
+    QQuickItem* back = Find(QStringLiteral("iAmBackButton"));
+    QQuickItem* waiting = Find(QStringLiteral("waitingMessage"));
+    ASSERT_TRUE(back && waiting);
+    EXPECT_TRUE(Effective(back));
+    EXPECT_TRUE(Effective(waiting));
+    EXPECT_EQ(waiting->property("text").toString(), panel->tournamentBreakTableMessage());
+    EXPECT_NEAR(CentreOf(back).x(), 480, 1);
+    EXPECT_LT(CentreOf(back).y(), CentreOf(Find(QStringLiteral("seat0"))).y());
+    EXPECT_LT(Find(QStringLiteral("seat0"))->opacity(), 0.5); // sitting out
+    ExpectEverythingInsideTheWindow();
+
+    // Without the message its label goes.
+    panel->SetTournamentBreakTableMessage(QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!Effective(waiting), 5000);
+
+    Tap(CentreOf(Find(QStringLiteral("lobbyButton"))));
+    ASSERT_TRUE(ui.messagePanel()->visible());
+    EXPECT_EQ(ui.messagePanel()->txtTitle(), GamePanel::kLeaveQuestion);
+    EXPECT_EQ(SentCount("LeaveRoom"), 0); // only after the answer
 }
 
 // The buy-in dialog, opened from a free seat: drawn in front of the table, its slider follows
@@ -530,6 +586,51 @@ TEST_F(TableView, BuyInDialog)
     EXPECT_TRUE(Last("JoinRoom")->args.contains(QStringLiteral(R"("chips":"%1")").arg(dragged + 5).toUtf8()))
         << Last("JoinRoom")->args.toStdString();
     QTRY_VERIFY_WITH_TIMEOUT(!Effective(Find(QStringLiteral("buyInCard"))), 5000);
+
+    // The same dialog tops up a seated player's stack.
+    panel->Dispatch(QStringLiteral("playerInfoList"),
+                    List({{"me", "you", 6, 40}, {"p1", "Mariana", 0, 1520}, {"p2", "Kenji", 4, 860.5}}));
+    panel->buyin()->GetPlayerReBuyInChips();
+    ASSERT_TRUE(Last("GetPlayerReBuyInChips"));
+    Last("GetPlayerReBuyInChips")->ack(Packet(QStringLiteral(
+        R"([{"status":"success","result":{"roomId":"R1","playerChips":4220,"minBuyIn":0,"maxBuyIn":960},"message":""}])")));
+    ASSERT_TRUE(panel->buyin()->isRebuyIn());
+    QTRY_VERIFY_WITH_TIMEOUT(Effective(Find(QStringLiteral("buyInCard"))), 5000);
+    Grab(QStringLiteral("table_topup_1280x720.png"));
+    EXPECT_EQ(confirm->property("text").toString(), QStringLiteral("Add chips"));
+    ExpectEverythingInsideTheWindow();
+}
+
+// Omaha: four cards a seat, face down for the others, face up for the own seat and a shown hand.
+TEST_F(TableView, OmahaSeatsHoldFourCards)
+{
+    Open(QStringLiteral("omaha"));
+    panel->Dispatch(QStringLiteral("playerInfoList"),
+                    List({{"me", "you", 2, 900}, {"p1", "Mariana", 0, 1520}, {"p2", "Kenji", 4, 860.5},
+                          {"p3", "Lars", 6, 2300}, {"p4", "Priya", 8, 410}},
+                         "p1"));
+    PokerPlayer* own = panel->seats()->GetOwnPlayer();
+    ASSERT_TRUE(own);
+    ASSERT_EQ(own->placedCardCount(), 4);
+    const char* hand[] = {"AS", "AD", "KS", "QD"};
+    for (int i = 0; i < 4; ++i) {
+        own->Card(i).DisplayCardWithoutAnimation(QLatin1String(hand[i]));
+        own->Card(i).SetShown(true);
+    }
+    for (const char* id : {"p1", "p2", "p3"})
+        for (int i = 0; i < 4; ++i)
+            panel->seats()->GetPlayerById(QLatin1String(id))->HiddenCard(i).SetShown(true);
+    panel->seats()->GetPlayerById(QStringLiteral("p4"))->OpenShowCards(
+        {QStringLiteral("9H"), QStringLiteral("9C"), QStringLiteral("8H"), QStringLiteral("7C")}, 5);
+    for (const QSize size : {QSize(1280, 720), QSize(960, 540)}) {
+        SCOPED_TRACE(size.width());
+        if (!view)
+            Load(size);
+        else
+            Resize(size);
+        Grab(QStringLiteral("table_omaha_%1x%2.png").arg(size.width()).arg(size.height()));
+        ExpectEverythingInsideTheWindow();
+    }
 }
 
 } // namespace

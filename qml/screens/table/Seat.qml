@@ -141,8 +141,8 @@ Item {
             width: 40
             height: 56
             visible: index < root.placed && card !== null && card.shown
-            x: root.cx + (root.cardsOnLeft ? -48 : 48) + p.x - width / 2
-            y: root.cy - 26 - p.y - height / 2
+            x: root.cx + (root.cardsOnLeft ? -48 : 48) + p.x * 1.3 - width / 2
+            y: root.cy - 16 - p.y - height / 2
             rotation: p.x * (root.placed > 2 ? 0.5 : 0.7)
         }
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import "../../components"
 
 // The table screen, drawn from its presenter (`panel`, a GamePanel). Everything is laid out in
@@ -57,11 +58,26 @@ Item {
         anchors.centerIn: parent
         scale: Math.min(root.width / width, root.height / height)
 
-        // A pool of light on the floor under the table.
-        Rectangle {
-            x: 60; y: 20; width: 1160; height: 660
-            radius: height / 2
-            color: "#0affffff"
+        // A pool of light on the floor under the table: a radial gradient squeezed to the
+        // table's proportions.
+        Shape {
+            x: 0
+            y: 0
+            width: 1280
+            height: 1280
+            transform: Scale { yScale: 720 / 1280 }
+            ShapePath {
+                strokeWidth: -1
+                strokeColor: "transparent"
+                fillGradient: RadialGradient {
+                    centerX: 640; centerY: 640; centerRadius: 640
+                    focalX: 640; focalY: 640
+                    GradientStop { position: 0.0; color: "#2e3a4a40" }
+                    GradientStop { position: 0.7; color: "#142a3530" }
+                    GradientStop { position: 1.0; color: "#00000000" }
+                }
+                PathAngleArc { centerX: 640; centerY: 640; radiusX: 639; radiusY: 639; startAngle: 0; sweepAngle: 360 }
+            }
         }
 
         PokerTable {
@@ -176,7 +192,7 @@ Item {
             readonly property string text: root.panel ? root.panel.tournamentBreakTableMessage : ""
             visible: text.length > 0
             x: 640 - width / 2
-            y: 440 - height / 2
+            y: 400 - height / 2
             width: Math.min(620, waitText.implicitWidth + 48)
             height: waitText.implicitHeight + 24
             radius: Theme.radiusM
@@ -261,7 +277,7 @@ Item {
             objectName: "iAmBackButton"
             visible: root.panel !== null && root.panel.iAmBackShown
             x: 640 - width / 2
-            y: 470 - height / 2
+            y: 476 - height / 2
             width: 220
             text: qsTr("I am back")
             onClicked: {
