@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QImage>
 #include <QJsonDocument>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -107,6 +108,7 @@ protected:
     double balance = 5000;
     std::unique_ptr<GamePanel> panel;
     std::unique_ptr<QQuickView> view;
+    QStringList warnings;
 
     void SetUp() override
     {
@@ -124,6 +126,8 @@ protected:
     }
     void TearDown() override
     {
+        // A binding that fails (a missing property, a wrong type) shows up as a warning.
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
         view.reset();
         panel.reset();
         Constants::Poker::TableId.clear();
@@ -144,6 +148,10 @@ protected:
     void Load(QSize size)
     {
         view = std::make_unique<QQuickView>();
+        QObject::connect(view->engine(), &QQmlEngine::warnings, view.get(), [this](const QList<QQmlError>& list) {
+            for (const QQmlError& e : list)
+                warnings << e.toString();
+        });
         view->rootContext()->setContextProperty(QStringLiteral("gamePanel"), panel.get());
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(size);
@@ -631,6 +639,18 @@ TEST_F(TableView, OmahaSeatsHoldFourCards)
         Grab(QStringLiteral("table_omaha_%1x%2.png").arg(size.width()).arg(size.height()));
         ExpectEverythingInsideTheWindow();
     }
+}
+
+// The app loads the screen from its resources, where the relative imports must resolve too.
+TEST_F(TableView, LoadsFromTheAppResources)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qml/screens/table/TableScreen.qml")));
+    ASSERT_EQ(component.status(), QQmlComponent::Ready) << component.errorString().toStdString();
+    std::unique_ptr<QObject> screen(component.createWithInitialProperties({{QStringLiteral("panel"), QVariant::fromValue<QObject*>(panel.get())}}));
+    ASSERT_TRUE(screen) << component.errorString().toStdString();
+    EXPECT_TRUE(screen->property("betPanelSlot").value<QQuickItem*>());
+    EXPECT_TRUE(screen->property("handLayerSlot").value<QQuickItem*>());
 }
 
 } // namespace
