@@ -46,7 +46,11 @@ Item {
     Image {
         anchors.fill: parent
         visible: source !== "" && status === Image.Ready
-        source: root.panel ? root.panel.background : ""
+        // The chosen background is a resource path; a bare ":/" path is made a resource address.
+        source: {
+            const path = root.panel ? root.panel.background : ""
+            return path.startsWith(":/") ? "qrc" + path : path
+        }
         fillMode: Image.PreserveAspectCrop
     }
 
