@@ -113,6 +113,7 @@ TableHand::TableHand(GamePanel& panel, Scheduler& scheduler, TableHandHooks hook
             ResetPots();
     });
     connect(&panel_, &GamePanel::changed, this, &TableHand::RedrawIfChanged);
+    connect(&panel_, &GamePanel::changed, this, &TableHand::totalPotChanged);
     connect(panel_.seats(), &TableSeats::changed, this, &TableHand::RedrawIfChanged);
     DrawPots();
 }
@@ -892,6 +893,9 @@ QVariantList TableHand::sidePots() const
     }
     return out;
 }
+
+QString TableHand::totalPotText() const { return panel_.potText(); }
+bool TableHand::totalPotShown() const { return panel_.TotalTablePotAmount > 0; }
 
 QString TableHand::sidePotText(int slot) const
 {

@@ -113,6 +113,9 @@ class TableHand : public QObject {
     Q_PROPERTY(bool mainPotShown READ mainPotShown NOTIFY potsChanged)
     Q_PROPERTY(QPointF mainPotPoint READ mainPotPoint CONSTANT)
     Q_PROPERTY(QPointF totalPotPoint READ totalPotPoint CONSTANT)
+    // The total pot label ("Pot: " and the chip format), shown while the total is above 0.
+    Q_PROPERTY(QString totalPotText READ totalPotText NOTIFY totalPotChanged)
+    Q_PROPERTY(bool totalPotShown READ totalPotShown NOTIFY totalPotChanged)
     // One entry per view slot: {slot, x, y, text, shown, z}.
     Q_PROPERTY(QVariantList sidePots READ sidePots NOTIFY potsChanged)
 
@@ -186,6 +189,8 @@ public:
     QPointF mainPotPoint() const;
     QPointF totalPotPoint() const;
     QVariantList sidePots() const;
+    QString totalPotText() const;
+    bool totalPotShown() const;
     Q_INVOKABLE QString sidePotText(int slot) const;
     Q_INVOKABLE bool sidePotShown(int slot) const;
 
@@ -196,6 +201,7 @@ public:
 
 signals:
     void potsChanged();
+    void totalPotChanged();
 
 private:
     struct SidePotLabel {

@@ -1,0 +1,66 @@
+import QtQuick
+import "../../../components"
+import ".."
+
+// The pots of the table, drawn over the felt in the 1280 x 720 table units: the main pot above
+// the community cards, each side pot at the seat it belongs to, and the total pot under the
+// cards. Everything shown here comes from the hand presenter (`hand`, a TableHand); the table
+// screen (`panel`) is passed for the integrator's bindings. The winning-hand labels and the
+// flying chips are transient objects and are drawn by the transient layer.
+Item {
+    id: root
+    required property var hand
+    required property var panel
+
+    width: 1280
+    height: 720
+
+    ChipStack {
+        id: mainPot
+        objectName: "mainPot"
+        visible: root.hand.mainPotShown
+        text: root.hand.mainPotText
+        x: root.hand.mainPotPoint.x - width / 2
+        y: root.hand.mainPotPoint.y - height / 2
+        chipColours: ["#1f5fa8", "#c0392b", "#2e8b57", "#1f5fa8"]
+    }
+
+    Repeater {
+        model: root.hand.sidePots
+        delegate: ChipStack {
+            required property var modelData
+            objectName: "sidePot" + modelData.slot
+            visible: modelData.shown
+            text: modelData.text
+            z: modelData.z
+            x: modelData.x - width / 2
+            y: modelData.y - height / 2
+            chipColours: ["#7d3c98", "#f4d03f"]
+        }
+    }
+
+    Rectangle {
+        id: totalPot
+        objectName: "totalPot"
+        visible: root.hand.totalPotShown
+        x: root.hand.totalPotPoint.x - width / 2
+        y: root.hand.totalPotPoint.y - height / 2
+        width: totalText.implicitWidth + 24
+        height: 28
+        radius: 14
+        color: "#99000000"
+        border.width: 1
+        border.color: Theme.accent
+
+        Text {
+            id: totalText
+            objectName: "totalPotText"
+            anchors.centerIn: parent
+            text: root.hand.totalPotText
+            color: Theme.textPrimary
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            font.bold: true
+        }
+    }
+}

@@ -1,0 +1,95 @@
+// The pots layer drawn from the source tree in a real offscreen window over the real
+// presenters: what it shows follows the pot records and the total pot, and the frame is saved
+// under <build>/screenshots/hand/ for review.
+#include "hand_fixture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+using namespace hand_test;
+
+namespace {
+
+QQuickItem* Find(QQuickItem* item, const QString& name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = Find(child, name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+class PotsView : public HandTable {
+protected:
+    std::unique_ptr<QQuickView> view;
+
+    void SetUp() override
+    {
+        HandTable::SetUp();
+        QDir().mkpath(QStringLiteral(QM_BINARY_DIR "/screenshots/hand"));
+        view = std::make_unique<QQuickView>();
+        view->setColor(QColor("#0b5d3b"));
+        view->setInitialProperties({{QStringLiteral("hand"), QVariant::fromValue<QObject*>(hand.get())},
+                                    {QStringLiteral("panel"), QVariant::fromValue<QObject*>(panel.get())}});
+        view->resize(1280, 720);
+        view->setSource(QUrl::fromLocalFile(QStringLiteral(QM_SOURCE_DIR "/qml/screens/table/hand/PotsLayer.qml")));
+        QStringList errors;
+        for (const auto& e : view->errors())
+            errors << e.toString();
+        ASSERT_EQ(view->status(), QQuickView::Ready) << errors.join(u'\n').toStdString();
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    void TearDown() override
+    {
+        view.reset();
+        HandTable::TearDown();
+    }
+    QQuickItem* Item(const char* name) { return Find(view->rootObject(), QString::fromLatin1(name)); }
+};
+
+TEST_F(PotsView, ThePotsFollowTheRecordsAndTheTotal)
+{
+    Open({Entry("me", 0), Entry("a", 1), Entry("b", 2)});
+    ASSERT_NE(Item("mainPot"), nullptr);
+    ASSERT_NE(Item("totalPot"), nullptr);
+    EXPECT_FALSE(Item("mainPot")->isVisible());
+    EXPECT_FALSE(Item("totalPot")->isVisible());
+
+    PlayerSidePot pots;
+    pots.mainPot = 800;
+    pots.sidePot = {{QStringLiteral("b"), 900, 7}, {QStringLiteral("a"), 2500, 8}};
+    hand->SetSidePotAmountNew(pots);
+    panel->SetTotalTablePotAmount(4200);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(Item("mainPot")->isVisible());
+    EXPECT_EQ(Item("mainPot")->property("text").toString(), QStringLiteral("800"));
+    ASSERT_NE(Item("sidePot7"), nullptr);
+    EXPECT_TRUE(Item("sidePot7")->isVisible());
+    EXPECT_EQ(Item("sidePot8")->property("text").toString(), QStringLiteral("2.5K"));
+    EXPECT_FALSE(Item("sidePot3")->isVisible());
+    EXPECT_TRUE(Item("totalPot")->isVisible());
+    EXPECT_EQ(Item("totalPotText")->property("text").toString(), panel->potText());
+    // Each pot is drawn where the chip flights start.
+    const QPointF centre = Item("sidePot7")->mapToScene(QPointF(Item("sidePot7")->width() / 2, Item("sidePot7")->height() / 2));
+    EXPECT_LT(QLineF(centre, TableLayout::SidePot(7)).length(), 1.0);
+
+    const QImage frame = view->grabWindow();
+    EXPECT_FALSE(frame.isNull());
+    frame.save(QStringLiteral(QM_BINARY_DIR "/screenshots/hand/pots.png"));
+
+    Push("ResetGame", R"({"roomId":"R1"})");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Item("mainPot")->isVisible());
+    EXPECT_FALSE(Item("sidePot7")->isVisible());
+    EXPECT_FALSE(Item("totalPot")->isVisible());
+}
