@@ -80,13 +80,15 @@ Item {
         for (let i = 0; i < placed; ++i) { lo = Math.min(lo, cardPoints[i].y); hi = Math.max(hi, cardPoints[i].y) }
         return isFinite(lo) ? (lo + hi) / 2 : 0
     }
-    // The face-down fan starts half behind the avatar and opens towards the table.
+    // The face-down fan starts half behind the avatar and opens towards the table; two cards
+    // overlap more than four.
+    readonly property real hiddenSpread: placed > 2 ? 1.3 : 0.8
     readonly property real hiddenAnchorX: {
         let lo = Infinity, hi = -Infinity
         for (let i = 0; i < placed; ++i) { lo = Math.min(lo, hiddenPoints[i].x); hi = Math.max(hi, hiddenPoints[i].x) }
         if (!isFinite(lo))
             return 0
-        return cardsOnLeft ? -34 - hi * 1.3 : 34 - lo * 1.3
+        return cardsOnLeft ? -34 - hi * hiddenSpread : 34 - lo * hiddenSpread
     }
     // The cards start just beside the avatar, on the side facing the middle of the table.
     readonly property real groupAnchorX: cardsOnLeft
@@ -149,7 +151,7 @@ Item {
             width: 40
             height: 56
             visible: index < root.placed && card !== null && card.shown
-            x: root.cx + root.hiddenAnchorX + p.x * 1.3 - width / 2
+            x: root.cx + root.hiddenAnchorX + p.x * root.hiddenSpread - width / 2
             y: root.cy - 16 - p.y - height / 2
             rotation: p.x * (root.placed > 2 ? 0.5 : 0.7)
         }
