@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Window
 import "screens"
+import "screens/table"
+import "screens/table/betting"
+import "screens/multitable"
 import "shell"
 import "components"
 
@@ -19,6 +22,35 @@ Window {
     LoginScreen { panel: loginRegisterPanel }
     GameSelectionScreen { anchors.fill: parent }
     LobbyScreen { anchors.fill: parent }
+
+    TableScreen {
+        id: tableScreen
+        objectName: "tableScreen"
+        panel: gamePanel
+
+        // The betting controls and the pre-actions share the bottom right corner of the table.
+        BetPanel {
+            parent: tableScreen.betPanelSlot
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            panel: betPanel
+        }
+        PreBetPanel {
+            parent: tableScreen.betPanelSlot
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            panel: preBetPanel
+        }
+    }
+
+    // The tiles of the tables being played, over the table screen and the lobby. The add-table
+    // button goes back to the lobby to pick another table; the seat stays.
+    MiniTableStrip {
+        anchors.top: parent.top
+        anchors.left: parent.left
+        z: 5
+        onAddTableRequested: if (gamePanel.shown) gamePanel.BackButtonTap()
+    }
 
     LoaderOverlay { loader: ui.loader }
     MessageDialog { dialog: ui.messagePanelInfo }

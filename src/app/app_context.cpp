@@ -1,5 +1,6 @@
 #include "app/app_context.h"
 
+#include "multitable/table_manager.h"
 #include "table/bet_panel.h"
 #include "table/game_panel.h"
 #include "table/prebet_panel.h"
@@ -115,6 +116,14 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     lobbyHooks.resetToLogin = [this] { ui_->Reset(); };
     lobbyHooks.loginPageFocusCounter = [this]() -> int& { return login_->loginPageFocusCounter; };
     lobbyHooks.reportIpAddress = [this](const QString& reason) { location_->SendIPAddress(reason); };
+    lobbyHooks.reSubscribeMiniTables = [this] {
+        if (tables_)
+            tables_->ReSubscribeMiniTables();
+    };
+    lobbyHooks.removeAllMiniTables = [this] {
+        if (tables_)
+            tables_->RemoveAllMiniTableData();
+    };
     lobbyHooks.reconnectResetData = [this] {
         if (game_)
             game_->reconnectResetData();
@@ -168,9 +177,15 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     login_ = std::make_unique<LoginRegisterPanel>(*ui_, saveLoad_.get(), loginHooks);
     LobbyPanelHooks lobbyPanelHooks;
     lobbyPanelHooks.saveGame = [this] { saveLoad_->SaveGame(); };
-    // The table screen and the multi-table manager join here as they are built; until then
-    // no table is being played and entering one only selects it.
-    lobbyPanelHooks.playingTables = [] { return QStringList(); };
+    // The multi-table manager is built with the table screen, below.
+    lobbyPanelHooks.playingTables = [this] { return tables_->playingTableList(); };
+    lobbyPanelHooks.maxTableLimit = [this] { return tables_->maxTableLimit(); };
+    lobbyPanelHooks.addMiniTable = [this](const RoomsListing::Room& room) { tables_->AddMiniTable(room); };
+    lobbyPanelHooks.removeAllMiniTables = [this] { tables_->RemoveAllMiniTableData(); };
+    lobbyPanelHooks.placeMiniTableStrip = [this](double left) {
+        tables_->MiniTablePosition(left);
+        tables_->HideAddTableButton();
+    };
     lobbyPanel_ = std::make_unique<LobbyPanel>(*ui_, lobbyPanelHooks);
     UseLocationService(*lobbyPanel_, *location_);
     gameSelection_ = std::make_unique<GameSelectionPanel>(*ui_, *lobbyPanel_);
@@ -188,6 +203,17 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     gameHooks.downloadImage = [this](const QUrl& url, std::function<void(const QImage&)> done) {
         images_->DownloadImage(url, std::move(done));
     };
+    gameHooks.playingTables = [this] { return tables_->playingTableList(); };
+    gameHooks.addMiniTable = [this](const RoomsListing::Room& room) { tables_->AddMiniTable(room); };
+    gameHooks.deselectAllMiniTables = [this] { tables_->DeselectAllTableSelection(); };
+    gameHooks.highlightMiniTable = [this](const QString& id) { tables_->HighlightMiniTable(id); };
+    gameHooks.removeMiniTable = [this](const QString& id) { tables_->RemoveMiniTable(id); };
+    gameHooks.miniTablePosition = [this](int x) { tables_->MiniTablePosition(x); };
+    gameHooks.showAddTableButton = [this] { tables_->ShowAddTableButton(); };
+    gameHooks.replaceMiniTableRoomId = [this](const QString& id, const QString& newId) {
+        tables_->ReplaceMiniTableRoomId(id, newId);
+    };
+    gameHooks.reSubscribeMiniTables = [this](const QString& id) { tables_->ReSubscribeMiniTables(id); };
     gameHooks.closeGameSelection = [this] { gameSelection_->Hide(); };
     gameHooks.showLobby = [this] { lobbyPanel_->Show(); };
     // The betting and pre-action panels are the table screen's; the hooks reach them once built.
@@ -207,6 +233,18 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     PreBetButtonsPanelHooks preBetHooks;
     preBetHooks.currentRoom = [this] { return game_->currentRoomData; };
     preBet_ = std::make_unique<PreBetButtonsPanel>(*ui_, preBetHooks);
+    TableManagerHooks tableHooks;
+    tableHooks.ownPlayerId = [this] { return ui_->assetOfGame.SavedLoginData.PlayerId; };
+    tableHooks.showLoader = [this](const QString& text) { ui_->DisplayLoader(text); };
+    tableHooks.tableScreenShown = [this] { return game_->shown(); };
+    tableHooks.hideTableScreen = [this] { game_->Hide(); };
+    tableHooks.showTableScreen = [this] { game_->Show(); };
+    tableHooks.tableRoomId = [this] { return game_->currentRoomData.roomId; };
+    tableHooks.lobbyShown = [this] { return lobbyPanel_->shown(); };
+    tableHooks.hideLobby = [this] { lobbyPanel_->Hide(); };
+    tableHooks.resetTableRoom = [this] { game_->ClearRoomData(); };
+    tableHooks.setRoomDataAndPlay = [this](const RoomsListing::Room& room) { game_->SetRoomDataAndPlay(room); };
+    tables_ = std::make_unique<TableManager>(scheduler_, *lobby_, *requests_, tableHooks);
     lobbyPanel_->hooks().enterTable = [this](const RoomsListing::Room& room) { game_->SetRoomDataAndPlay(room); };
     ui_->SetScreens(login_.get(), gameSelection_.get(), lobbyPanel_.get(), game_.get());
     home_ = std::make_unique<HomePanel>(scheduler_, *preferences_, [this] { StartMain(); });
@@ -233,6 +271,7 @@ AppContext::~AppContext()
     if (lobby_)
         lobby_->Close();
     home_.reset();
+    tables_.reset();
     bet_.reset();
     preBet_.reset();
     game_.reset();
@@ -274,5 +313,6 @@ void AppContext::ExposeTo(QQmlEngine& engine)
     root->setContextProperty(QStringLiteral("gameSelectionPanel"), gameSelection_.get());
     root->setContextProperty(QStringLiteral("gamePanel"), game_.get());
     root->setContextProperty(QStringLiteral("betPanel"), bet_.get());
+    root->setContextProperty(QStringLiteral("tableManager"), tables_.get());
     root->setContextProperty(QStringLiteral("preBetPanel"), preBet_.get());
 }

@@ -20,6 +20,7 @@ class QQmlEngine;
 class BetPanel;
 class GamePanel;
 class PreBetButtonsPanel;
+class TableManager;
 class GameSelectionPanel;
 class LobbyPanel;
 class HomePanel;
@@ -78,6 +79,7 @@ public:
     GamePanel& tableScreen() const { return *game_; }
     BetPanel& betPanel() const { return *bet_; }
     PreBetButtonsPanel& preBetPanel() const { return *preBet_; }
+    TableManager& tableManager() const { return *tables_; }
 
 private:
     Scheduler& scheduler_;
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<GamePanel> game_;
     std::unique_ptr<BetPanel> bet_;
     std::unique_ptr<PreBetButtonsPanel> preBet_;
+    std::unique_ptr<TableManager> tables_;
     bool customServer_ = false;
     void StartMain();
 };

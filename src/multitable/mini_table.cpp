@@ -38,7 +38,7 @@ const std::vector<QString>& MiniTable::TileEvents()
 MiniTable::MiniTable(TableManager& manager, QObject* parent) : QObject(parent), manager_(manager)
 {
     for (auto& view : Cards) {
-        view = std::make_unique<PokerCard>(manager_.scheduler());
+        view = std::make_unique<PokerCard>(manager_.scheduler(), this); // parented: QML must not own it
         view->SetShown(false);
     }
 }

@@ -93,7 +93,7 @@ GamePanel::GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& reques
       hooks_(std::move(hooks)), transient_(std::make_unique<TransientObjects>(ui.scheduler()))
 {
     for (auto& card : TableCards) {
-        card = std::make_unique<PokerCard>(ui.scheduler());
+        card = std::make_unique<PokerCard>(ui.scheduler(), this); // parented: QML must not own it
         card->SetShown(false);
     }
 

@@ -67,24 +67,36 @@ struct RunningApp {
     }
 };
 
-// Frame times of the window while `ms` pass, in milliseconds between swaps.
-std::vector<double> FrameTimes(QQuickWindow* window, int ms)
+// Frame figures of the window while `ms` pass, the window redrawing all the time: the gap
+// between two swaps, and the work of one frame (synchronising the scene and rendering it).
+struct Frames {
+    std::vector<double> gaps, work; // milliseconds
+};
+Frames FrameTimes(QQuickWindow* window, int ms)
 {
-    std::vector<double> gaps;
+    Frames f;
     QElapsedTimer clock;
     clock.start();
-    qint64 last = -1;
+    qint64 last = -1, start = -1;
+    auto a = QObject::connect(window, &QQuickWindow::beforeSynchronizing, window,
+                              [&] { start = clock.nsecsElapsed(); }, Qt::DirectConnection);
+    auto b = QObject::connect(window, &QQuickWindow::afterRendering, window, [&] {
+        if (start >= 0)
+            f.work.push_back(double(clock.nsecsElapsed() - start) / 1e6);
+    }, Qt::DirectConnection);
     auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
         const qint64 now = clock.nsecsElapsed();
         if (last >= 0)
-            gaps.push_back(double(now - last) / 1e6);
+            f.gaps.push_back(double(now - last) / 1e6);
         last = now;
         window->update(); // keep drawing: measure what a frame costs, not what is idle
     });
     window->update();
     QTest::qWait(ms);
+    QObject::disconnect(a);
+    QObject::disconnect(b);
     QObject::disconnect(c);
-    return gaps;
+    return f;
 }
 
 double Percentile(std::vector<double> v, double p)
@@ -176,9 +188,20 @@ TEST(TableJourney, FromTheLobbyToASeatAndBack)
     app.Shot("table_seated.png");
 
     // Frame time with nine seat views in the window (figures for the notes).
-    const std::vector<double> frames = FrameTimes(app.window, 2000);
-    std::printf("table frames: %zu, median %.2f ms, p99 %.2f ms\n", frames.size(), Percentile(frames, 0.5),
-                Percentile(frames, 0.99));
+    const Frames frames = FrameTimes(app.window, 2000);
+    std::printf("table frames: %zu, gap median %.2f ms p99 %.2f ms; work median %.2f ms p99 %.2f ms\n",
+                frames.gaps.size(), Percentile(frames.gaps, 0.5), Percentile(frames.gaps, 0.99),
+                Percentile(frames.work, 0.5), Percentile(frames.work, 0.99));
+    // A whole frame drawn from scratch (the software renderer otherwise repaints only what
+    // changed): the window grabbed 30 times.
+    std::vector<double> full;
+    for (int i = 0; i < 30; ++i) {
+        QElapsedTimer t;
+        t.start();
+        (void)app.window->grabWindow();
+        full.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::printf("table full frame: median %.2f ms p99 %.2f ms\n", Percentile(full, 0.5), Percentile(full, 0.99));
 
     // Back to the lobby: the seat is kept.
     table.BackButtonTap();
