@@ -417,6 +417,15 @@ TEST_F(SeatedTable, NinePlayersWithTheOwnSeatAtTheBottom)
                 EXPECT_TRUE(Near(CentreOf(bet), OnScreen(panel->betPoint(slot)), 2)) << slot;
         }
         EXPECT_NEAR(CentreOf(ownSeat).x(), size.width() / 2.0, 1);
+        // The betting panel's place in the bottom right corner leaves the own cards free.
+        QQuickItem* betSlot = Find(QStringLiteral("betPanelSlot"));
+        ASSERT_TRUE(betSlot);
+        const QRectF slotRect = betSlot->mapRectToScene(QRectF(0, 0, betSlot->width(), betSlot->height()));
+        EXPECT_NEAR(slotRect.right(), size.width(), 8 * Scale());
+        EXPECT_NEAR(slotRect.bottom(), size.height(), 8 * Scale());
+        for (QQuickItem* item : Items(ownSeat))
+            if (Effective(item) && item->inherits("QQuickImage"))
+                EXPECT_FALSE(slotRect.intersects(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))));
         // The own cards, the community cards and the pot are drawn face up on white stock.
         EXPECT_TRUE(Light(shot.pixel(OnScreen(QPointF(panel->cardPoint(0).x(), panel->cardPoint(0).y() + 38)).toPoint())));
         EXPECT_TRUE(Greenish(shot.pixel(OnScreen(panel->cardPoint(4)).toPoint()))); // no river yet

@@ -301,16 +301,17 @@ Item {
             font.pixelSize: 12
         }
 
-        // The betting panel goes here.
+        // The betting panel goes here: the bottom right corner, clear of the own cards and of
+        // the name plate of the seat to the right.
         Item {
             id: betPanelSlot
             objectName: "betPanelSlot"
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.rightMargin: 8
-            anchors.bottomMargin: 8
-            width: 460
-            height: 120
+            anchors.rightMargin: 4
+            anchors.bottomMargin: 4
+            width: 420
+            height: 108
         }
 
         BuyInDialog {
