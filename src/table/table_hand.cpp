@@ -54,6 +54,13 @@ double Progress(double now, double begin, double seconds)
     return a >= 1.0 - 1e-9 ? 1.0 : std::max(a, 0.0);
 }
 
+// A flight's landing changes a seat only while the player it was meant for still sits there: a
+// seat view emptied and given to another player meanwhile keeps that player's stack.
+bool StillSeated(const QPointer<PokerPlayer>& seat, const QString& playerId)
+{
+    return seat && seat->shown() && seat->PlayerId() == playerId;
+}
+
 // A dealt card lands in view r+1 (r of 3 or more: view 4).
 int CardViewOf(int r) { return std::min(r, 3); }
 
@@ -314,7 +321,7 @@ Scheduler::Sequence TableHand::DealSequence(QList<PlayerCards> playersCards)
             card.angle = kDealerCardAngle;
             const int id = panel_.transient()->Add(card);
             // The flight belongs to the transient list: a reset removes the card and stops it.
-            scheduler_.Run(panel_.transient(), DealtCardFlight(QPointer<PokerPlayer>(seat), id, r,
+            scheduler_.Run(panel_.transient(), DealtCardFlight(QPointer<PokerPlayer>(seat), seat->PlayerId(), id, r,
                                                                SeatCardPoint(slot, view, own),
                                                                kSeatCardAngles[size_t(view)]));
             Play(HandSound::CardDealt);
@@ -323,7 +330,8 @@ Scheduler::Sequence TableHand::DealSequence(QList<PlayerCards> playersCards)
     }
 }
 
-Scheduler::Sequence TableHand::DealtCardFlight(QPointer<PokerPlayer> seat, int card, int r, QPointF to, double toAngle)
+Scheduler::Sequence TableHand::DealtCardFlight(QPointer<PokerPlayer> seat, QString playerId, int card, int r, QPointF to,
+                                              double toAngle)
 {
     TransientObjects& objects = *panel_.transient();
     const TransientObjects::Item start = objects.Get(card);
@@ -341,7 +349,7 @@ Scheduler::Sequence TableHand::DealtCardFlight(QPointer<PokerPlayer> seat, int c
         co_await Scheduler::NextFrame{};
     }
     objects.Remove(card);
-    if (!seat)
+    if (!StillSeated(seat, playerId))
         co_return;
     if (seat->status() == PlayerStatus::Waiting) {
         // The player left the hand while the card was in the air.
@@ -707,10 +715,12 @@ void TableHand::OnRevertPointFoldedReceived(const QJsonArray& packet)
     chips.text = MyExtension::PlainNumber(record.amount);
     const int id = panel_.transient()->Add(chips);
     Play(HandSound::ChipsFromPot);
-    scheduler_.Run(&panel_, ReturnedPotFlight(QPointer<PokerPlayer>(seat), id, ChipsLabelPoint(SlotOf(seat)), record.chips));
+    scheduler_.Run(&panel_, ReturnedPotFlight(QPointer<PokerPlayer>(seat), record.playerId, id,
+                                                   ChipsLabelPoint(SlotOf(seat)), record.chips));
 }
 
-Scheduler::Sequence TableHand::ReturnedPotFlight(QPointer<PokerPlayer> seat, int chips, QPointF to, double chipsAfter)
+Scheduler::Sequence TableHand::ReturnedPotFlight(QPointer<PokerPlayer> seat, QString playerId, int chips, QPointF to,
+                                                double chipsAfter)
 {
     TransientObjects& objects = *panel_.transient();
     const QPointF from = objects.Get(chips).pos;
@@ -723,7 +733,7 @@ Scheduler::Sequence TableHand::ReturnedPotFlight(QPointer<PokerPlayer> seat, int
         co_await Scheduler::NextFrame{};
     }
     objects.Remove(chips);
-    if (seat)
+    if (StillSeated(seat, playerId))
         seat->SetBuyInAmount(chipsAfter);
 }
 
@@ -986,9 +996,9 @@ Scheduler::Sequence TableHand::WinnersSequence(PokerGameWinner winners)
 
             if (fromMainPot) {
                 SetSidePotAmountNew(PlayerSidePot{});
-                if (seat)
+                if (StillSeated(seat, w.playerId))
                     seat->SetBuyInAmount(seat->BuyInAmount() + w.amount);
-            } else if (seat) {
+            } else if (StillSeated(seat, w.playerId)) {
                 seat->SetBuyInAmount(w.chips);
             }
             objects.Remove(id);
@@ -1001,7 +1011,7 @@ Scheduler::Sequence TableHand::WinnersSequence(PokerGameWinner winners)
             }
         }
         // Whatever the display did, the stack is the server's.
-        if (seat)
+        if (StillSeated(seat, w.playerId))
             seat->SetBuyInAmount(w.chips);
     }
 

@@ -225,11 +225,13 @@ private:
     void RedrawIfChanged();
 
     Scheduler::Sequence DealSequence(QList<PlayerCards> playersCards);
-    Scheduler::Sequence DealtCardFlight(QPointer<PokerPlayer> seat, int card, int r, QPointF to, double toAngle);
+    Scheduler::Sequence DealtCardFlight(QPointer<PokerPlayer> seat, QString playerId, int card, int r, QPointF to,
+                                        double toAngle);
     Scheduler::Sequence TableCardsSequence(QStringList cards);
     Scheduler::Sequence BetChipsFlight(int chips, QPointF to);
     Scheduler::Sequence BetToPotFlight(QPointer<PokerPlayer> seat, int chips, QPointF to, double totalPotAmount);
-    Scheduler::Sequence ReturnedPotFlight(QPointer<PokerPlayer> seat, int chips, QPointF to, double chipsAfter);
+    Scheduler::Sequence ReturnedPotFlight(QPointer<PokerPlayer> seat, QString playerId, int chips, QPointF to,
+                                          double chipsAfter);
     Scheduler::Sequence WinnersSequence(PokerGameWinner winners);
 
     GamePanel& panel_;

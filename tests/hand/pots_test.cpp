@@ -215,3 +215,23 @@ TEST_F(HandTable, AResetDuringTheWinnersRemovesTheFlightsButTheStacksStillTakeTh
     clock.Advance(2);
     EXPECT_EQ(a->BuyInAmount(), 1300);
 }
+
+TEST_F(HandTable, ASeatGivenToAnotherPlayerDuringAFlightKeepsThatPlayersStack)
+{
+    Open({Entry("me", 0), Entry("a", 1), Entry("b", 2)});
+    hand->SetSidePotAmountNew(Pots(600, {}));
+    PokerPlayer& a = Seat("a");
+    Push("GameFinished", Finished({Winner("a", 600, 1600, -1, "Pair")}));
+    Push("RevertPointFolded", R"({"roomId":"R1","playerId":"b","amount":0,"chips":700})");
+    clock.Advance(0.3);
+    // Both players leave and their seat views are given to newcomers while the chips fly.
+    a.SetPlayerId(QStringLiteral("x"));
+    a.SetBuyInAmount(250);
+    Seat("b").SetPlayerId(QStringLiteral("y"));
+    clock.Advance(1);
+    EXPECT_EQ(a.BuyInAmount(), 250);
+    EXPECT_EQ(Seat("y").BuyInAmount(), 1000);
+    EXPECT_EQ(objects().count(), 1); // only the winning-hand label, until it goes
+    clock.Advance(1);
+    EXPECT_EQ(objects().count(), 0);
+}
