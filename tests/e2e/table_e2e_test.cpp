@@ -8,6 +8,7 @@
 #include "lobby/game_selection_panel.h"
 #include "lobby/lobby_panel.h"
 #include "lobby/table_data.h"
+#include "multitable/table_manager.h"
 #include "net/lobby.h"
 #include "net/socketio/socket.h"
 #include "shell/ui_manager.h"
@@ -187,6 +188,13 @@ TEST(TableJourney, FromTheLobbyToASeatAndBack)
         EXPECT_FALSE(seats.seatButtonShown(slot)) << slot;
     app.Shot("table_seated.png");
 
+    // The table has its tile, selected.
+    TableManager& tiles = app.context->tableManager();
+    ASSERT_EQ(tiles.playingTableList(), QStringList{room.roomId});
+    ASSERT_EQ(tiles.MiniTables().size(), 1);
+    MiniTable* tile = tiles.MiniTables().first();
+    EXPECT_TRUE(tile->imgSelected());
+
     // Frame time with nine seat views in the window (figures for the notes).
     const Frames frames = FrameTimes(app.window, 2000);
     std::printf("table frames: %zu, gap median %.2f ms p99 %.2f ms; work median %.2f ms p99 %.2f ms\n",
@@ -203,15 +211,20 @@ TEST(TableJourney, FromTheLobbyToASeatAndBack)
     }
     std::printf("table full frame: median %.2f ms p99 %.2f ms\n", Percentile(full, 0.5), Percentile(full, 0.99));
 
-    // Back to the lobby: the seat is kept.
+    // Back to the lobby: the seat and the tile are kept.
     table.BackButtonTap();
     ASSERT_TRUE(WaitFor([&] { return lobby.shown() && !table.shown(); }));
+    EXPECT_EQ(tiles.playingTableList(), QStringList{room.roomId});
+    EXPECT_FALSE(tile->imgSelected());
     app.Shot("lobby_with_tile.png");
 
-    // In again (the lobby's way; the tile's way joins with the mini tables).
-    lobby.OnGameButtonTap(pick);
-    ASSERT_TRUE(WaitFor([&] { return table.shown() && table.hasJoin() && seats.GetOwnPlayer() != nullptr; }))
+    // The tile brings the table back, still seated.
+    tile->OnMiniTableButtonTap();
+    ASSERT_TRUE(WaitFor([&] { return table.shown() && !lobby.shown() && table.hasJoin() && seats.GetOwnPlayer() != nullptr; }))
         << app.ui().messagePanel()->txtTitle().toStdString();
+    EXPECT_EQ(seats.GetPlayerIndexByPlayerId(app.ui().assetOfGame.SavedLoginData.PlayerId), 0);
+    ASSERT_TRUE(WaitFor([&] { return !tiles.touchLock(); }));
+    EXPECT_TRUE(tile->imgSelected());
 
     // Leaving through the lobby button returns the stack to the balance.
     ASSERT_TRUE(WaitFor([&] { return seats.GetOwnPlayer() != nullptr; }));
@@ -221,6 +234,8 @@ TEST(TableJourney, FromTheLobbyToASeatAndBack)
     app.ui().messagePanel()->OnAffirmativeButtonTap();
     ASSERT_TRUE(WaitFor([&] { return lobby.shown() && !table.shown(); })) << app.ui().messagePanel()->txtTitle().toStdString();
     EXPECT_FALSE(table.hasJoin());
+    EXPECT_TRUE(tiles.playingTableList().isEmpty());
+    EXPECT_EQ(tiles.tileCount(), 0);
     // The stack at leaving time went back (a hand may have changed it while seated).
     EXPECT_GT(stack, 0);
     EXPECT_NEAR(app.ui().assetOfGame.SavedLoginData.chips, balanceAtStart - amount + stack, 1e-6);

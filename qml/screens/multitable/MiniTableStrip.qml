@@ -33,15 +33,15 @@ Item {
         Item {
             id: addButton
             objectName: "addTableButton"
-            width: 64
-            height: 92
+            width: 52
+            height: 70
             visible: strip.manager.addTableButtonShown
 
             Rectangle {
                 anchors.centerIn: parent
-                width: 52
-                height: 52
-                radius: 26
+                width: 42
+                height: 42
+                radius: 21
                 color: addArea.pressed ? Theme.accentPressed : Theme.accent
                 border.color: Theme.feltDark
                 border.width: 2
@@ -50,7 +50,7 @@ Item {
                     anchors.centerIn: parent
                     text: "+"
                     color: Theme.textOnAccent
-                    font.pixelSize: 34
+                    font.pixelSize: 28
                     font.bold: true
                 }
             }

@@ -10,8 +10,8 @@ Item {
     // The MiniTable presenter: selected, pulse, background, roomName, cards, OnMiniTableButtonTap().
     property var tile
 
-    width: 132
-    height: 92
+    width: 100
+    height: 70
 
     Rectangle {
         id: felt
@@ -38,15 +38,15 @@ Item {
     Row {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
-        anchors.topMargin: 14
+        anchors.topMargin: 9
         spacing: -6
 
         Repeater {
             model: root.tile.cards
             delegate: Image {
                 required property var modelData
-                width: 28
-                height: 40
+                width: 22
+                height: 31
                 source: modelData.imageSource
                 visible: modelData.shown
                 sourceSize.width: 56
@@ -59,7 +59,7 @@ Item {
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 10
+        anchors.bottomMargin: 6
         width: parent.width - 36
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
