@@ -16,6 +16,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -42,19 +43,21 @@ struct Player {
     double bet = 0;
     int avatar = 1;
     bool idle = false;
+    const char* picture = ""; // profilePicUrl
 };
 
 QString Entry(const Player& p)
 {
     return QStringLiteral(R"({"id":"%1","seatIndex":%2,"username":"%3","chips":%4,"betAmount":%5,)"
-                          R"("status":"Playing","avatar":%6,"idealPlayer":%7})")
+                          R"("status":"Playing","avatar":%6,"idealPlayer":%7,"profilePicUrl":"%8"})")
         .arg(QLatin1String(p.id))
         .arg(p.seat)
         .arg(QLatin1String(p.name))
         .arg(p.chips)
         .arg(p.bet)
         .arg(p.avatar)
-        .arg(p.idle ? "true" : "false");
+        .arg(p.idle ? "true" : "false")
+        .arg(QLatin1String(p.picture));
 }
 
 QJsonArray List(std::initializer_list<Player> players, const char* dealer = "")
@@ -97,6 +100,35 @@ RequestContext Context(UIManager& ui)
     return c;
 }
 
+// Serves "image://seat/<slot>/<generation>" from the seat's downloaded picture, as the app does.
+class SeatPictures : public QQuickImageProvider {
+public:
+    explicit SeatPictures(GamePanel& table) : QQuickImageProvider(QQuickImageProvider::Image), table_(table) {}
+    QImage requestImage(const QString& id, QSize* size, const QSize&) override
+    {
+        PokerPlayer* seat = table_.seats()->seatView(id.section(QLatin1Char('/'), 0, 0).toInt());
+        const QImage image = seat ? seat->picture() : QImage();
+        if (size)
+            *size = image.size();
+        return image;
+    }
+
+private:
+    GamePanel& table_;
+};
+
+// A downloaded profile picture, wider than tall: a magenta middle square between white bands,
+// which the view has to cut away to fill the round avatar.
+QImage DownloadedPicture()
+{
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 20; x < 100; ++x)
+            image.setPixel(x, y, qRgb(255, 0, 255));
+    return image;
+}
+
 class TableView : public ::testing::Test {
 protected:
     Scheduler clock{Scheduler::Clock::Manual};
@@ -109,6 +141,8 @@ protected:
     std::unique_ptr<GamePanel> panel;
     std::unique_ptr<QQuickView> view;
     QStringList warnings;
+    QStringList downloads;
+    int iAmBackTaps = 0;
 
     void SetUp() override
     {
@@ -118,11 +152,14 @@ protected:
         h.ownPlayerId = [] { return QStringLiteral("me"); };
         h.balance = [this] { return balance; };
         h.addToBalance = [this](double chips) { balance += chips; };
+        h.serverBaseUrl = [] { return QStringLiteral("http://127.0.0.1:9"); };
+        h.downloadImage = [this](const QUrl& url, std::function<void(const QImage&)> done) {
+            downloads << url.toString();
+            done(DownloadedPicture());
+        };
+        h.iAmBack = [this] { ++iAmBackTaps; };
         panel = std::make_unique<GamePanel>(ui, connection, requests, std::move(h));
         ui.SetScreens(nullptr, nullptr, &lobbyScreen, panel.get());
-        // The view holds the community cards; C++ owns them.
-        for (int i = 0; i < 5; ++i)
-            QQmlEngine::setObjectOwnership(panel->tableCard(i), QQmlEngine::CppOwnership);
     }
     void TearDown() override
     {
@@ -152,6 +189,7 @@ protected:
             for (const QQmlError& e : list)
                 warnings << e.toString();
         });
+        view->engine()->addImageProvider(QStringLiteral("seat"), new SeatPictures(*panel));
         view->rootContext()->setContextProperty(QStringLiteral("gamePanel"), panel.get());
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(size);
@@ -276,10 +314,11 @@ TEST_F(TableView, WatchedTableOffersTheFreeSeats)
     panel->Dispatch(QStringLiteral("playerInfoList"),
                     List({{"p1", "Mariana", 0, 1520, 0, 2},
                           {"p2", "Kenji", 2, 860.5, 0, 4},
-                          {"p3", "Oluwaseun_the_great", 5, 2400, 0, 6},
+                          {"p3", "Oluwaseun_the_great", 5, 2400, 0, 6, false, "/pictures/p3.png"},
                           {"p4", "Ines", 7, 300, 0, 0}},
                          "p2"));
     ASSERT_FALSE(panel->hasJoin());
+    ASSERT_EQ(downloads, QStringList{QStringLiteral("http://127.0.0.1:9/pictures/p3.png")});
 
     for (const QSize size : {QSize(1280, 720), QSize(960, 540), QSize(1170, 540)}) {
         SCOPED_TRACE(size.width());
@@ -307,6 +346,14 @@ TEST_F(TableView, WatchedTableOffersTheFreeSeats)
         EXPECT_TRUE(dealer->isVisible());
         EXPECT_TRUE(Near(CentreOf(dealer), OnScreen(panel->dealerPoint(dealerSlot))));
         EXPECT_TRUE(Greenish(shot.pixel(OnScreen(panel->cardPoint(2)).toPoint())));
+        // The downloaded picture fills the avatar's circle and nothing outside it.
+        const int pictured = panel->seats()->GetPlayerIndexByPlayerId(QStringLiteral("p3"));
+        const QPointF face = OnScreen(panel->seatPoint(pictured));
+        EXPECT_EQ(shot.pixel(face.toPoint()), qRgb(255, 0, 255));
+        EXPECT_EQ(shot.pixel(OnScreen(panel->seatPoint(pictured) + QPointF(-38, 0)).toPoint()), qRgb(255, 0, 255))
+            << "the bands were not cut away";
+        EXPECT_NE(shot.pixel(OnScreen(panel->seatPoint(pictured) + QPointF(-40, -40)).toPoint()), qRgb(255, 0, 255))
+            << "the picture reaches outside its circle";
         if (size.width() == 1170) // wider than the table: dark bars left and right
             EXPECT_LT(qGray(shot.pixel(4, size.height() / 2)), 40);
         ExpectEverythingInsideTheWindow();
@@ -436,6 +483,12 @@ TEST_F(SeatedTable, NinePlayersWithTheOwnSeatAtTheBottom)
         ExpectEverythingInsideTheWindow();
     }
 
+    // Tapping the own avatar asks for the folded cards of the running hand; another's does not.
+    Tap(OnScreen(panel->seatPoint(0)));
+    EXPECT_EQ(SentCount("ShowFoldedPlayerCards"), 1);
+    Tap(OnScreen(panel->seatPoint(panel->seats()->GetPlayerIndexByPlayerId(QStringLiteral("p7")))));
+    EXPECT_EQ(SentCount("ShowFoldedPlayerCards"), 1);
+
     // The ring goes from green to red as the turn runs out.
     const QRgb early = RingTop(Grab(QStringLiteral("table_turn_early.png")));
     clock.Advance(15);
@@ -536,6 +589,11 @@ TEST_F(TableView, SittingOutWhileTheTableWaits)
     // Without the message its label goes.
     panel->SetTournamentBreakTableMessage(QString());
     QTRY_VERIFY_WITH_TIMEOUT(!Effective(waiting), 5000);
+
+    Tap(CentreOf(back));
+    EXPECT_EQ(iAmBackTaps, 1);
+    Tap(CentreOf(Find(QStringLiteral("rebuyButton"))));
+    EXPECT_EQ(SentCount("GetPlayerReBuyInChips"), 1);
 
     Tap(CentreOf(Find(QStringLiteral("lobbyButton"))));
     ASSERT_TRUE(ui.messagePanel()->visible());

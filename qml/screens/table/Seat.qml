@@ -40,14 +40,9 @@ Item {
 
     function toLocal(p) { return Qt.point(p.x - centre.x + cx, p.y - centre.y + cy) }
 
-    function avatarSource() {
-        if (!player)
-            return ""
-        if (player.pictureSource !== undefined && player.pictureSource !== "")
-            return player.pictureSource
-        const n = player.avatar
-        return n >= 0 && n < 8 ? "qrc:/assets/avatars/" + n + ".svg" : "qrc:/assets/avatars/default.svg"
-    }
+    // The built-in avatar's picture, or the address of the player's downloaded picture.
+    readonly property string pictureSource: player ? player.pictureSource : ""
+    readonly property bool downloadedPicture: pictureSource.startsWith("image://")
 
     // --- Open cards: where the group of placed cards goes -----------------------------------
     readonly property int placed: { revision; return player ? player.placedCardCount() : 2 }
@@ -172,19 +167,54 @@ Item {
             border.width: 3
             border.color: root.player && root.player.winnerOn ? "#ffd75e" : "#2f4239"
         }
+        // The built-in avatars are round pictures already.
         Image {
             anchors.fill: parent
-            source: root.avatarSource()
+            visible: !root.downloadedPicture
+            source: root.downloadedPicture ? "" : root.pictureSource
             sourceSize: Qt.size(width * 2, height * 2)
             fillMode: Image.PreserveAspectFit
             smooth: true
         }
+        // A downloaded picture is cut to the circle, its middle square filling it.
+        Image {
+            id: photoSize
+            visible: false
+            source: root.downloadedPicture ? root.pictureSource : ""
+        }
+        Canvas {
+            id: photo
+            objectName: "downloadedPicture"
+            anchors.fill: parent
+            visible: root.downloadedPicture
+            readonly property string src: root.downloadedPicture ? root.pictureSource : ""
+            readonly property size natural: Qt.size(photoSize.implicitWidth, photoSize.implicitHeight)
+            onSrcChanged: {
+                if (src !== "")
+                    loadImage(src)
+                requestPaint()
+            }
+            onNaturalChanged: requestPaint()
+            onImageLoaded: requestPaint()
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.reset()
+                if (src === "" || !isImageLoaded(src) || natural.width <= 0 || natural.height <= 0)
+                    return
+                const side = Math.min(natural.width, natural.height)
+                ctx.save()
+                ctx.beginPath()
+                ctx.arc(width / 2, height / 2, width / 2, 0, 2 * Math.PI)
+                ctx.closePath()
+                ctx.clip()
+                ctx.drawImage(src, (natural.width - side) / 2, (natural.height - side) / 2, side, side,
+                              0, 0, width, height)
+                ctx.restore()
+            }
+        }
         MouseArea {
             anchors.fill: parent
-            onClicked: {
-                if (root.player && typeof root.player.CallFoldedCardAPI === "function")
-                    root.player.CallFoldedCardAPI()
-            }
+            onClicked: if (root.player) root.player.CallFoldedCardAPI()
         }
     }
 

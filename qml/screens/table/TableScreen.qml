@@ -269,12 +269,7 @@ Item {
             visible: root.panel !== null && root.panel.rebuyShown
             glyph: "+"
             text: qsTr("Re-buy")
-            onClicked: {
-                if (typeof root.panel.GetPlayerReBuyInChips === "function")
-                    root.panel.GetPlayerReBuyInChips()
-                else if (typeof root.panel.buyin.GetPlayerReBuyInChips === "function")
-                    root.panel.buyin.GetPlayerReBuyInChips()
-            }
+            onClicked: root.panel.GetPlayerReBuyInChips()
         }
 
         PrimaryButton {
@@ -284,10 +279,7 @@ Item {
             y: 476 - height / 2
             width: 220
             text: qsTr("I am back")
-            onClicked: {
-                if (typeof root.panel.OnIAmBackButtonTap === "function")
-                    root.panel.OnIAmBackButtonTap()
-            }
+            onClicked: root.panel.OnIAmBackButtonTap()
         }
 
         Text {
