@@ -217,11 +217,15 @@ Item {
         }
 
         // --- Buttons and labels of the screen ----------------------------------------------------
+        // The top left corner belongs to the strip of mini tables drawn over the screen, so the
+        // screen's own buttons and labels stand in the top right corner.
         Row {
-            id: topLeft
-            x: 16
+            id: topRight
+            anchors.right: parent.right
+            anchors.rightMargin: 16
             y: 14
             spacing: Theme.spacingS
+            layoutDirection: Qt.RightToLeft
             TableButton {
                 objectName: "lobbyButton"
                 glyph: "\u2039"
@@ -237,13 +241,14 @@ Item {
             }
         }
         Column {
-            anchors.left: topLeft.left
-            anchors.leftMargin: 6
-            anchors.top: topLeft.bottom
+            anchors.right: topRight.right
+            anchors.rightMargin: 6
+            anchors.top: topRight.bottom
             anchors.topMargin: Theme.spacingS
             spacing: 2
             Text {
                 objectName: "gameNameLabel"
+                anchors.right: parent.right
                 visible: root.panel !== null && root.panel.gameNameShown
                 text: root.panel ? root.panel.gameName : ""
                 color: Theme.textPrimary
@@ -253,6 +258,7 @@ Item {
             }
             Text {
                 objectName: "previousHandLabel"
+                anchors.right: parent.right
                 visible: text.length > 0
                 text: root.panel ? root.panel.previousGameNumber : ""
                 color: Theme.textSecondary
@@ -263,9 +269,9 @@ Item {
 
         TableButton {
             objectName: "rebuyButton"
-            anchors.right: parent.right
-            anchors.rightMargin: 16
-            y: 14
+            x: 16
+            anchors.bottom: versionLabel.top
+            anchors.bottomMargin: Theme.spacingS
             visible: root.panel !== null && root.panel.rebuyShown
             glyph: "+"
             text: qsTr("Re-buy")
@@ -283,6 +289,7 @@ Item {
         }
 
         Text {
+            id: versionLabel
             objectName: "appVersionLabel"
             x: 14
             anchors.bottom: parent.bottom
