@@ -298,6 +298,7 @@ void TableHand::DistributeCards(const QList<PlayerCards>& playersCards)
 
 Scheduler::Sequence TableHand::DealSequence(QList<PlayerCards> playersCards)
 {
+    const int resets = resets_;
     co_await Scheduler::NextFrame{};
     const int cardsPerPlayer = IsTexas() ? 2 : 4;
     const QString ownId = [this] {
@@ -306,6 +307,8 @@ Scheduler::Sequence TableHand::DealSequence(QList<PlayerCards> playersCards)
     }();
     for (int r = 0; r < cardsPerPlayer; ++r) {
         for (const auto& entry : playersCards) {
+            if (resets != resets_)
+                co_return; // the table was cleared: deal nothing more
             PokerPlayer* seat = ShownSeat(entry.playerId);
             if (!seat || seat->status() != PlayerStatus::Playing)
                 continue;
@@ -548,6 +551,7 @@ void TableHand::DistributeTableCards(const QStringList& cards)
 
 Scheduler::Sequence TableHand::TableCardsSequence(QStringList cards)
 {
+    const int resets = resets_;
     const int n = int(std::min<qsizetype>(cards.size(), qsizetype(panel_.TableCards.size())));
     const int atOnce = cards.size() == 4 ? 3 : cards.size() == 5 ? 4 : 0;
     for (int i = 0; i < atOnce; ++i)
@@ -570,7 +574,7 @@ Scheduler::Sequence TableHand::TableCardsSequence(QStringList cards)
         const QPointF to = TableLayout::CommunityCard(i);
         const double begin = scheduler_.Now();
         for (;;) {
-            if (!objects.Exists(id))
+            if (!objects.Exists(id) || resets != resets_)
                 co_return; // the table was cleared meanwhile
             const double a = Progress(scheduler_.Now(), begin, kCommunityFlightSeconds);
             TransientObjects::Item item = objects.Get(id);
@@ -743,6 +747,7 @@ void TableHand::OnPokerResetGame(const QJsonArray& packet)
     const auto decoded = Json::DecodePacket<ResetGame>(packet);
     if (!decoded.ok())
         return;
+    ++resets_;
     panel_.DestroyInstantiatedObjects();
     panel_.ResetTableCards();
     ResetPots();
@@ -927,6 +932,7 @@ void TableHand::DisplayWinningAnimation(const PokerGameWinner& winners)
 Scheduler::Sequence TableHand::WinnersSequence(PokerGameWinner winners)
 {
     RemoveDuplicateGameWinType(winners);
+    const int resets = resets_;
     co_await Scheduler::Wait{kWinnersStartSeconds};
     panel_.SetTotalTablePotAmount(0);
     TransientObjects& objects = *panel_.transient();
@@ -939,13 +945,16 @@ Scheduler::Sequence TableHand::WinnersSequence(PokerGameWinner winners)
         seat->IsAnimationOn(true);
         const int slot = SlotOf(seat);
 
+        // Once the table has been cleared the remaining shares only set the stacks: their pots
+        // are gone and the next hand's pots must not be touched.
+        const bool cleared = resets != resets_;
         bool flies = false;
         QPointF from = TableLayout::kMainPot;
         bool fromMainPot = false;
-        if (w.sidePotPlayerIndex == -1) {
+        if (!cleared && w.sidePotPlayerIndex == -1) {
             flies = true;
             fromMainPot = true;
-        } else {
+        } else if (!cleared) {
             const int k = getPotIndexFromPlayerIndex(w.sidePotPlayerIndex);
             const auto& list = panel_.SidePotAmountNew.sidePot;
             if (!list.isEmpty() && k < list.size() && list[k].sidePotAmount > 0) {
@@ -994,11 +1003,14 @@ Scheduler::Sequence TableHand::WinnersSequence(PokerGameWinner winners)
                 co_await Scheduler::NextFrame{};
             }
 
-            if (fromMainPot) {
+            // Cleared while the share flew: its copy and label are already gone, and the pots
+            // are the next hand's.
+            const bool clearedInFlight = resets != resets_;
+            if (fromMainPot && !clearedInFlight) {
                 SetSidePotAmountNew(PlayerSidePot{});
                 if (StillSeated(seat, w.playerId))
                     seat->SetBuyInAmount(seat->BuyInAmount() + w.amount);
-            } else if (StillSeated(seat, w.playerId)) {
+            } else if (!clearedInFlight && StillSeated(seat, w.playerId)) {
                 seat->SetBuyInAmount(w.chips);
             }
             objects.Remove(id);

@@ -242,6 +242,9 @@ private:
     bool mainPotShown_ = false;
     std::array<SidePotLabel, GamePanel::kSeatCount> sideLabels_{};
     int nextZ_ = 1;
+    // Counts the table's resets ("ResetGame"): a sequence begun before a reset stops drawing
+    // (and touching the pots) once the table has been cleared under it.
+    int resets_ = 0;
     // The record last drawn, to notice records the table screen set without a redraw.
     PlayerSidePot drawn_;
 };

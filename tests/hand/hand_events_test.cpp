@@ -464,6 +464,16 @@ TEST_F(HandTable, ResetGameClearsWhatTheHandLeftBehind)
     EXPECT_EQ(ShownTableCards(), 0);
     EXPECT_FALSE(Seat("a").HiddenCard(1).shown());
 
+    // A reset while the cards are being dealt: no card is dealt afterwards.
+    Push("OnPlayersCardsDistribution", Distribution({CardsOf("me", {"AS", "KD"}), CardsOf("a", kBacks2)}));
+    clock.Advance(0.15);
+    told.clear();
+    Push("ResetGame", R"({"roomId":"R1"})");
+    clock.Advance(2);
+    EXPECT_EQ(Told(QStringLiteral("sound:dealt")), 0);
+    EXPECT_EQ(objects().count(), 0);
+    EXPECT_FALSE(Seat("me").Card(1).shown());
+
     // Another room's reset is ignored; a malformed one silently.
     hand->SetSidePotAmountNew(PlayerSidePot{{}, 10});
     Push("ResetGame", R"({"roomId":"R2"})");

@@ -202,11 +202,16 @@ TEST_F(HandTable, AResetDuringTheWinnersRemovesTheFlightsButTheStacksStillTakeTh
     ASSERT_GT(objects().count(), 0);
     Push("ResetGame", R"({"roomId":"R1"})");
     EXPECT_EQ(objects().count(), 0);
+    // The next hand's pots arrive before the sequence is over; the remaining share neither
+    // flies nor touches them.
+    hand->SetSidePotAmountNew(Pots(15, {{3, 40}}));
     clock.Advance(2);
     EXPECT_EQ(objects().count(), 0);
     EXPECT_EQ(Seat("a").BuyInAmount(), 1300);
     EXPECT_EQ(Seat("b").BuyInAmount(), 1300);
-    EXPECT_FALSE(hand->mainPotShown());
+    EXPECT_EQ(panel->SidePotAmountNew.mainPot, 15);
+    EXPECT_EQ(panel->SidePotAmountNew.sidePot.value(0).sidePotAmount, 40);
+    EXPECT_TRUE(hand->mainPotShown());
 
     // Hiding the screen ends the sequence.
     PokerPlayer* a = &Seat("a");
