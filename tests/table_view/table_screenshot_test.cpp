@@ -655,6 +655,15 @@ TEST_F(TableView, BuyInDialog)
     const QPointF plus = slider->mapToScene(QPointF(slider->width() + 24 + 28, slider->height() / 2));
     Tap(plus);
     EXPECT_EQ(panel->buyin()->sliderValue(), dragged + 5);
+    // The auto buy-in toggle writes its state back.
+    QQuickItem* autoBuyin = nullptr;
+    for (QQuickItem* item : Items(Find(QStringLiteral("buyInCard"))))
+        if (item->property("checked").isValid() && Effective(item))
+            autoBuyin = item;
+    ASSERT_TRUE(autoBuyin);
+    EXPECT_FALSE(panel->buyin()->toggleBuyin());
+    Tap(CentreOf(autoBuyin));
+    EXPECT_TRUE(panel->buyin()->toggleBuyin());
     Tap(CentreOf(confirm));
     EXPECT_FALSE(panel->buyin()->shown());
     ASSERT_EQ(SentCount("JoinRoom"), 1);
