@@ -606,11 +606,12 @@ void TableHand::TransferBetAmountToPot(PokerPlayer& seat, double totalPotAmount)
     chips.text = MyExtension::ConvertToCommaSeparatedValue(seat.BetAmount());
     const int id = panel_.transient()->Add(chips);
     seat.SetBetAmount(0);
-    scheduler_.Run(&panel_, BetToPotFlight(QPointer<PokerPlayer>(&seat), id, TableLayout::kMainPot, totalPotAmount));
+    scheduler_.Run(&panel_, BetToPotFlight(id, TableLayout::kMainPot, totalPotAmount));
 }
 
-Scheduler::Sequence TableHand::BetToPotFlight(QPointer<PokerPlayer>, int chips, QPointF to, double totalPotAmount)
+Scheduler::Sequence TableHand::BetToPotFlight(int chips, QPointF to, double totalPotAmount)
 {
+    const int resets = resets_;
     TransientObjects& objects = *panel_.transient();
     const QPointF from = objects.Get(chips).pos;
     const double begin = scheduler_.Now();
@@ -621,6 +622,8 @@ Scheduler::Sequence TableHand::BetToPotFlight(QPointer<PokerPlayer>, int chips, 
             break;
         co_await Scheduler::NextFrame{};
     }
+    if (resets != resets_)
+        co_return; // the table was cleared: this pot is gone
     Play(HandSound::ChipsToPot);
     // The main pot is noted without a redraw: the round's pot record follows shortly.
     panel_.SidePotAmountNew.mainPot = totalPotAmount;

@@ -229,7 +229,7 @@ private:
                                         double toAngle);
     Scheduler::Sequence TableCardsSequence(QStringList cards);
     Scheduler::Sequence BetChipsFlight(int chips, QPointF to);
-    Scheduler::Sequence BetToPotFlight(QPointer<PokerPlayer> seat, int chips, QPointF to, double totalPotAmount);
+    Scheduler::Sequence BetToPotFlight(int chips, QPointF to, double totalPotAmount);
     Scheduler::Sequence ReturnedPotFlight(QPointer<PokerPlayer> seat, QString playerId, int chips, QPointF to,
                                           double chipsAfter);
     Scheduler::Sequence WinnersSequence(PokerGameWinner winners);
