@@ -3,6 +3,7 @@ import QtQuick.Window
 import "screens"
 import "screens/table"
 import "screens/table/betting"
+import "screens/table/hand"
 import "screens/multitable"
 import "shell"
 import "components"
@@ -28,6 +29,13 @@ Window {
         objectName: "tableScreen"
         panel: gamePanel
 
+        // The pots and the winners over the table.
+        PotsLayer {
+            parent: tableScreen.handLayerSlot
+            anchors.fill: parent
+            hand: tableHand
+            panel: gamePanel
+        }
         // The betting controls and the pre-actions share the bottom right corner of the table.
         BetPanel {
             parent: tableScreen.betPanelSlot

@@ -4,6 +4,7 @@
 #include "table/bet_panel.h"
 #include "table/game_panel.h"
 #include "table/prebet_panel.h"
+#include "table/table_hand.h"
 
 #include "account/login_register_panel.h"
 #include "core/constants.h"
@@ -233,6 +234,38 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     PreBetButtonsPanelHooks preBetHooks;
     preBetHooks.currentRoom = [this] { return game_->currentRoomData; };
     preBet_ = std::make_unique<PreBetButtonsPanel>(*ui_, preBetHooks);
+    TableHandHooks handHooks;
+    handHooks.playSound = [this](HandSound sound) {
+        SoundManager* player = ui_->soundManager;
+        if (!player)
+            return;
+        switch (sound) {
+        case HandSound::Attention: player->AttentionSoundOnce(); break;
+        case HandSound::CardDealt: player->Card_DealtClickOnce(); break;
+        case HandSound::Check: player->CheckClickOnce(); break;
+        case HandSound::Call: player->CallClickOnce(); break;
+        case HandSound::Raise: player->RaiseClickOnce(); break;
+        case HandSound::Fold: player->FoldClickOnce(); break;
+        case HandSound::ChipsToPot: player->chips_moved_to_potClickOnce(); break;
+        case HandSound::ChipsFromPot: player->chips_moved_from_potClickOnce(); break;
+        }
+    };
+    handHooks.openBetPanel = [this](const OnTurnTimer& turn) { bet_->OpenBetPanelTurn(turn); };
+    handHooks.hideBetPanel = [this] { bet_->Hide(); };
+    handHooks.betPanelShown = [this] { return bet_->shown(); };
+    handHooks.showPreBetPanel = [this] { preBet_->Show(); };
+    handHooks.hidePreBetPanel = [this] { preBet_->Hide(); };
+    handHooks.resetToggles = [this] { preBet_->ResetToggles(); };
+    handHooks.setSitOutTogglesShown = [this](bool shown) {
+        if (shown)
+            preBet_->ShowSitOutToggles();
+        else
+            preBet_->HideSitOutToggles();
+    };
+    handHooks.showMessage = [this](const QString& text) { ui_->DisplayMessagePanel(text); };
+    handHooks.hideLoader = [this] { ui_->HideLoader(); };
+    hand_ = std::make_unique<TableHand>(*game_, scheduler_, handHooks);
+
     TableManagerHooks tableHooks;
     tableHooks.ownPlayerId = [this] { return ui_->assetOfGame.SavedLoginData.PlayerId; };
     tableHooks.showLoader = [this](const QString& text) { ui_->DisplayLoader(text); };
@@ -272,6 +305,7 @@ AppContext::~AppContext()
         lobby_->Close();
     home_.reset();
     tables_.reset();
+    hand_.reset();
     bet_.reset();
     preBet_.reset();
     game_.reset();
@@ -314,5 +348,6 @@ void AppContext::ExposeTo(QQmlEngine& engine)
     root->setContextProperty(QStringLiteral("gamePanel"), game_.get());
     root->setContextProperty(QStringLiteral("betPanel"), bet_.get());
     root->setContextProperty(QStringLiteral("tableManager"), tables_.get());
+    root->setContextProperty(QStringLiteral("tableHand"), hand_.get());
     root->setContextProperty(QStringLiteral("preBetPanel"), preBet_.get());
 }

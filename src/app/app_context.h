@@ -20,6 +20,7 @@ class QQmlEngine;
 class BetPanel;
 class GamePanel;
 class PreBetButtonsPanel;
+class TableHand;
 class TableManager;
 class GameSelectionPanel;
 class LobbyPanel;
@@ -80,6 +81,7 @@ public:
     BetPanel& betPanel() const { return *bet_; }
     PreBetButtonsPanel& preBetPanel() const { return *preBet_; }
     TableManager& tableManager() const { return *tables_; }
+    TableHand& tableHand() const { return *hand_; }
 
 private:
     Scheduler& scheduler_;
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<BetPanel> bet_;
     std::unique_ptr<PreBetButtonsPanel> preBet_;
     std::unique_ptr<TableManager> tables_;
+    std::unique_ptr<TableHand> hand_;
     bool customServer_ = false;
     void StartMain();
 };
