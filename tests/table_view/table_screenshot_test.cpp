@@ -522,6 +522,7 @@ TEST_F(SeatedTable, NinePlayersWithTheOwnSeatAtTheBottom)
     winner->HiddenCard(1).SetShown(false);
     winner->OpenShowCards({QStringLiteral("QS"), QStringLiteral("JS")}, 3);
     winner->IsAnimationOn(true);
+    panel->seats()->GetPlayerById(QStringLiteral("p7"))->IsAnimationOn(true); // a split pot, at the top
     turn->StopTurnTimerAnimation();
     const int winnerSlot = panel->seats()->GetPlayerIndexByPlayerId(QStringLiteral("p2"));
     TransientObjects::Item chips;
@@ -543,7 +544,7 @@ TEST_F(SeatedTable, NinePlayersWithTheOwnSeatAtTheBottom)
     panel->transient()->Add(card);
     const QImage showdown = Grab(QStringLiteral("table_showdown.png"));
     // The glow is golden around the winner's avatar.
-    const QPointF w = OnScreen(panel->seatPoint(winnerSlot) + QPointF(0, -60));
+    const QPointF w = OnScreen(panel->seatPoint(winnerSlot) + QPointF(0, -52));
     const QRgb glow = showdown.pixel(w.toPoint());
     EXPECT_GT(qRed(glow), qBlue(glow) + 60) << std::hex << glow;
     ExpectEverythingInsideTheWindow();

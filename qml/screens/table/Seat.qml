@@ -17,7 +17,7 @@ Item {
     readonly property bool cardsOnLeft: panel ? panel.seatCardsOnLeft(slot) : false
     readonly property real avatarSize: 88
     // The own seat at the bottom shows its cards a little larger.
-    readonly property real cardScale: slot === 0 ? 1.2 : 1.0
+    readonly property real cardScale: slot === 0 ? 1.1 : 1.0
     readonly property real cardWidth: 60 * cardScale
     readonly property real cardHeight: 84 * cardScale
 
@@ -98,8 +98,8 @@ Item {
     Item {
         id: glow
         anchors.centerIn: avatar
-        width: 190
-        height: 190
+        width: 164
+        height: 164
         visible: root.player !== null && root.player.winnerOn
         Shape {
             anchors.fill: parent
@@ -107,13 +107,13 @@ Item {
                 strokeWidth: -1
                 strokeColor: "transparent"
                 fillGradient: RadialGradient {
-                    centerX: 95; centerY: 95; centerRadius: 95
-                    focalX: 95; focalY: 95
+                    centerX: 82; centerY: 82; centerRadius: 82
+                    focalX: 82; focalY: 82
                     GradientStop { position: 0.0; color: "#ffffe08a" }
                     GradientStop { position: 0.45; color: "#ccf0b53a" }
                     GradientStop { position: 1.0; color: "#00e8b84a" }
                 }
-                PathAngleArc { centerX: 95; centerY: 95; radiusX: 95; radiusY: 95; startAngle: 0; sweepAngle: 360 }
+                PathAngleArc { centerX: 82; centerY: 82; radiusX: 82; radiusY: 82; startAngle: 0; sweepAngle: 360 }
             }
         }
         SequentialAnimation on scale {
@@ -127,8 +127,8 @@ Item {
             model: 6
             Text {
                 readonly property real a: index * Math.PI / 3 + 0.4
-                x: 95 + Math.cos(a) * 78 - width / 2
-                y: 95 + Math.sin(a) * 78 - height / 2
+                x: 82 + Math.cos(a) * 66 - width / 2
+                y: 82 + Math.sin(a) * 66 - height / 2
                 text: "\u2605"
                 color: "#fff3c4"
                 font.pixelSize: index % 2 ? 16 : 22
