@@ -45,14 +45,16 @@ TEST(HandOnTheServer, WatchedHandsOfTheBotsApplyCleanlyAndEndOnAnEmptyTable)
     options.sound = false;
     AppContext app(scheduler, options);
 
+    // The app's own hand presenter, wired to its panels.
     GamePanel& table = app.tableScreen();
-    QStringList sounds;
-    QStringList messages;
-    TableHandHooks hooks;
-    hooks.playSound = [&](HandSound s) { sounds << QString::number(int(s)); };
-    hooks.showMessage = [&](const QString& m) { messages << m; };
-    TableHand hand(table, scheduler, hooks);
+    TableHand& hand = app.tableHand();
     CapturedLog log;
+    // Cards that flew (dealt and community cards), counted as they are created.
+    int flyingCards = 0;
+    QObject::connect(table.transient(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int) {
+        flyingCards += table.transient()->data(table.transient()->index(first), TransientObjects::KindRole).toInt() ==
+                       int(TransientObjects::Kind::Card);
+    });
 
     app.Start();
     ASSERT_TRUE(WaitFor([&] { return app.connection().RootSocket()->connected(); }));
@@ -126,7 +128,7 @@ TEST(HandOnTheServer, WatchedHandsOfTheBotsApplyCleanlyAndEndOnAnEmptyTable)
     });
     ASSERT_TRUE(WaitFor([&] { return cleanAtReset; }));
 
-    EXPECT_GE(sounds.count(QString::number(int(HandSound::CardDealt))), 4);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_GE(flyingCards, 4);
+    EXPECT_NE(app.ui().messagePanel()->txtTitle(), TableHand::kSomethingWentWrong);
     EXPECT_TRUE(log.Matching(QStringLiteral("Error at !!")).isEmpty()) << log.Matching(QStringLiteral("Error at !!")).join(u'\n').toStdString();
 }
