@@ -15,6 +15,7 @@
 #include "shell/ui_manager.h"
 #include "support/practice_server.h"
 #include "support/recording_channel.h"
+#include "app_driver.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,48 +30,10 @@
 
 namespace {
 
-constexpr int kGenerousMs = 20000;
+using namespace e2e;
+
 const QString kTablePassword = QStringLiteral("felt-and-chips");
-
-// The app with its window, as main() builds it.
-struct RunningApp {
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow* window = nullptr;
-
-    RunningApp(Scheduler& scheduler, const AppContext::Options& options)
-    {
-        context = std::make_unique<AppContext>(scheduler, options);
-        engine = std::make_unique<QQmlApplicationEngine>();
-        context->ExposeTo(*engine);
-        engine->load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
-        if (!engine->rootObjects().isEmpty())
-            window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
-        context->Start();
-    }
-    ~RunningApp()
-    {
-        engine.reset(); // the window goes before the presenters it binds to
-        context.reset();
-    }
-    UIManager& ui() const { return context->ui(); }
-
-    // Saves the window as it looks once the screen's own fades have run.
-    QImage Shot(const char* name) const
-    {
-        QTest::qWait(450);
-        const QImage image = window->grabWindow();
-        const QString dir = QStringLiteral(QM_BINARY_DIR "/screenshots");
-        QDir().mkpath(dir);
-        image.save(dir + QStringLiteral("/") + QLatin1String(name));
-        return image;
-    }
-};
-
-bool WaitFor(const std::function<bool()>& done, int ms = kGenerousMs)
-{
-    return QTest::qWaitFor(done, ms);
-}
+const QString kShots = QStringLiteral(QM_BINARY_DIR "/screenshots");
 
 // Resident memory of this process in MB (Linux), as a figure for the notes, never asserted.
 double ResidentMb()
@@ -105,7 +68,7 @@ TEST(PlayerJourney, FromRegistrationToTheTableAndBack)
     options.sound = false;
     CapturedLog log;
 
-    auto app = std::make_unique<RunningApp>(scheduler, options);
+    auto app = std::make_unique<RunningApp>(scheduler, options, kShots);
     ASSERT_TRUE(app->window);
     ASSERT_TRUE(WaitFor([&] { return app->context->connection().RootSocket()->connected(); }));
     LoginRegisterPanel* login = &app->context->loginScreen();
@@ -202,7 +165,7 @@ TEST(PlayerJourney, FromRegistrationToTheTableAndBack)
 
     // A restart: the login page is filled from the save file and the credential store.
     app.reset();
-    app = std::make_unique<RunningApp>(scheduler, options);
+    app = std::make_unique<RunningApp>(scheduler, options, kShots);
     ASSERT_TRUE(WaitFor([&] { return app->context->connection().RootSocket()->connected(); }));
     login = &app->context->loginScreen();
     ASSERT_TRUE(login->loginScreen()->shown());

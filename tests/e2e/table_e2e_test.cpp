@@ -13,6 +13,7 @@
 #include "net/socketio/socket.h"
 #include "shell/ui_manager.h"
 #include "support/practice_server.h"
+#include "app_driver.h"
 #include "table/game_panel.h"
 
 #include <QDir>
@@ -29,84 +30,7 @@
 
 namespace {
 
-constexpr int kGenerousMs = 20000;
-
-bool WaitFor(const std::function<bool()>& done, int ms = kGenerousMs)
-{
-    return QTest::qWaitFor(done, ms);
-}
-
-struct RunningApp {
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow* window = nullptr;
-
-    RunningApp(Scheduler& scheduler, const AppContext::Options& options)
-    {
-        context = std::make_unique<AppContext>(scheduler, options);
-        engine = std::make_unique<QQmlApplicationEngine>();
-        context->ExposeTo(*engine);
-        engine->load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
-        if (!engine->rootObjects().isEmpty())
-            window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
-        context->Start();
-    }
-    ~RunningApp()
-    {
-        engine.reset();
-        context.reset();
-    }
-    UIManager& ui() const { return context->ui(); }
-    QImage Shot(const char* name) const
-    {
-        QTest::qWait(450);
-        const QImage image = window->grabWindow();
-        const QString dir = QStringLiteral(QM_BINARY_DIR "/screenshots/table_e2e");
-        QDir().mkpath(dir);
-        image.save(dir + QStringLiteral("/") + QLatin1String(name));
-        return image;
-    }
-};
-
-// Frame figures of the window while `ms` pass, the window redrawing all the time: the gap
-// between two swaps, and the work of one frame (synchronising the scene and rendering it).
-struct Frames {
-    std::vector<double> gaps, work; // milliseconds
-};
-Frames FrameTimes(QQuickWindow* window, int ms)
-{
-    Frames f;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = -1, start = -1;
-    auto a = QObject::connect(window, &QQuickWindow::beforeSynchronizing, window,
-                              [&] { start = clock.nsecsElapsed(); }, Qt::DirectConnection);
-    auto b = QObject::connect(window, &QQuickWindow::afterRendering, window, [&] {
-        if (start >= 0)
-            f.work.push_back(double(clock.nsecsElapsed() - start) / 1e6);
-    }, Qt::DirectConnection);
-    auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (last >= 0)
-            f.gaps.push_back(double(now - last) / 1e6);
-        last = now;
-        window->update(); // keep drawing: measure what a frame costs, not what is idle
-    });
-    window->update();
-    QTest::qWait(ms);
-    QObject::disconnect(a);
-    QObject::disconnect(b);
-    QObject::disconnect(c);
-    return f;
-}
-
-double Percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[size_t(std::min<double>(double(v.size() - 1), p * double(v.size() - 1)))];
-}
+using namespace e2e;
 
 TEST(TableJourney, FromTheLobbyToASeatAndBack)
 {
@@ -121,31 +45,15 @@ TEST(TableJourney, FromTheLobbyToASeatAndBack)
     options.serverUrl = server.BaseUrl();
     options.sound = false;
 
-    RunningApp app(scheduler, options);
+    RunningApp app(scheduler, options, QStringLiteral(QM_BINARY_DIR "/screenshots/table_e2e"));
     ASSERT_TRUE(app.window);
     app.window->resize(1280, 720);
     ASSERT_TRUE(WaitFor([&] { return app.context->connection().RootSocket()->connected(); }));
 
-    // Register and log in.
-    LoginRegisterPanel& login = app.context->loginScreen();
-    login.loginScreen()->OnRegisterButtonTap();
-    RegisterPanel& reg = *login.registerScreen();
-    reg.setInputFieldName(QStringLiteral("Table Tester"));
-    reg.setInputFieldUsername(QStringLiteral("TableTester"));
-    reg.setInputFieldEmail(QStringLiteral("table.tester@example.com"));
-    reg.setInputFieldPassword(QStringLiteral("pa55word"));
-    reg.setInputFieldConfirmPassword(QStringLiteral("pa55word"));
-    reg.OnRegisterButtonTap();
-    ASSERT_TRUE(WaitFor([&] { return login.loginScreen()->shown(); })) << app.ui().messagePanel()->txtTitle().toStdString();
-    login.loginScreen()->setLoginUsername(QStringLiteral("tabletester"));
-    login.loginScreen()->setLoginPassword(QStringLiteral("pa55word"));
-    login.loginScreen()->OnLoginButtonTap();
-    GameSelectionPanel& selection = app.context->gameSelectionScreen();
-    ASSERT_TRUE(WaitFor([&] { return selection.shown(); })) << app.ui().messagePanel()->txtTitle().toStdString();
-    selection.OnGameSelected(0);
+    std::string why;
+    ASSERT_TRUE(app.EnterLobby(QStringLiteral("TableTester"), &why)) << why;
     LobbyPanel& lobby = app.context->lobbyScreen();
     TableDataModel* rows = lobby.cashRows();
-    ASSERT_TRUE(WaitFor([&] { return lobby.shown() && rows->rowCount() >= 10; }));
     const double balanceAtStart = app.ui().assetOfGame.SavedLoginData.chips;
 
     // A nine-seat cash table without a password.
