@@ -37,16 +37,21 @@ Window {
             panel: gamePanel
         }
         // The betting controls and the pre-actions share the bottom right corner of the table.
+        // Both are scaled down to the corner's width when they are wider.
         BetPanel {
             parent: tableScreen.betPanelSlot
             anchors.right: parent.right
             anchors.bottom: parent.bottom
+            transformOrigin: Item.BottomRight
+            scale: Math.min(1, parent.width / implicitWidth)
             panel: betPanel
         }
         PreBetPanel {
             parent: tableScreen.betPanelSlot
             anchors.right: parent.right
             anchors.bottom: parent.bottom
+            transformOrigin: Item.BottomRight
+            scale: Math.min(1, parent.width / implicitWidth)
             panel: preBetPanel
         }
     }

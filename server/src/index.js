@@ -4,6 +4,7 @@
 //   node src/index.js [--port N] [--host H] [--bots N] [--seed N] [--db PATH|:memory:]
 //                     [--turn-seconds S] [--start-chips N] [--tables FILE]
 //                     [--pictures DIR] [--allowed-area LAT,LON,KM] [--timezone TZ] [--fast]
+//                     [--reset-seconds S]
 // The private table's password comes from the environment variable
 // QM_PRIVATE_TABLE_PASSWORD; without it that table cannot be unlocked.
 const path = require('node:path');
@@ -33,7 +34,9 @@ function parse(argv) {
       case '--pictures': o.picturesDir = v; i++; break;
       case '--timezone': o.timezone = v; i++; break;
       // Short pauses and quick bots, for tests that play many hands.
-      case '--fast': o.timing = { startDelay: 300, roundPause: 0, runoutPause: 200, resetDelay: 600, botThink: [100, 300] }; break;
+      case '--fast': o.timing = { ...o.timing, startDelay: 300, roundPause: 0, runoutPause: 200, resetDelay: o.timing?.resetDelay ?? 600, botThink: [100, 300] }; break;
+      // The pause from the winners to the table clearing (a client's winners' sequence runs in it).
+      case '--reset-seconds': o.timing = { ...o.timing, resetDelay: 1000 * num(a, v, { min: 0, int: false }) }; i++; break;
       case '--allowed-area': {
         const [lat, lon, km] = String(v).split(',').map(Number);
         if (![lat, lon, km].every(Number.isFinite)) throw new Error('--allowed-area needs LAT,LON,KM');
@@ -41,7 +44,7 @@ function parse(argv) {
       }
       case '--help': case '-h':
         process.stdout.write('usage: node src/index.js [--port N] [--host H] [--bots N] [--seed N] [--db PATH|:memory:] [--turn-seconds S]\n' +
-          '                         [--start-chips N] [--tables FILE] [--pictures DIR] [--allowed-area LAT,LON,KM] [--timezone TZ] [--fast]\n');
+          '                         [--start-chips N] [--tables FILE] [--pictures DIR] [--allowed-area LAT,LON,KM] [--timezone TZ] [--fast] [--reset-seconds S]\n');
         process.exit(0);
         break;
       default: throw new Error(`unknown option ${a}`);

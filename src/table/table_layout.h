@@ -70,9 +70,10 @@ inline constexpr QPointF kMainPot{640, 245};
 // Where dealt cards come from.
 inline constexpr QPointF kDealer{640, 160};
 // Which side of a seat its cards are drawn: seats on the right half of the table show their
-// cards on the left of the avatar, so that they point into the table.
+// cards on the left of the avatar, so that they point into the table. The bottom seat shows
+// them on the left too, leaving the bottom right corner to the betting controls.
 inline bool IsLeftProfilePanel(int slot, int count = 9)
 {
-    return std::cos(SlotAngle(slot, count)) > 0.05;
+    return slot == 0 || std::cos(SlotAngle(slot, count)) > 0.05;
 }
 } // namespace TableLayout

@@ -473,11 +473,9 @@ TEST_F(SeatedTable, NinePlayersWithTheOwnSeatAtTheBottom)
         for (QQuickItem* item : Items(ownSeat))
             if (Effective(item) && item->inherits("QQuickImage"))
                 EXPECT_FALSE(slotRect.intersects(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))));
-        // The own cards, the community cards and the pot are drawn face up on white stock.
+        // The own cards and the community cards are drawn face up on white stock.
         EXPECT_TRUE(Light(shot.pixel(OnScreen(QPointF(panel->cardPoint(0).x(), panel->cardPoint(0).y() + 38)).toPoint())));
         EXPECT_TRUE(Greenish(shot.pixel(OnScreen(panel->cardPoint(4)).toPoint()))); // no river yet
-        ASSERT_TRUE(Find(QStringLiteral("potLabel")));
-        EXPECT_TRUE(Find(QStringLiteral("potLabel"))->isVisible());
         EXPECT_TRUE(Find(QStringLiteral("backButton"))->isVisible());
         EXPECT_TRUE(Find(QStringLiteral("rebuyButton"))->isVisible());
         ExpectEverythingInsideTheWindow();

@@ -113,29 +113,7 @@ Item {
             }
         }
 
-        // The pot.
-        Rectangle {
-            objectName: "potLabel"
-            readonly property string text: root.panel ? root.panel.potText : ""
-            visible: text.length > 0
-            x: 640 - width / 2
-            y: 245 - height / 2
-            width: potText.implicitWidth + 36
-            height: 36
-            radius: 18
-            color: "#b3081410"
-            border.width: 1
-            border.color: "#80e8b84a"
-            Text {
-                id: potText
-                anchors.centerIn: parent
-                text: parent.text
-                color: Theme.textPrimary
-                font.family: Theme.fontFamily
-                font.pixelSize: 19
-                font.bold: true
-            }
-        }
+        // The pots are drawn by the hand layer (handLayerSlot).
 
         // --- Community cards -----------------------------------------------------------------
         Repeater {
@@ -309,7 +287,7 @@ Item {
             anchors.bottom: parent.bottom
             anchors.rightMargin: 4
             anchors.bottomMargin: 4
-            width: 420
+            width: 560
             height: 108
         }
 
