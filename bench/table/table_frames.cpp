@@ -170,7 +170,70 @@ int main(int argc, char** argv)
     });
     flying.Clear();
 
-    // 3. The whole table repainted every frame (the worst case for the software renderer).
+    // 3. Real deals through the hand presenter: the table cleared, then two cards to each of
+    //    the nine seats (own cards face up), every 2.5 s.
+    const auto cardsOf = [](int s) {
+        return s == 0 ? QStringLiteral(R"({"roomId":"R1","playerId":"p0","cards":["AH","KH"],"cardActiveTime":0,"flipAnimation":true})")
+                      : QStringLiteral(R"({"roomId":"R1","playerId":"p%1","cards":["BC","BC"],"cardActiveTime":0,"flipAnimation":false})").arg(s);
+    };
+    QStringList dealt;
+    for (int s = 0; s < 9; ++s)
+        dealt << cardsOf(s);
+    const QJsonArray deal = Packet(QStringLiteral(R"([{"roomId":"R1","playersCards":[%1]}])").arg(dealt.join(',')));
+    const QJsonArray reset = Packet(QStringLiteral(R"([{"roomId":"R1"}])"));
+    double lastDeal = -10;
+    Measure("hand presenter, dealing", window, seconds * 1000, [&] {
+        if (scheduler.Now() - lastDeal < 2.5)
+            return;
+        lastDeal = scheduler.Now();
+        table.Dispatch(QStringLiteral("ResetGame"), reset);
+        table.Dispatch(QStringLiteral("OnPlayersCardsDistribution"), deal);
+    });
+
+    // 4. The winners' sequence: a main pot and a side pot flying to two winners, their hand
+    //    names rising, every 4 s.
+    const QJsonArray winners = Packet(QStringLiteral(R"([{"winners":[
+        {"roomId":"R1","playerId":"p2","playerName":"player_2","amount":90,"winningType":"Two Pair","chips":1164,
+         "sidePotPlayerIndex":-1,"sidePotPlayerId":"","winnerSeatIndex":2,"bestCards":[]},
+        {"roomId":"R1","playerId":"p5","playerName":"player_5","amount":30,"winningType":"Flush","chips":1215,
+         "sidePotPlayerIndex":4,"sidePotPlayerId":"p5","winnerSeatIndex":5,"bestCards":[]}],
+        "players":[],"headsUpFinished":0,"previousGameId":"g1","previousGameNumber":"7-1","roomId":"R1"}])"));
+    double lastWin = -10;
+    Measure("hand presenter, winners", window, seconds * 1000, [&] {
+        if (scheduler.Now() - lastWin < 4)
+            return;
+        lastWin = scheduler.Now();
+        table.Dispatch(QStringLiteral("GameFinished"), winners);
+    });
+    table.Dispatch(QStringLiteral("ResetGame"), reset);
+
+    // 5. From a pushed event to the frame that shows it: an action with its label and chips.
+    {
+        std::vector<double> apply, shown;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 200; ++i) {
+            const QJsonArray action = Packet(QStringLiteral(R"([{"action":{"roomId":"R1","playerId":"p%1","betAmount":2,"totalBetAmount":%2,"action":4,"hasRaised":false,"gameRound":"PreFlop"},"playerBuyIn":%3,"totalTablePotAmount":%4,"players":[],"roomId":"R1"}])")
+                                                 .arg(1 + i % 8)
+                                                 .arg(2 + i)
+                                                 .arg(900 - i)
+                                                 .arg(100 + i));
+            bool swapped = false;
+            auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; });
+            const qint64 t0 = clock.nsecsElapsed();
+            table.Dispatch(QStringLiteral("PlayerAction"), action);
+            apply.push_back(double(clock.nsecsElapsed() - t0) / 1e6);
+            while (!swapped)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            shown.push_back(double(clock.nsecsElapsed() - t0) / 1e6);
+            QObject::disconnect(c);
+            Wait(20);
+        }
+        std::printf("%-28s applied median %.3f p99 %.3f ms; on screen median %.2f p99 %.2f ms\n", "pushed action to frame",
+                    Percentile(apply, 0.5), Percentile(apply, 0.99), Percentile(shown, 0.5), Percentile(shown, 0.99));
+    }
+
+    // 6. The whole table repainted every frame (the worst case for the software renderer).
     QQuickItem* screen = window->contentItem()->findChild<QQuickItem*>(QStringLiteral("tableScreen"));
     bool flip = false;
     Measure("nine seats, full repaint", window, seconds * 1000, [&] {
