@@ -252,6 +252,7 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     };
     handHooks.openBetPanel = [this](const OnTurnTimer& turn) { bet_->OpenBetPanelTurn(turn); };
     handHooks.hideBetPanel = [this] { bet_->Hide(); };
+    handHooks.clearPreSelections = [this] { bet_->ClearPreSelections(); };
     handHooks.betPanelShown = [this] { return bet_->shown(); };
     handHooks.showPreBetPanel = [this] { preBet_->Show(); };
     handHooks.hidePreBetPanel = [this] { preBet_->Hide(); };

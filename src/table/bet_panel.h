@@ -164,6 +164,20 @@ public:
     // Stops the own seat's turn timer, hides the pre-action panel and hides this panel.
     Q_INVOKABLE void HideBetPanel();
 
+    // The pre-selection state the table screen clears when the own action arrives and at the
+    // end of a round or hand. Nothing reads it to act: pre-selections go to the server from the
+    // pre-action panel as they are chosen.
+    bool IsPreCheckSelected = false;
+    bool IsPreCallSelected = false;
+    bool IsPreCallAnySelected = false;
+    bool IsPreFoldSelected = false;
+    double PreCallSelectedAmount = 0;
+    void ClearPreSelections()
+    {
+        IsPreCheckSelected = IsPreCallSelected = IsPreCallAnySelected = IsPreFoldSelected = false;
+        PreCallSelectedAmount = 0;
+    }
+
     // Shows the extra-time button after `time` seconds (on the Scheduler; hiding the panel
     // cancels the wait). 0 does nothing.
     void EnableExtraTimeButton(float time);
