@@ -1,5 +1,7 @@
 #include "table/bet_panel.h"
 
+#include "table/chip_slider.h"
+
 #include "core/constants.h"
 #include "core/format.h"
 #include "core/json/decode.h"
@@ -54,15 +56,10 @@ void BetPanel::Vibrate()
 
 bool BetPanel::AssignSliderValue(float value)
 {
-    if (std::isnan(value))
-        return false; // a value that is not a number would stick past every clamp
-    if (value < sliderMin_)
-        value = sliderMin_;
-    else if (value > sliderMax_)
-        value = sliderMax_;
-    if (value == sliderValue_)
+    ChipSlider slider{sliderMin_, sliderMax_, sliderValue_};
+    if (!slider.Assign(value))
         return false;
-    sliderValue_ = value;
+    sliderValue_ = slider.value;
     emit changed();
     return true;
 }
@@ -102,18 +99,11 @@ void BetPanel::OnRaiseSliderValueChanged()
 {
     if (!shown() || snapping_)
         return;
-    const float step = SmallBlind();
-    if (step != 0 && std::isfinite(step)) {
-        // A snapped value is clamped by the slider; should that land strictly inside again it is
-        // snapped again, as the slider's own change report would. Multiples of the step are
-        // fixed points, so this ends at once.
-        snapping_ = true;
-        for (int i = 0; i < 4 && sliderMin_ < sliderValue_ && sliderValue_ < sliderMax_; ++i) {
-            if (!AssignSliderValue(MyExtension::RoundTo(sliderValue_, step)))
-                break;
-        }
-        snapping_ = false;
-    }
+    snapping_ = true;
+    ChipSlider slider{sliderMin_, sliderMax_, sliderValue_};
+    if (slider.SnapInside(SmallBlind()))
+        AssignSliderValue(slider.value);
+    snapping_ = false;
     const double amount = MyExtension::floatToDouble(sliderValue_);
     txtRaiseSlider_ = MyExtension::ConvertToCommaSeparatedValue(sliderValue_);
     PokerPlayer* own = OwnPlayer();

@@ -1,5 +1,7 @@
 #include "table/buyin_panel.h"
 
+#include "table/chip_slider.h"
+
 #include "core/constants.h"
 #include "core/format.h"
 #include "core/json/decode.h"
@@ -32,15 +34,10 @@ void BuyinPanel::setToggleBuyin(bool on)
 
 bool BuyinPanel::AssignSliderValue(float value)
 {
-    if (std::isnan(value))
-        return false; // a value that is not a number would stick past every clamp
-    if (value < sliderMin_)
-        value = sliderMin_;
-    else if (value > sliderMax_)
-        value = sliderMax_;
-    if (value == sliderValue_)
+    ChipSlider slider{sliderMin_, sliderMax_, sliderValue_};
+    if (!slider.Assign(value))
         return false;
-    sliderValue_ = value;
+    sliderValue_ = slider.value;
     emit changed();
     return true;
 }
@@ -64,17 +61,11 @@ void BuyinPanel::OnBuyinSliderValueChanged()
 {
     if (!shown() || snapping_)
         return;
-    const float step = SmallBlind();
-    if (step != 0 && std::isfinite(step)) {
-        // A snapped value that lands strictly inside again is snapped again, as the slider's
-        // change report would; the multiples of the step are fixed points, so this ends at once.
-        snapping_ = true;
-        for (int i = 0; i < 4 && sliderMin_ < sliderValue_ && sliderValue_ < sliderMax_; ++i) {
-            if (!AssignSliderValue(MyExtension::RoundTo(sliderValue_, step)))
-                break;
-        }
-        snapping_ = false;
-    }
+    snapping_ = true;
+    ChipSlider slider{sliderMin_, sliderMax_, sliderValue_};
+    if (slider.SnapInside(SmallBlind()))
+        AssignSliderValue(slider.value);
+    snapping_ = false;
     txtSliderSelectedChips_ = MyExtension::ConvertToCommaSeparatedValue(sliderValue_);
     selectedBuyinAmount_ = MyExtension::floatToDouble(sliderValue_);
     emit changed();
