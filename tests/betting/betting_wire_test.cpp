@@ -6,14 +6,13 @@
 #include "net/lobby.h"
 #include "net/socketio/manager.h"
 #include "net/socketio/socket.h"
-#include "support/node_peer.h"
+#include "support/scripted_server.h"
 
 #include <QRegularExpression>
 #include <QTest>
 
 namespace {
 
-using sio::test::NodePeer;
 
 bool WaitFor(const std::function<bool()>& done, int ms = 15000)
 {
@@ -22,20 +21,15 @@ bool WaitFor(const std::function<bool()>& done, int ms = 15000)
 
 class OnTheWire : public BettingTest {
 protected:
-    NodePeer peer;
-    std::unique_ptr<sio::Manager> control;
+    qm::test::ScriptedServer peer;
     std::unique_ptr<Lobby> lobby;
 
     RequestChannel& Channel() override { return *lobby; }
 
     void SetUp() override
     {
-        ASSERT_TRUE(peer.start(QStringLiteral("game_peer.js"))) << peer.errorText().toStdString();
-        sio::Options o;
-        o.query = {{QStringLiteral("control"), QStringLiteral("1")}};
-        o.logPackets = false;
-        control = std::make_unique<sio::Manager>(peer.url(), o);
-        ASSERT_TRUE(WaitFor([&] { return control->socket(QStringLiteral("/control"))->connected(); }));
+        std::string why;
+        ASSERT_TRUE(peer.Start(&why)) << why;
 
         LobbyHooks h;
         h.deviceId = [] { return QStringLiteral("dev-1"); };
@@ -54,21 +48,10 @@ protected:
         prebet.reset();
         requests.reset();
         lobby.reset();
-        control.reset();
         BettingTest::TearDown();
     }
 
-    QJsonArray Ask(const QString& event, QJsonArray args = {})
-    {
-        QJsonArray answer;
-        bool done = false;
-        control->socket(QStringLiteral("/control"))->emitEvent(event, args, [&](const QJsonArray& a) {
-            answer = a;
-            done = true;
-        });
-        EXPECT_TRUE(WaitFor([&] { return done; })) << event.toStdString();
-        return answer;
-    }
+    QJsonArray Ask(const QString& event, QJsonArray args = {}) { return peer.Ask(event, std::move(args)); }
     // The EVENT packets that reached the table's namespace, without type, namespace and ack id.
     std::vector<std::string> TableEvents()
     {

@@ -78,28 +78,13 @@ inline QString SoundName(HandSound s)
     return {};
 }
 
-inline RequestContext Context(UIManager& ui)
-{
-    RequestContext c;
-    c.playerId = [] { return QStringLiteral("me"); };
-    c.fcmRegistrationToken = [] { return QString(); };
-    c.deviceId = [] { return QStringLiteral("dev-1"); };
-    c.timezone = [] { return QString(); };
-    c.location = [] { return std::pair<double, double>{51.5, -0.125}; };
-    c.tableNamespace = [] { return QStringLiteral("/table_1"); };
-    c.networkReachable = [] { return true; };
-    c.showMessage = [&ui](const QString& m) { ui.DisplayMessagePanel(m); };
-    c.productName = QStringLiteral("Quillmark Poker");
-    return c;
-}
-
 class HandTable : public ::testing::Test {
 protected:
     Scheduler clock{Scheduler::Clock::Manual};
     UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
     Lobby connection{ui, ServerSettings{}, LobbyHooks{}};
     RecordingChannel channel;
-    SocketGamemanager requests{channel, Context(ui)};
+    SocketGamemanager requests{channel, TableRequestContext(ui)};
     Screen lobbyScreen{clock};
     std::unique_ptr<GamePanel> panel;
     std::unique_ptr<TableHand> hand;

@@ -9,7 +9,7 @@
 #include "net/socket_game_manager.h"
 #include "net/socketio/manager.h"
 #include "shell/ui_manager.h"
-#include "support/node_peer.h"
+#include "support/scripted_server.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -22,7 +22,6 @@
 
 namespace multitable_test {
 
-using sio::test::NodePeer;
 
 inline RoomsListing::Room Room(const QString& id, const QString& nsp, bool tournament = false,
                                const QString& tournamentId = {})
@@ -51,8 +50,7 @@ struct Screens {
 
 class MultiTable : public ::testing::Test {
 protected:
-    NodePeer peer;
-    std::unique_ptr<sio::Manager> control;
+    qm::test::ScriptedServer peer;
     Scheduler clock{Scheduler::Clock::Manual};
     UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
     std::unique_ptr<Lobby> connection;
@@ -65,11 +63,8 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(peer.start(QStringLiteral("game_peer.js"))) << peer.errorText().toStdString();
-        sio::Options o;
-        o.query = {{QStringLiteral("control"), QStringLiteral("1")}};
-        control = std::make_unique<sio::Manager>(peer.url(), o);
-        ASSERT_TRUE(WaitFor([&] { return control->socket(QStringLiteral("/control"))->connected(); }));
+        std::string why;
+        ASSERT_TRUE(peer.Start(&why)) << why;
 
         LobbyHooks h;
         h.deviceId = [] { return QStringLiteral("dev-1"); };
@@ -94,7 +89,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         requests.reset();
         connection.reset();
-        control.reset();
         Constants::Poker::TableId.clear();
     }
 
@@ -144,26 +138,10 @@ protected:
         return tile;
     }
 
-    QJsonArray Ask(const QString& event, QJsonArray args = {})
-    {
-        QJsonArray answer;
-        bool done = false;
-        control->socket(QStringLiteral("/control"))->emitEvent(event, args, [&](const QJsonArray& a) {
-            answer = a;
-            done = true;
-        });
-        EXPECT_TRUE(WaitFor([&] { return done; })) << event.toStdString();
-        return answer;
-    }
+    QJsonArray Ask(const QString& event, QJsonArray args = {}) { return peer.Ask(event, std::move(args)); }
 
     // Pushes one event with one object to every client socket of the namespace ("/room_1").
-    void Push(const QString& nsp, const QString& event, const QString& objectJson)
-    {
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(objectJson.toUtf8(), &error);
-        ASSERT_EQ(error.error, QJsonParseError::NoError) << objectJson.toStdString();
-        Ask(QStringLiteral("push"), QJsonArray{nsp, event, doc.object()});
-    }
+    void Push(const QString& nsp, const QString& event, const QString& objectJson) { peer.Push(nsp, event, objectJson); }
 
     // Waits until every event pushed so far on the namespace has been handled: events of one
     // namespace arrive in order, so a marker pushed last arrives last.
@@ -177,13 +155,7 @@ protected:
         socket->off(id);
     }
 
-    QStringList Frames()
-    {
-        QStringList out;
-        for (const QJsonValue& v : Ask(QStringLiteral("frames")).at(0).toArray())
-            out << v.toString();
-        return out;
-    }
+    QStringList Frames() { return peer.Frames(); }
 
     // Which of a tile's card views are shown, as "1100".
     static QString ShownCards(const MiniTable& tile)

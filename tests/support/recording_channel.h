@@ -3,6 +3,7 @@
 // hands over (as the socket would receive it), and a capture of the debug log.
 #include "core/log.h"
 #include "net/socket_game_manager.h"
+#include "shell/ui_manager.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,6 +25,23 @@ struct RecordingChannel : RequestChannel {
         sent.push_back({route, event, args, std::move(ack)});
     }
 };
+
+// The request context of the table suites: player "me" on "/table_1", a fixed device and
+// location, messages to the shell's dialog.
+inline RequestContext TableRequestContext(UIManager& ui)
+{
+    RequestContext c;
+    c.playerId = [] { return QStringLiteral("me"); };
+    c.fcmRegistrationToken = [] { return QString(); };
+    c.deviceId = [] { return QStringLiteral("dev-1"); };
+    c.timezone = [] { return QString(); };
+    c.location = [] { return std::pair<double, double>{51.5, -0.125}; };
+    c.tableNamespace = [] { return QStringLiteral("/table_1"); };
+    c.networkReachable = [] { return true; };
+    c.showMessage = [&ui](const QString& m) { ui.DisplayMessagePanel(m); };
+    c.productName = QStringLiteral("Quillmark Poker");
+    return c;
+}
 
 // Collects every debug log line while alive.
 struct CapturedLog {

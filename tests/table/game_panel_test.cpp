@@ -8,7 +8,7 @@
 #include "net/socket_game_manager.h"
 #include "net/socketio/manager.h"
 #include "shell/ui_manager.h"
-#include "support/node_peer.h"
+#include "support/scripted_server.h"
 #include "support/recording_channel.h"
 
 #include <QJsonDocument>
@@ -101,28 +101,13 @@ GamePanelHooks HooksFor(Told& told)
     return h;
 }
 
-RequestContext Context(UIManager& ui)
-{
-    RequestContext c;
-    c.playerId = [] { return QStringLiteral("me"); };
-    c.fcmRegistrationToken = [] { return QString(); };
-    c.deviceId = [] { return QStringLiteral("dev-1"); };
-    c.timezone = [] { return QString(); };
-    c.location = [] { return std::pair<double, double>{51.5, -0.125}; };
-    c.tableNamespace = [] { return QStringLiteral("/table_1"); };
-    c.networkReachable = [] { return true; };
-    c.showMessage = [&ui](const QString& m) { ui.DisplayMessagePanel(m); };
-    c.productName = QStringLiteral("Quillmark Poker");
-    return c;
-}
-
 class TableScreen : public ::testing::Test {
 protected:
     Scheduler clock{Scheduler::Clock::Manual};
     UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
     Lobby connection{ui, ServerSettings{}, LobbyHooks{}};
     RecordingChannel channel;
-    SocketGamemanager requests{channel, Context(ui)};
+    SocketGamemanager requests{channel, TableRequestContext(ui)};
     Told told;
     Screen lobbyScreen{clock};
     std::unique_ptr<GamePanel> panel;
@@ -487,12 +472,9 @@ TEST_F(TableScreen, FoldedCardReviewShowsTheOwnCardsOfTheRunningHandAgain)
 
 // --- On a real connection ------------------------------------------------------------------------
 
-using sio::test::NodePeer;
-
 class TableScreenSocket : public ::testing::Test {
 protected:
-    NodePeer peer;
-    std::unique_ptr<sio::Manager> control;
+    qm::test::ScriptedServer peer;
     Scheduler clock{Scheduler::Clock::Manual};
     UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
     std::unique_ptr<Lobby> connection;
@@ -500,22 +482,19 @@ protected:
     Told told;
     std::unique_ptr<GamePanel> panel;
 
-    static bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 15000); }
+    static bool WaitFor(const std::function<bool()>& done) { return qm::test::WaitForEvents(done); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(peer.start(QStringLiteral("game_peer.js"))) << peer.errorText().toStdString();
-        sio::Options o;
-        o.query = {{QStringLiteral("control"), QStringLiteral("1")}};
-        control = std::make_unique<sio::Manager>(peer.url(), o);
-        ASSERT_TRUE(WaitFor([&] { return control->socket(QStringLiteral("/control"))->connected(); }));
+        std::string why;
+        ASSERT_TRUE(peer.Start(&why)) << why;
 
         LobbyHooks h;
         h.deviceId = [] { return QStringLiteral("dev-1"); };
         ServerSettings server;
         server.baseUrl = peer.url().toString();
         connection = std::make_unique<Lobby>(ui, server, h);
-        RequestContext c = Context(ui);
+        RequestContext c = TableRequestContext(ui);
         c.tableNamespace = [this] { return connection->SocketNamespace(); };
         requests = std::make_unique<SocketGamemanager>(*connection, c);
         connection->SetRequests(requests.get());
@@ -530,32 +509,10 @@ protected:
         panel.reset();
         requests.reset();
         connection.reset();
-        control.reset();
         Constants::Poker::TableId.clear();
     }
-    QJsonArray Ask(const QString& event, QJsonArray args = {})
-    {
-        QJsonArray answer;
-        bool done = false;
-        control->socket(QStringLiteral("/control"))->emitEvent(event, args, [&](const QJsonArray& a) {
-            answer = a;
-            done = true;
-        });
-        EXPECT_TRUE(WaitFor([&] { return done; })) << event.toStdString();
-        return answer;
-    }
-    void Push(const QString& event, const QString& objectJson)
-    {
-        Ask(QStringLiteral("push"), QJsonArray{QStringLiteral("/table_1"), event,
-                                               QJsonDocument::fromJson(objectJson.toUtf8()).object()});
-    }
-    QStringList Frames()
-    {
-        QStringList out;
-        for (const QJsonValue& v : Ask(QStringLiteral("frames")).at(0).toArray())
-            out << v.toString();
-        return out;
-    }
+    void Push(const QString& event, const QString& objectJson) { peer.Push(QStringLiteral("/table_1"), event, objectJson); }
+    QStringList Frames() { return peer.Frames(); }
 };
 
 TEST_F(TableScreenSocket, ListenersFollowTheScreenAndTheSeatViewsOnTheTableSocket)

@@ -85,21 +85,6 @@ RoomsListing::Room Room(const QString& gameType = QStringLiteral("texas"))
     return r;
 }
 
-RequestContext Context(UIManager& ui)
-{
-    RequestContext c;
-    c.playerId = [] { return QStringLiteral("me"); };
-    c.fcmRegistrationToken = [] { return QString(); };
-    c.deviceId = [] { return QStringLiteral("dev-1"); };
-    c.timezone = [] { return QString(); };
-    c.location = [] { return std::pair<double, double>{51.5, -0.125}; };
-    c.tableNamespace = [] { return QStringLiteral("/table_1"); };
-    c.networkReachable = [] { return true; };
-    c.showMessage = [&ui](const QString& m) { ui.DisplayMessagePanel(m); };
-    c.productName = QStringLiteral("Quillmark Poker");
-    return c;
-}
-
 // Serves "image://seat/<slot>/<generation>" from the seat's downloaded picture, as the app does.
 class SeatPictures : public QQuickImageProvider {
 public:
@@ -135,7 +120,7 @@ protected:
     UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
     Lobby connection{ui, ServerSettings{}, LobbyHooks{}};
     RecordingChannel channel;
-    SocketGamemanager requests{channel, Context(ui)};
+    SocketGamemanager requests{channel, TableRequestContext(ui)};
     Screen lobbyScreen{clock};
     double balance = 5000;
     std::unique_ptr<GamePanel> panel;
