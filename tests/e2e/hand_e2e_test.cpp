@@ -182,9 +182,10 @@ TEST(HandJourney, ThreeHandsAgainstBotsThroughTheBettingPanel)
             pushed.events.pop_front();
             handleEvent(e.name, e.packet, e.hand);
         }
-        if (preBet.shown() && !preBetShot) {
-            app.Shot("prebet.png", 100);
-            preBetShot = true;
+        // The pre-action panel while a bot thinks; taken again until the frame really shows it.
+        if (!preBetShot && preBet.shown() && !bet.shown()) {
+            app.Shot("prebet.png", 60);
+            preBetShot = preBet.shown() && !bet.shown();
         }
         if (!bet.shown())
             continue;
