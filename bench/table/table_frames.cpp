@@ -102,6 +102,8 @@ int main(int argc, char** argv)
     options.preferencesFile = data.filePath(QStringLiteral("preferences.ini"));
     options.serverUrl = QStringLiteral("http://127.0.0.1:9"); // never opened: the app is not started
     options.sound = false;
+    // Its own credential store entry: other apps started by the tests meanwhile never touch it.
+    options.credentialService = QStringLiteral("Quillmark-test-bench");
     AppContext context(scheduler, options);
     QQmlApplicationEngine engine;
     context.ExposeTo(engine);

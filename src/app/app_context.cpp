@@ -82,7 +82,9 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     device_ = std::make_unique<DesktopDeviceServices>();
     preferences_ = options.preferencesFile.isEmpty() ? std::make_unique<Preferences>()
                                                      : std::make_unique<Preferences>(options.preferencesFile);
-    credentials_ = std::make_unique<KeychainCredentialStore>();
+    credentials_ = options.credentialService.isEmpty()
+                       ? std::make_unique<KeychainCredentialStore>()
+                       : std::make_unique<KeychainCredentialStore>(options.credentialService);
 
     // The shell first, then the save file, before anything connects.
     UIManager::Hooks hooks;

@@ -50,6 +50,7 @@ public:
         bool sound = true;       // false: no sound player (tests without audio)
         QString nmeaFile;        // an NMEA log replayed as the device location; empty: the device's
         bool customServer = QM_DEFAULT_CUSTOM_SERVER; // ask for the address first (the Custom choice)
+        QString credentialService; // the credential store's service name; empty: the app's own
     };
 
     explicit AppContext(Scheduler& scheduler, Options options, QObject* parent = nullptr);

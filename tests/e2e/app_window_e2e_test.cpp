@@ -66,6 +66,8 @@ TEST(PlayerJourney, FromRegistrationToTheTableAndBack)
     options.preferencesFile = data.filePath(QStringLiteral("preferences.ini"));
     options.serverUrl = server.BaseUrl();
     options.sound = false;
+    // Its own credential store entry: other apps started by the tests meanwhile never touch it.
+    options.credentialService = QStringLiteral("Quillmark-test-journey");
     CapturedLog log;
 
     auto app = std::make_unique<RunningApp>(scheduler, options, kShots);

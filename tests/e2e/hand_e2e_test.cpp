@@ -55,6 +55,8 @@ TEST(HandJourney, ThreeHandsAgainstBotsThroughTheBettingPanel)
     options.preferencesFile = data.filePath(QStringLiteral("preferences.ini"));
     options.serverUrl = server.BaseUrl();
     options.sound = false;
+    // Its own credential store entry: other apps started by the tests meanwhile never touch it.
+    options.credentialService = QStringLiteral("Quillmark-test-hand");
 
     RunningApp app(scheduler, options, QStringLiteral(QM_BINARY_DIR "/screenshots/hand_e2e"));
     ASSERT_TRUE(app.window);

@@ -42,6 +42,10 @@ struct AppAgainstServer : ::testing::Test {
         o.preferencesFile = data.filePath(QStringLiteral("preferences.ini"));
         o.serverUrl = server.BaseUrl();
         o.sound = false;
+        // An entry of its own in the credential store: other apps started by tests running
+        // at the same time never touch it.
+        o.credentialService = QStringLiteral("Quillmark-test-login-") +
+                              QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
         app = std::make_unique<AppContext>(scheduler, o);
         app->Start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->connection().RootSocket()->connected(); }, kGenerousMs));

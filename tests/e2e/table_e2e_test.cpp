@@ -44,6 +44,8 @@ TEST(TableJourney, FromTheLobbyToASeatAndBack)
     options.preferencesFile = data.filePath(QStringLiteral("preferences.ini"));
     options.serverUrl = server.BaseUrl();
     options.sound = false;
+    // Its own credential store entry: other apps started by the tests meanwhile never touch it.
+    options.credentialService = QStringLiteral("Quillmark-test-table");
 
     RunningApp app(scheduler, options, QStringLiteral(QM_BINARY_DIR "/screenshots/table_e2e"));
     ASSERT_TRUE(app.window);

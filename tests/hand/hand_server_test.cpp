@@ -43,6 +43,8 @@ TEST(HandOnTheServer, WatchedHandsOfTheBotsApplyCleanlyAndEndOnAnEmptyTable)
     options.preferencesFile = data.filePath(QStringLiteral("preferences.ini"));
     options.serverUrl = server.BaseUrl();
     options.sound = false;
+    // Its own credential store entry: other apps started by the tests meanwhile never touch it.
+    options.credentialService = QStringLiteral("Quillmark-test-hand-server");
     AppContext app(scheduler, options);
 
     // The app's own hand presenter, wired to its panels.
