@@ -92,7 +92,7 @@ Item {
         // --- Labels on the felt --------------------------------------------------------------
         Column {
             x: 640 - width / 2
-            y: 392
+            y: 414
             spacing: 2
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
