@@ -125,14 +125,7 @@ protected:
              + R"(,"callAmount":0,"allInAmount":)" + QString::number(max).toStdString() + R"(,"betAmount":20})");
     }
 
-    std::vector<const Emitted*> Sent(const char* event) const
-    {
-        std::vector<const Emitted*> out;
-        for (const auto& e : channel.sent)
-            if (e.event == QLatin1String(event))
-                out.push_back(&e);
-        return out;
-    }
+    std::vector<const Emitted*> Sent(const char* event) const { return channel.Sent(QLatin1String(event)); }
     std::string Args(const char* event) const
     {
         const auto all = Sent(event);

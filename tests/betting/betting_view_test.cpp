@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include "support/quick_view.h"
 
 namespace {
 
@@ -20,18 +21,11 @@ protected:
     {
         BettingTest::SetUp();
         QDir().mkpath(QStringLiteral(QM_BINARY_DIR "/screenshots/betting"));
-        view = std::make_unique<QQuickView>();
-        view->rootContext()->setContextProperty(QStringLiteral("betPanel"), bet.get());
-        view->rootContext()->setContextProperty(QStringLiteral("preBetPanel"), prebet.get());
-        view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->resize(1280, 720);
-        view->setSource(QUrl::fromLocalFile(QStringLiteral(QM_SOURCE_DIR "/tests/betting/BettingScreenshot.qml")));
-        QStringList errors;
-        for (const auto& e : view->errors())
-            errors << e.toString();
-        ASSERT_EQ(view->status(), QQuickView::Ready) << errors.join(u'\n').toStdString();
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        qm::test::ViewSetup setup;
+        setup.context = {{QStringLiteral("betPanel"), bet.get()}, {QStringLiteral("preBetPanel"), prebet.get()}};
+        std::string why;
+        view = qm::test::OpenView(QStringLiteral(QM_SOURCE_DIR "/tests/betting/BettingScreenshot.qml"), setup, &why);
+        ASSERT_TRUE(view) << why;
     }
     void TearDown() override
     {
@@ -59,10 +53,8 @@ protected:
     }
     QImage Grab(const char* name)
     {
-        QTest::qWait(50); // let bindings settle and a frame be drawn
-        QImage image = view->grabWindow();
+        QImage image = qm::test::GrabFrame(*view, QStringLiteral(QM_BINARY_DIR "/screenshots/betting/") + QString::fromUtf8(name));
         EXPECT_FALSE(image.isNull());
-        image.save(QStringLiteral(QM_BINARY_DIR "/screenshots/betting/") + QString::fromUtf8(name));
         return image;
     }
     // Share of sampled pixels in the panel corner that differ clearly from the table felt.

@@ -8,24 +8,9 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include "support/quick_view.h"
 
 using namespace hand_test;
-
-namespace {
-
-QQuickItem* Find(QQuickItem* item, const QString& name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = Find(child, name))
-            return found;
-    return nullptr;
-}
-
-} // namespace
 
 class PotsView : public HandTable {
 protected:
@@ -35,25 +20,21 @@ protected:
     {
         HandTable::SetUp();
         QDir().mkpath(QStringLiteral(QM_BINARY_DIR "/screenshots/hand"));
-        view = std::make_unique<QQuickView>();
-        view->setColor(QColor("#0b5d3b"));
-        view->setInitialProperties({{QStringLiteral("hand"), QVariant::fromValue<QObject*>(hand.get())},
-                                    {QStringLiteral("panel"), QVariant::fromValue<QObject*>(panel.get())}});
-        view->resize(1280, 720);
-        view->setSource(QUrl::fromLocalFile(QStringLiteral(QM_SOURCE_DIR "/qml/screens/table/hand/PotsLayer.qml")));
-        QStringList errors;
-        for (const auto& e : view->errors())
-            errors << e.toString();
-        ASSERT_EQ(view->status(), QQuickView::Ready) << errors.join(u'\n').toStdString();
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        qm::test::ViewSetup setup;
+        setup.color = QColor("#0b5d3b");
+        setup.rootFollowsView = false;
+        setup.initialProperties = {{QStringLiteral("hand"), QVariant::fromValue<QObject*>(hand.get())},
+                                   {QStringLiteral("panel"), QVariant::fromValue<QObject*>(panel.get())}};
+        std::string why;
+        view = qm::test::OpenView(QStringLiteral(QM_SOURCE_DIR "/qml/screens/table/hand/PotsLayer.qml"), setup, &why);
+        ASSERT_TRUE(view) << why;
     }
     void TearDown() override
     {
         view.reset();
         HandTable::TearDown();
     }
-    QQuickItem* Item(const char* name) { return Find(view->rootObject(), QString::fromLatin1(name)); }
+    QQuickItem* Item(const char* name) { return qm::test::FindItem(view->rootObject(), QString::fromLatin1(name)); }
 };
 
 TEST_F(PotsView, ThePotsFollowTheRecordsAndTheTotal)
@@ -83,9 +64,8 @@ TEST_F(PotsView, ThePotsFollowTheRecordsAndTheTotal)
     const QPointF centre = Item("sidePot7")->mapToScene(QPointF(Item("sidePot7")->width() / 2, Item("sidePot7")->height() / 2));
     EXPECT_LT(QLineF(centre, TableLayout::SidePot(7)).length(), 1.0);
 
-    const QImage frame = view->grabWindow();
+    const QImage frame = qm::test::GrabFrame(*view, QStringLiteral(QM_BINARY_DIR "/screenshots/hand/pots.png"));
     EXPECT_FALSE(frame.isNull());
-    frame.save(QStringLiteral(QM_BINARY_DIR "/screenshots/hand/pots.png"));
 
     Push("ResetGame", R"({"roomId":"R1"})");
     QCoreApplication::processEvents();

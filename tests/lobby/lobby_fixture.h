@@ -143,15 +143,8 @@ protected:
     void TearDown() override { Constants::Poker::TableId.clear(); }
 
     // Every request of one event, oldest first.
-    std::vector<const Emitted*> Sent(const QString& event) const
-    {
-        std::vector<const Emitted*> out;
-        for (const auto& e : channel.sent)
-            if (e.event == event)
-                out.push_back(&e);
-        return out;
-    }
-    int Count(const QString& event) const { return int(Sent(event).size()); }
+    std::vector<const Emitted*> Sent(const QString& event) const { return channel.Sent(event); }
+    int Count(const QString& event) const { return channel.Count(event); }
     std::string LastArgs(const QString& event) const
     {
         const auto all = Sent(event);

@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include "support/quick_view.h"
 
 namespace {
 
@@ -23,27 +24,18 @@ protected:
     // Loads a screen with the presenters as context properties; fails the test on QML errors.
     std::unique_ptr<QQuickView> Load(const char* file)
     {
-        auto view = std::make_unique<QQuickView>();
-        view->rootContext()->setContextProperty(QStringLiteral("lobbyPanel"), lobby.get());
-        view->rootContext()->setContextProperty(QStringLiteral("gameSelectionPanel"), selection.get());
-        view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->resize(1280, 720);
-        view->setSource(QUrl::fromLocalFile(QStringLiteral(QM_SOURCE_DIR "/qml/screens/") + QString::fromUtf8(file)));
-        QStringList errors;
-        for (const auto& e : view->errors())
-            errors << e.toString();
-        EXPECT_EQ(view->status(), QQuickView::Ready) << errors.join(u'\n').toStdString();
-        view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        qm::test::ViewSetup setup;
+        setup.context = {{QStringLiteral("lobbyPanel"), lobby.get()}, {QStringLiteral("gameSelectionPanel"), selection.get()}};
+        std::string why;
+        auto view = qm::test::OpenView(QStringLiteral(QM_SOURCE_DIR "/qml/screens/") + QString::fromUtf8(file), setup, &why);
+        EXPECT_TRUE(view) << why;
         return view;
     }
 
     QImage Grab(QQuickView& view, const char* name)
     {
-        QTest::qWait(50); // let bindings settle and a frame be drawn
-        QImage image = view.grabWindow();
+        QImage image = qm::test::GrabFrame(view, QStringLiteral(QM_BINARY_DIR "/screenshots/lobby/") + QString::fromUtf8(name));
         EXPECT_FALSE(image.isNull());
-        image.save(QStringLiteral(QM_BINARY_DIR "/screenshots/lobby/") + QString::fromUtf8(name));
         return image;
     }
 

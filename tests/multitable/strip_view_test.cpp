@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
+#include "support/quick_view.h"
 
 namespace multitable_test {
 namespace {
@@ -41,18 +42,14 @@ protected:
 
     void Load()
     {
-        QDir().mkpath(QStringLiteral(QM_BINARY_DIR "/screenshots/multitable"));
-        view = std::make_unique<QQuickView>();
-        view->rootContext()->setContextProperty(QStringLiteral("tableManager"), manager.get());
-        view->setColor(QColor(QStringLiteral("#0a2e1e")));
-        view->resize(720, 120);
-        view->setSource(QUrl::fromLocalFile(QStringLiteral(QM_SOURCE_DIR "/qml/screens/multitable/MiniTableStrip.qml")));
-        QStringList errors;
-        for (const auto& e : view->errors())
-            errors << e.toString();
-        ASSERT_EQ(view->status(), QQuickView::Ready) << errors.join(u'\n').toStdString();
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        qm::test::ViewSetup setup;
+        setup.size = QSize(720, 120);
+        setup.color = QColor(QStringLiteral("#0a2e1e"));
+        setup.rootFollowsView = false;
+        setup.context = {{QStringLiteral("tableManager"), manager.get()}};
+        std::string why;
+        view = qm::test::OpenView(QStringLiteral(QM_SOURCE_DIR "/qml/screens/multitable/MiniTableStrip.qml"), setup, &why);
+        ASSERT_TRUE(view) << why;
     }
 };
 
@@ -76,10 +73,8 @@ TEST_F(StripView, TilesShowCardsSelectionAndTheAddButtonAndTapsReachTheManager)
     EXPECT_TRUE(buttons[0]->isVisible());
     EXPECT_GT(buttons[0]->x(), tiles.last()->x()); // the button ends the row
 
-    QTest::qWait(50);
-    const QImage frame = view->grabWindow();
+    const QImage frame = qm::test::GrabFrame(*view, QStringLiteral(QM_BINARY_DIR "/screenshots/multitable/strip.png"));
     ASSERT_FALSE(frame.isNull());
-    frame.save(QStringLiteral(QM_BINARY_DIR "/screenshots/multitable/strip.png"));
 
     // The selected tile's edge is drawn in gold, the others' in dark felt.
     const auto edge = [&](QQuickItem* tile) {

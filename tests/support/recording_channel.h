@@ -24,6 +24,23 @@ struct RecordingChannel : RequestChannel {
     {
         sent.push_back({route, event, args, std::move(ack)});
     }
+
+    // Every request of one event, oldest first.
+    std::vector<const Emitted*> Sent(const QString& event) const
+    {
+        std::vector<const Emitted*> out;
+        for (const auto& e : sent)
+            if (e.event == event)
+                out.push_back(&e);
+        return out;
+    }
+    int Count(const QString& event) const { return int(Sent(event).size()); }
+    // The latest request of one event, or null.
+    const Emitted* Last(const QString& event) const
+    {
+        const auto all = Sent(event);
+        return all.empty() ? nullptr : all.back();
+    }
 };
 
 // The request context of the table suites: player "me" on "/table_1", a fixed device and

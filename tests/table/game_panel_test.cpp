@@ -130,20 +130,8 @@ protected:
         panel->Show();
         clock.Advance(GamePanel::kSubscribeDelaySeconds);
     }
-    int SentCount(const char* event) const
-    {
-        int n = 0;
-        for (const auto& e : channel.sent)
-            n += e.event == QLatin1String(event);
-        return n;
-    }
-    const Emitted* Last(const char* event) const
-    {
-        for (auto it = channel.sent.rbegin(); it != channel.sent.rend(); ++it)
-            if (it->event == QLatin1String(event))
-                return &*it;
-        return nullptr;
-    }
+    int SentCount(const char* event) const { return channel.Count(QLatin1String(event)); }
+    const Emitted* Last(const char* event) const { return channel.Last(QLatin1String(event)); }
     UtilityMessagePanel& dialog() { return *ui.messagePanel(); }
     bool loaderShown() { return ui.loader()->visible(); }
 };

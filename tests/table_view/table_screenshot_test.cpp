@@ -22,6 +22,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "support/quick_view.h"
+
 #include <cmath>
 #include <memory>
 
@@ -169,22 +171,19 @@ protected:
     // Loads the table screen as the app's window does; fails the test on QML errors.
     void Load(QSize size)
     {
-        view = std::make_unique<QQuickView>();
-        QObject::connect(view->engine(), &QQmlEngine::warnings, view.get(), [this](const QList<QQmlError>& list) {
-            for (const QQmlError& e : list)
-                warnings << e.toString();
-        });
-        view->engine()->addImageProvider(QStringLiteral("seat"), new SeatPictures(*panel));
-        view->rootContext()->setContextProperty(QStringLiteral("gamePanel"), panel.get());
-        view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->resize(size);
-        view->setSource(QUrl::fromLocalFile(QStringLiteral(QM_SOURCE_DIR "/tests/table_view/TableHost.qml")));
-        QStringList errors;
-        for (const auto& e : view->errors())
-            errors << e.toString();
-        ASSERT_EQ(view->status(), QQuickView::Ready) << errors.join(u'\n').toStdString();
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        qm::test::ViewSetup setup;
+        setup.size = size;
+        setup.context = {{QStringLiteral("gamePanel"), panel.get()}};
+        setup.prepare = [this](QQmlEngine& engine) {
+            QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError>& list) {
+                for (const QQmlError& e : list)
+                    warnings << e.toString();
+            });
+            engine.addImageProvider(QStringLiteral("seat"), new SeatPictures(*panel));
+        };
+        std::string why;
+        view = qm::test::OpenView(QStringLiteral(QM_SOURCE_DIR "/tests/table_view/TableHost.qml"), setup, &why);
+        ASSERT_TRUE(view) << why;
     }
 
     void Resize(QSize size)
@@ -195,11 +194,11 @@ protected:
 
     QImage Grab(const QString& name)
     {
-        // Let the pop-in and fade animations of the view come to rest before the frame.
+        // The view's own pop-in and fade animations run on Qt Quick's animation clock, not on the
+        // app's scheduler: they are let come to rest before the frame.
         QTest::qWait(300);
-        QImage image = view->grabWindow();
+        QImage image = qm::test::GrabFrame(*view, QStringLiteral(QM_BINARY_DIR "/screenshots/table/") + name);
         EXPECT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(QStringLiteral(QM_BINARY_DIR "/screenshots/table/") + name));
         return image;
     }
 
@@ -213,14 +212,7 @@ protected:
         }
         return all;
     }
-    static QQuickItem* FindIn(QQuickItem* under, const QString& name)
-    {
-        for (QQuickItem* item : Items(under))
-            if (item->objectName() == name)
-                return item;
-        return nullptr;
-    }
-    QQuickItem* Find(const QString& name) const { return FindIn(view->contentItem(), name); }
+    QQuickItem* Find(const QString& name) const { return qm::test::FindItem(view->contentItem(), name); }
 
     // Where a point of the 1280x720 table area lands in the window: scaled to fit, centred.
     QPointF OnScreen(QPointF p) const
@@ -270,20 +262,8 @@ protected:
         EXPECT_GT(drawn, 30);
     }
 
-    int SentCount(const char* event) const
-    {
-        int n = 0;
-        for (const auto& e : channel.sent)
-            n += e.event == QLatin1String(event);
-        return n;
-    }
-    const Emitted* Last(const char* event) const
-    {
-        for (auto it = channel.sent.rbegin(); it != channel.sent.rend(); ++it)
-            if (it->event == QLatin1String(event))
-                return &*it;
-        return nullptr;
-    }
+    int SentCount(const char* event) const { return channel.Count(QLatin1String(event)); }
+    const Emitted* Last(const char* event) const { return channel.Last(QLatin1String(event)); }
 
     void Tap(QPointF at) { QTest::mouseClick(view.get(), Qt::LeftButton, {}, at.toPoint()); }
 
@@ -326,7 +306,7 @@ TEST_F(TableView, WatchedTableOffersTheFreeSeats)
         }
         // The dealer button stands at the dealer's point; the felt is green, the empty board too.
         const int dealerSlot = panel->seats()->GetPlayerIndexByPlayerId(QStringLiteral("p2"));
-        QQuickItem* dealer = FindIn(Find(QStringLiteral("seat%1").arg(dealerSlot)), QStringLiteral("dealerButton"));
+        QQuickItem* dealer = qm::test::FindItem(Find(QStringLiteral("seat%1").arg(dealerSlot)), QStringLiteral("dealerButton"));
         ASSERT_TRUE(dealer);
         EXPECT_TRUE(dealer->isVisible());
         EXPECT_TRUE(Near(CentreOf(dealer), OnScreen(panel->dealerPoint(dealerSlot))));
@@ -442,7 +422,7 @@ TEST_F(SeatedTable, NinePlayersWithTheOwnSeatAtTheBottom)
             EXPECT_TRUE(Near(CentreOf(seat), OnScreen(panel->seatPoint(slot)))) << slot;
             EXPECT_LE(CentreOf(seat).y(), CentreOf(ownSeat).y()) << slot;
             // Bets stand at the seat's bet point.
-            QQuickItem* bet = FindIn(seat, QStringLiteral("betMarker"));
+            QQuickItem* bet = qm::test::FindItem(seat, QStringLiteral("betMarker"));
             ASSERT_TRUE(bet);
             EXPECT_EQ(bet->isVisible(), panel->seats()->seatView(slot)->BetAmount() > 0) << slot;
             if (bet->isVisible())
