@@ -16,6 +16,7 @@
 #include "support/practice_server.h"
 #include "support/recording_channel.h"
 #include "app_driver.h"
+#include "support/app_options.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,13 +62,7 @@ TEST(PlayerJourney, FromRegistrationToTheTableAndBack)
         << server.errorText().toStdString();
     QTemporaryDir data;
     Scheduler scheduler{Scheduler::Clock::Real};
-    AppContext::Options options;
-    options.dataFolder = data.filePath(QStringLiteral("app"));
-    options.preferencesFile = data.filePath(QStringLiteral("preferences.ini"));
-    options.serverUrl = server.BaseUrl();
-    options.sound = false;
-    // Its own credential store entry: other apps started by the tests meanwhile never touch it.
-    options.credentialService = QStringLiteral("Quillmark-test-journey");
+    const AppContext::Options options = qm::test::AppOptions(data, server.BaseUrl(), QStringLiteral("journey"));
     CapturedLog log;
 
     auto app = std::make_unique<RunningApp>(scheduler, options, kShots);

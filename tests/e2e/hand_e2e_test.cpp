@@ -15,6 +15,7 @@
 #include "table/game_panel.h"
 #include "table/prebet_panel.h"
 #include "table/table_hand.h"
+#include "support/app_options.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -50,13 +51,7 @@ TEST(HandJourney, ThreeHandsAgainstBotsThroughTheBettingPanel)
         << server.errorText().toStdString();
     QTemporaryDir data;
     Scheduler scheduler{Scheduler::Clock::Real};
-    AppContext::Options options;
-    options.dataFolder = data.filePath(QStringLiteral("app"));
-    options.preferencesFile = data.filePath(QStringLiteral("preferences.ini"));
-    options.serverUrl = server.BaseUrl();
-    options.sound = false;
-    // Its own credential store entry: other apps started by the tests meanwhile never touch it.
-    options.credentialService = QStringLiteral("Quillmark-test-hand");
+    const AppContext::Options options = qm::test::AppOptions(data, server.BaseUrl(), QStringLiteral("hand"));
 
     RunningApp app(scheduler, options, QStringLiteral(QM_BINARY_DIR "/screenshots/hand_e2e"));
     ASSERT_TRUE(app.window);
@@ -166,8 +161,14 @@ TEST(HandJourney, ThreeHandsAgainstBotsThroughTheBettingPanel)
         } else if (name == u"GameFinishedPlayersCards") {
             ++showdowns;
             if (!showdownShot) {
-                QTest::qWait(900); // the winners' sequence under way: highlight and label
-                app.Shot("showdown.png", 0);
+                // The winners' sequence under way: a winner highlighted with the hand's name.
+                WaitFor([&] {
+                    for (int slot = 0; slot < seats.SeatCount(); ++slot)
+                        if (seats.seatView(slot)->winnerOn())
+                            return true;
+                    return false;
+                }, 4000);
+                app.Shot("showdown.png", 150);
                 showdownShot = true;
             }
         } else if (name == u"GameFinished") {
@@ -189,9 +190,6 @@ TEST(HandJourney, ThreeHandsAgainstBotsThroughTheBettingPanel)
             app.Shot("prebet.png", 60);
             preBetShot = preBet.shown() && !bet.shown();
         }
-        if (!bet.shown())
-            continue;
-        QTest::qWait(150); // as a player would: the panel is on view first
         if (!bet.shown())
             continue;
         if (!turnShot) {

@@ -11,6 +11,7 @@
 #include "shell/ui_manager.h"
 #include "support/practice_server.h"
 #include "support/recording_channel.h"
+#include "support/app_options.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -37,15 +38,9 @@ struct AppAgainstServer : ::testing::Test {
     }
     void StartApp()
     {
-        AppContext::Options o;
-        o.dataFolder = data.filePath(QStringLiteral("app"));
-        o.preferencesFile = data.filePath(QStringLiteral("preferences.ini"));
-        o.serverUrl = server.BaseUrl();
-        o.sound = false;
-        // An entry of its own in the credential store: other apps started by tests running
-        // at the same time never touch it.
-        o.credentialService = QStringLiteral("Quillmark-test-login-") +
-                              QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const AppContext::Options o = qm::test::AppOptions(
+            data, server.BaseUrl(),
+            QStringLiteral("login-") + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         app = std::make_unique<AppContext>(scheduler, o);
         app->Start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->connection().RootSocket()->connected(); }, kGenerousMs));

@@ -15,6 +15,7 @@
 #include "support/practice_server.h"
 #include "app_driver.h"
 #include "table/game_panel.h"
+#include "support/app_options.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,13 +40,7 @@ TEST(TableJourney, FromTheLobbyToASeatAndBack)
         << server.errorText().toStdString();
     QTemporaryDir data;
     Scheduler scheduler{Scheduler::Clock::Real};
-    AppContext::Options options;
-    options.dataFolder = data.filePath(QStringLiteral("app"));
-    options.preferencesFile = data.filePath(QStringLiteral("preferences.ini"));
-    options.serverUrl = server.BaseUrl();
-    options.sound = false;
-    // Its own credential store entry: other apps started by the tests meanwhile never touch it.
-    options.credentialService = QStringLiteral("Quillmark-test-table");
+    const AppContext::Options options = qm::test::AppOptions(data, server.BaseUrl(), QStringLiteral("table"));
 
     RunningApp app(scheduler, options, QStringLiteral(QM_BINARY_DIR "/screenshots/table_e2e"));
     ASSERT_TRUE(app.window);

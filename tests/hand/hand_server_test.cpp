@@ -14,6 +14,7 @@
 #include "support/recording_channel.h"
 #include "table/game_panel.h"
 #include "table/table_hand.h"
+#include "support/app_options.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,13 +39,7 @@ TEST(HandOnTheServer, WatchedHandsOfTheBotsApplyCleanlyAndEndOnAnEmptyTable)
         << server.errorText().toStdString();
     QTemporaryDir data;
     Scheduler scheduler{Scheduler::Clock::Real};
-    AppContext::Options options;
-    options.dataFolder = data.filePath(QStringLiteral("app"));
-    options.preferencesFile = data.filePath(QStringLiteral("preferences.ini"));
-    options.serverUrl = server.BaseUrl();
-    options.sound = false;
-    // Its own credential store entry: other apps started by the tests meanwhile never touch it.
-    options.credentialService = QStringLiteral("Quillmark-test-hand-server");
+    const AppContext::Options options = qm::test::AppOptions(data, server.BaseUrl(), QStringLiteral("hand-server"));
     AppContext app(scheduler, options);
 
     // The app's own hand presenter, wired to its panels.
