@@ -62,7 +62,7 @@ Window {
         anchors.top: parent.top
         anchors.left: parent.left
         z: 5
-        onAddTableRequested: if (gamePanel.shown) gamePanel.BackButtonTap()
+        onAddTableRequested: gamePanel.AddTableButtonTap()
     }
 
     LoaderOverlay { loader: ui.loader }

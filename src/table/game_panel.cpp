@@ -511,16 +511,25 @@ void GamePanel::OnLobbyDone()
         ui_.HideLoader();
 }
 
-void GamePanel::OnLeaveRoomDone(const QJsonArray& ack)
+// The part both leaving answers share: nothing unless the screen is shown, the loader goes, and
+// a refusal shows the server's message. True for "success".
+bool GamePanel::LeaveAnswerAccepted(const QJsonArray& ack)
 {
     if (!shown())
-        return;
+        return false;
     ui_.HideLoader();
     const auto answer = Json::DecodePacket<PokerEventResponse<>>(ack);
     if (!answer.ok() || !answer.value().isSuccess()) {
         ui_.DisplayMessagePanel(answer.ok() ? answer.value().message : QString());
-        return;
+        return false;
     }
+    return true;
+}
+
+void GamePanel::OnLeaveRoomDone(const QJsonArray& ack)
+{
+    if (!LeaveAnswerAccepted(ack))
+        return;
     NextScreen(0);
     seats_->HasJoin = false;
     Notify();
@@ -528,16 +537,10 @@ void GamePanel::OnLeaveRoomDone(const QJsonArray& ack)
 
 void GamePanel::OnUnSubscribeRoomDone(const QJsonArray& ack)
 {
-    if (!shown())
+    if (!LeaveAnswerAccepted(ack))
         return;
-    ui_.HideLoader();
-    const auto answer = Json::DecodePacket<PokerEventResponse<>>(ack);
-    if (!answer.ok() || !answer.value().isSuccess()) {
-        ui_.DisplayMessagePanel(answer.ok() ? answer.value().message : QString());
-        return;
-    }
     if (ui_.selectedGameType != GameType::cash && Switchingtable) {
-        Switchingtable = false;
+        Switchingtable = false; // a tournament table switch: the screen stays
         return;
     }
     NextScreen(0);

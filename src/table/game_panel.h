@@ -142,6 +142,13 @@ public:
     Q_INVOKABLE void LobbyButtonTap();
     void OnLobbyDone();
     Q_INVOKABLE void BackButtonTap();
+    // The mini-table row's add-table button: back to the lobby to pick another table, keeping
+    // this seat (as the back button); nothing while the screen is hidden.
+    Q_INVOKABLE void AddTableButtonTap()
+    {
+        if (shown())
+            BackButtonTap();
+    }
     Q_INVOKABLE void OnCloseButtonTap();
     void OnLeaveRoomDone(const QJsonArray& ack);
     void OnUnSubscribeRoomDone(const QJsonArray& ack);
@@ -251,7 +258,7 @@ private:
     void SeatShownChanged(int slot);
     void RemoveSeatListeners();
     void SendSubscribeRoom();
-    void RequestLeave();
+    bool LeaveAnswerAccepted(const QJsonArray& ack);
 
     UIManager& ui_;
     Lobby& connection_;

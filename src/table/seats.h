@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,8 @@
 class TableSeats : public QObject {
     Q_OBJECT
     Q_PROPERTY(int seatCount READ SeatCount CONSTANT)
+    // Whether the seat button at each view slot is offered, by slot.
+    Q_PROPERTY(QVariantList seatButtonsShown READ seatButtonsShown NOTIFY changed)
 public:
     struct Hooks {
         // The logged-in player's id (LoginSaved).
@@ -111,6 +114,13 @@ public:
     Q_INVOKABLE bool seatButtonShown(int slot) const
     {
         return slot >= 0 && slot < SeatCount() && Seats[size_t(slot)].shown;
+    }
+    QVariantList seatButtonsShown() const
+    {
+        QVariantList shown;
+        for (const SeatButton& button : Seats)
+            shown << button.shown;
+        return shown;
     }
 
     // --- Arithmetic ------------------------------------------------------------------------

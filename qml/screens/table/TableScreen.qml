@@ -23,17 +23,6 @@ Item {
     anchors.fill: parent
     visible: panel !== null && panel.shown
 
-    // Seat buttons are read through a method; it is read again whenever the seats change.
-    property int seatsRevision: 0
-    Connections {
-        target: root.panel ? root.panel.seats : null
-        function onChanged() { root.seatsRevision++ }
-    }
-    Connections {
-        target: root.panel
-        function onChanged() { root.seatsRevision++ }
-    }
-
     // --- The room ----------------------------------------------------------------------------
     Rectangle {
         anchors.fill: parent
@@ -140,7 +129,7 @@ Item {
                 objectName: "seatButton" + index
                 x: p.x - width / 2
                 y: p.y - height / 2
-                visible: { root.seatsRevision; return root.panel.seats.seatButtonShown(index) }
+                visible: root.panel.seats.seatButtonsShown[index] === true
                 onTapped: root.panel.seats.OnSeatButtonTap(index)
             }
         }
