@@ -104,7 +104,7 @@ Item {
                     onTapped: root.buyin.OnPlusBuyinButtonTap()
                 }
 
-                Item {
+                ChipSlider {
                     id: slider
                     objectName: "buyInSlider"
                     anchors.left: minus.right
@@ -113,55 +113,12 @@ Item {
                     anchors.rightMargin: Theme.spacingL
                     anchors.verticalCenter: parent.verticalCenter
                     height: 44
-
-                    readonly property real min: root.buyin ? root.buyin.sliderMin : 0
-                    readonly property real max: root.buyin ? root.buyin.sliderMax : 1
-                    readonly property real value: root.buyin ? root.buyin.sliderValue : 0
-                    readonly property real position: max > min ? Math.max(0, Math.min(1, (value - min) / (max - min))) : 0
-                    readonly property real travel: width - handle.width
-
-                    Rectangle {
-                        id: track
-                        anchors.verticalCenter: parent.verticalCenter
-                        x: handle.width / 2
-                        width: slider.travel
-                        height: 8
-                        radius: 4
-                        color: Theme.fieldBackground
-                        border.width: 1
-                        border.color: Theme.fieldBorder
-                        Rectangle {
-                            width: slider.position * parent.width
-                            height: parent.height
-                            radius: 4
-                            color: Theme.accent
-                        }
-                    }
-                    Rectangle {
-                        id: handle
-                        objectName: "buyInHandle"
-                        width: 30
-                        height: 30
-                        radius: 15
-                        anchors.verticalCenter: parent.verticalCenter
-                        x: slider.position * slider.travel
-                        color: drag.pressed ? Theme.accentPressed : Theme.textPrimary
-                        border.width: 3
-                        border.color: Theme.accent
-                    }
-                    MouseArea {
-                        id: drag
-                        anchors.fill: parent
-                        preventStealing: true
-                        function setFrom(mx) {
-                            if (!root.buyin || slider.travel <= 0)
-                                return
-                            const t = Math.max(0, Math.min(1, (mx - handle.width / 2) / slider.travel))
-                            root.buyin.sliderValue = slider.min + t * (slider.max - slider.min)
-                        }
-                        onPressed: (mouse) => setFrom(mouse.x)
-                        onPositionChanged: (mouse) => setFrom(mouse.x)
-                    }
+                    handleSize: 30
+                    handleName: "buyInHandle"
+                    from: root.buyin ? root.buyin.sliderMin : 0
+                    to: root.buyin ? root.buyin.sliderMax : 1
+                    value: root.buyin ? root.buyin.sliderValue : 0
+                    onMoved: (v) => { if (root.buyin) root.buyin.sliderValue = v }
                 }
             }
 

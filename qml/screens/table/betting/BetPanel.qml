@@ -88,7 +88,7 @@ Item {
                             }
                         }
 
-                        BetSlider {
+                        ChipSlider {
                             objectName: "sliderRaise"
                             width: parent.width
                             from: root.panel.sliderMin

@@ -1,13 +1,16 @@
 import QtQuick
-import "../../../components"
 
-// The bet-sizing slider. It only draws the presenter's range and value and reports where the
-// finger is; the presenter clamps and snaps, and the handle follows the value it keeps.
+// A chip slider (the bet size, the buy-in). It only draws the presenter's range and value and
+// reports where the finger is; the presenter clamps and snaps, and the handle follows the value
+// it keeps.
 Item {
     id: root
     property real from: 0
     property real to: 1
     property real value: 0
+    // The handle's size and object name (tests find it by name).
+    property real handleSize: 36
+    property string handleName: "chipSliderHandle"
     signal moved(real value)
 
     implicitWidth: 300
@@ -38,9 +41,10 @@ Item {
 
     Rectangle {
         id: handle
-        width: 36
-        height: 36
-        radius: 18
+        objectName: root.handleName
+        width: root.handleSize
+        height: root.handleSize
+        radius: root.handleSize / 2
         anchors.verticalCenter: parent.verticalCenter
         x: root.position * root.usable
         color: area.pressed ? Theme.accentPressed : Theme.textPrimary
