@@ -14,6 +14,7 @@
 #include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <array>
 #include <functional>
@@ -45,6 +46,10 @@ class PokerPlayer : public QObject {
     Q_PROPERTY(int avatar READ avatar NOTIFY changed)
     Q_PROPERTY(int defaultVideoPicture READ defaultVideoPicture NOTIFY changed)
     Q_PROPERTY(QString pictureSource READ pictureSource NOTIFY changed)
+    // The card layout for the view: how many cards are placed, and where (seat units).
+    Q_PROPERTY(int placedCards READ placedCards NOTIFY changed)
+    Q_PROPERTY(QVariantList cardPoints READ cardPoints NOTIFY changed)
+    Q_PROPERTY(QVariantList hiddenCardPoints READ hiddenCardPoints NOTIFY changed)
 
 public:
     static constexpr double kWinnerSeconds = 2.0;
@@ -161,9 +166,11 @@ public:
     Q_INVOKABLE PokerCard* card(int i) const { return i >= 0 && i < 4 ? openCards_[size_t(i)].get() : nullptr; }
     Q_INVOKABLE PokerCard* hiddenCard(int i) const { return i >= 0 && i < 4 ? hiddenCards_[size_t(i)].get() : nullptr; }
     Q_INVOKABLE PokerCard* showCard(int i) const { return i >= 0 && i < 4 ? showCards_[size_t(i)].get() : nullptr; }
-    Q_INVOKABLE int placedCardCount() const { return placedCards_; }
-    Q_INVOKABLE QPointF cardPoint(int i) const { return i >= 0 && i < 4 ? cardPositions_[size_t(i)] : QPointF(); }
-    Q_INVOKABLE QPointF hiddenCardPoint(int i) const { return i >= 0 && i < 4 ? hiddenPositions_[size_t(i)] : QPointF(); }
+    int placedCardCount() const { return placedCards_; }
+    QPointF cardPoint(int i) const { return i >= 0 && i < 4 ? cardPositions_[size_t(i)] : QPointF(); }
+    QPointF hiddenCardPoint(int i) const { return i >= 0 && i < 4 ? hiddenPositions_[size_t(i)] : QPointF(); }
+    QVariantList cardPoints() const { return Points(cardPositions_); }
+    QVariantList hiddenCardPoints() const { return Points(hiddenPositions_); }
 
     // Folding: every open and hidden card to the back, closed, full opacity, hidden.
     void MoveCardsToDealer();
@@ -212,6 +219,13 @@ signals:
     void changed();
 
 private:
+    static QVariantList Points(const std::array<QPointF, 4>& points)
+    {
+        QVariantList out;
+        for (const QPointF& p : points)
+            out << p;
+        return out;
+    }
     void Notify() { emit changed(); }
     void StopFrames();
 

@@ -21,13 +21,6 @@ Item {
     readonly property real cardWidth: 60 * cardScale
     readonly property real cardHeight: 84 * cardScale
 
-    // Methods of the seat view are not notifiable; they are read again on each change.
-    property int revision: 0
-    Connections {
-        target: root.player
-        function onChanged() { root.revision++ }
-    }
-
     width: 100
     height: 100
     x: centre.x - width / 2
@@ -45,21 +38,10 @@ Item {
     readonly property bool downloadedPicture: pictureSource.startsWith("image://")
 
     // --- Open cards: where the group of placed cards goes -----------------------------------
-    readonly property int placed: { revision; return player ? player.placedCardCount() : 2 }
-    readonly property var cardPoints: {
-        revision
-        const pts = []
-        for (let i = 0; i < 4; ++i)
-            pts.push(player ? player.cardPoint(i) : Qt.point(0, 0))
-        return pts
-    }
-    readonly property var hiddenPoints: {
-        revision
-        const pts = []
-        for (let i = 0; i < 4; ++i)
-            pts.push(player ? player.hiddenCardPoint(i) : Qt.point(0, 0))
-        return pts
-    }
+    readonly property int placed: player ? player.placedCards : 2
+    readonly property var noPoints: [Qt.point(0, 0), Qt.point(0, 0), Qt.point(0, 0), Qt.point(0, 0)]
+    readonly property var cardPoints: player ? player.cardPoints : noPoints
+    readonly property var hiddenPoints: player ? player.hiddenCardPoints : noPoints
     readonly property real groupMinX: {
         let m = Infinity
         for (let i = 0; i < placed; ++i) m = Math.min(m, cardPoints[i].x)
