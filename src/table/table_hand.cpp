@@ -231,11 +231,9 @@ void TableHand::OnGameStarted(const QJsonArray& packet)
 
 void TableHand::OnGameBootReceived(const QJsonArray& packet)
 {
-    const auto decoded = Json::DecodePacket<GameBoot>(packet);
-    if (!decoded.ok()) {
-        Failed(QStringLiteral("OnGameBootReceived"), decoded.error());
+    const auto decoded = Decode<GameBoot>(QStringLiteral("OnGameBootReceived"), packet);
+    if (!decoded)
         return;
-    }
     const GameBoot& boot = decoded.value();
     panel_.SetTotalTablePotAmount(boot.totalTablePotAmount);
     for (auto& seat : panel_.seats()->GamePlayers) {
@@ -270,11 +268,9 @@ void TableHand::OnGameBootReceived(const QJsonArray& packet)
 
 void TableHand::OnPlayersCardsDistributionReceived(const QJsonArray& packet)
 {
-    const auto decoded = Json::DecodePacket<PlayerCardsAll>(packet);
-    if (!decoded.ok()) {
-        Failed(QStringLiteral("OnPlayersCardsDistributionReceived"), decoded.error());
+    const auto decoded = Decode<PlayerCardsAll>(QStringLiteral("OnPlayersCardsDistributionReceived"), packet);
+    if (!decoded)
         return;
-    }
     for (const auto& entry : decoded.value().playersCards) {
         PokerPlayer* seat = ShownSeat(entry.playerId);
         if (!seat)
@@ -370,11 +366,9 @@ Scheduler::Sequence TableHand::DealtCardFlight(QPointer<PokerPlayer> seat, QStri
 
 void TableHand::OnPlayerCardsReceived(const QJsonArray& packet)
 {
-    const auto decoded = Json::DecodePacket<PlayerCards>(packet);
-    if (!decoded.ok()) {
-        Failed(QStringLiteral("OnPlayerCardsReceived"), decoded.error());
+    const auto decoded = Decode<PlayerCards>(QStringLiteral("OnPlayerCardsReceived"), packet);
+    if (!decoded)
         return;
-    }
     const PlayerCards& record = decoded.value();
     PokerPlayer* own = panel_.seats()->GetOwnPlayer();
     if (!own || own->PlayerId().isEmpty() || record.playerId != own->PlayerId() || record.cards.isEmpty())
@@ -396,11 +390,9 @@ void TableHand::OnPlayerCardsReceived(const QJsonArray& packet)
 
 void TableHand::OnSubscibePlayersCardsReceived(const QJsonArray& packet)
 {
-    const auto decoded = Json::DecodePacket<PlayerCardsAll>(packet);
-    if (!decoded.ok()) {
-        Failed(QStringLiteral("OnSubscibePlayersCardsReceived"), decoded.error());
+    const auto decoded = Decode<PlayerCardsAll>(QStringLiteral("OnSubscibePlayersCardsReceived"), packet);
+    if (!decoded)
         return;
-    }
     const int views = IsOmaha() ? 4 : 2;
     for (const auto& entry : decoded.value().playersCards) {
         PokerPlayer* seat = ShownSeat(entry.playerId);
@@ -654,11 +646,9 @@ void TableHand::OnGameFinished(const QJsonArray& packet)
 
 void TableHand::OnGameFinishedPlayersCardsReceived(const QJsonArray& packet)
 {
-    const auto decoded = Json::DecodePacket<PlayerCardsAll>(packet);
-    if (!decoded.ok()) {
-        Failed(QStringLiteral("OnGameFinishedPlayersCardsReceived"), decoded.error());
+    const auto decoded = Decode<PlayerCardsAll>(QStringLiteral("OnGameFinishedPlayersCardsReceived"), packet);
+    if (!decoded)
         return;
-    }
     const int views = IsOmaha() ? 4 : 2;
     for (const auto& entry : decoded.value().playersCards) {
         PokerPlayer* seat = ShownSeat(entry.playerId);
@@ -682,11 +672,9 @@ void TableHand::OnRevertPointReceived(const QJsonArray& packet)
 {
     if (hooks_.hideLoader)
         hooks_.hideLoader();
-    const auto decoded = Json::DecodePacket<PokerGameWinner::Wnr>(packet);
-    if (!decoded.ok()) {
-        Failed(QStringLiteral("OnRevertPointReceived"), decoded.error());
+    const auto decoded = Decode<PokerGameWinner::Wnr>(QStringLiteral("OnRevertPointReceived"), packet);
+    if (!decoded)
         return;
-    }
     const auto& record = decoded.value();
     PokerPlayer* seat = ShownSeat(record.playerId);
     if (!seat)
@@ -702,11 +690,9 @@ void TableHand::OnRevertPointFoldedReceived(const QJsonArray& packet)
 {
     if (hooks_.hideLoader)
         hooks_.hideLoader();
-    const auto decoded = Json::DecodePacket<PokerGameWinner::Wnr>(packet);
-    if (!decoded.ok()) {
-        Failed(QStringLiteral("OnRevertPointFoldedReceived"), decoded.error());
+    const auto decoded = Decode<PokerGameWinner::Wnr>(QStringLiteral("OnRevertPointFoldedReceived"), packet);
+    if (!decoded)
         return;
-    }
     const auto& record = decoded.value();
     PlayerSidePot pots = panel_.SidePotAmountNew;
     pots.mainPot -= record.amount;

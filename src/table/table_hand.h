@@ -24,6 +24,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "core/json/decode.h"
 #include "core/records/hand.h"
@@ -212,6 +213,17 @@ private:
 
     void Register(const QString& event, void (TableHand::*handler)(const QJsonArray&));
     void Failed(const QString& operation, const QString& detail);
+    // The packet's record, or nothing after Failed() for one that cannot be read.
+    template <class T>
+    std::optional<T> Decode(const QString& operation, const QJsonArray& packet)
+    {
+        auto decoded = Json::DecodePacket<T>(packet);
+        if (!decoded.ok()) {
+            Failed(operation, decoded.error());
+            return std::nullopt;
+        }
+        return decoded.value();
+    }
     void Play(HandSound sound);
     int SlotOf(const PokerPlayer* seat) const;
     PokerPlayer* ShownSeat(const QString& playerId) const;
