@@ -30,20 +30,6 @@ QString Compact(const QJsonArray& packet)
     return QString::fromUtf8(QJsonDocument(packet).toJson(QJsonDocument::Compact));
 }
 
-bool SameRecord(const PlayerSidePot& a, const PlayerSidePot& b)
-{
-    if (a.mainPot != b.mainPot || a.sidePot.size() != b.sidePot.size())
-        return false;
-    for (qsizetype i = 0; i < a.sidePot.size(); ++i) {
-        const auto& x = a.sidePot[i];
-        const auto& y = b.sidePot[i];
-        if (x.sidePotAmount != y.sidePotAmount || x.sidePotPlayerSeatIndex != y.sidePotPlayerSeatIndex ||
-            x.sidePotPlayerID != y.sidePotPlayerID)
-            return false;
-    }
-    return true;
-}
-
 // Progress of a flight that began at `begin` and lasts `seconds`, in [0, 1]. A frame that
 // falls within a rounding error of the end counts as the end.
 double Progress(double now, double begin, double seconds)
@@ -113,15 +99,10 @@ TableHand::TableHand(GamePanel& panel, Scheduler& scheduler, TableHandHooks hook
                 s.SetBetAmount(0);
         };
 
-    // Showing the screen starts with empty pots; records the table screen sets by itself (the
-    // room snapshot, the player list) are drawn when it reports a change.
-    connect(&panel_, &Screen::shownChanged, this, [this] {
-        if (panel_.shown())
-            ResetPots();
-    });
-    connect(&panel_, &GamePanel::changed, this, &TableHand::RedrawIfChanged);
+    // Every pots record the table screen takes (the room snapshot, the player list, a round,
+    // the emptied record when it is shown) is drawn when it is set.
+    connect(&panel_, &GamePanel::potsChanged, this, &TableHand::DrawPots);
     connect(&panel_, &GamePanel::changed, this, &TableHand::totalPotChanged);
-    connect(panel_.seats(), &TableSeats::changed, this, &TableHand::RedrawIfChanged);
     DrawPots();
 }
 
@@ -619,7 +600,6 @@ Scheduler::Sequence TableHand::BetToPotFlight(int chips, QPointF to, double tota
     Play(HandSound::ChipsToPot);
     // The main pot is noted without a redraw: the round's pot record follows shortly.
     panel_.SidePotAmountNew.mainPot = totalPotAmount;
-    drawn_.mainPot = totalPotAmount;
     if (objects.Exists(chips)) {
         TransientObjects::Item item = objects.Get(chips);
         item.scale = 0;
@@ -807,20 +787,13 @@ double TableHand::RoundPotAmount(double amount)
 
 void TableHand::SetSidePotAmountNew(const PlayerSidePot& pots)
 {
-    panel_.SidePotAmountNew = pots;
-    DrawPots();
+    panel_.SetSidePotAmountNew(pots); // drawn on the table screen's potsChanged
 }
 
 void TableHand::ResetPots()
 {
     panel_.SetTotalTablePotAmount(0);
     SetSidePotAmountNew(PlayerSidePot{});
-}
-
-void TableHand::RedrawIfChanged()
-{
-    if (!SameRecord(panel_.SidePotAmountNew, drawn_))
-        DrawPots();
 }
 
 void TableHand::DrawPots()
@@ -858,7 +831,6 @@ void TableHand::DrawPots()
         mainPotText_ = MyExtension::PlainNumber(pots.mainPot);
         mainPotShown_ = pots.mainPot > 0;
     }
-    drawn_ = pots;
     emit potsChanged();
 }
 

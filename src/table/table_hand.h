@@ -234,7 +234,6 @@ private:
     void HidePanels();
     void ClearPreSelections();
     void ApplySitOutRule();
-    void RedrawIfChanged();
 
     Scheduler::Sequence DealSequence(QList<PlayerCards> playersCards);
     Scheduler::Sequence DealtCardFlight(QPointer<PokerPlayer> seat, QString playerId, int card, int r, QPointF to,
@@ -258,5 +257,4 @@ private:
     // (and touching the pots) once the table has been cleared under it.
     int resets_ = 0;
     // The record last drawn, to notice records the table screen set without a redraw.
-    PlayerSidePot drawn_;
 };
