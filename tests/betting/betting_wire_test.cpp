@@ -7,6 +7,7 @@
 #include "net/socketio/manager.h"
 #include "net/socketio/socket.h"
 #include "support/scripted_server.h"
+#include "support/table_world.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -31,11 +32,7 @@ protected:
         std::string why;
         ASSERT_TRUE(peer.Start(&why)) << why;
 
-        LobbyHooks h;
-        h.deviceId = [] { return QStringLiteral("dev-1"); };
-        ServerSettings server;
-        server.baseUrl = peer.url().toString();
-        lobby = std::make_unique<Lobby>(ui, server, h);
+        lobby = qm::test::LobbyFor(ui, peer.url());
         BettingTest::SetUp();
         lobby->SetRequests(requests.get());
         lobby->ConnectToSocket();

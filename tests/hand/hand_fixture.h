@@ -10,6 +10,7 @@
 #include "table/game_panel.h"
 #include "table/table_hand.h"
 #include "table/table_layout.h"
+#include "support/table_world.h"
 
 #include <QLineF>
 
@@ -78,14 +79,8 @@ inline QString SoundName(HandSound s)
     return {};
 }
 
-class HandTable : public ::testing::Test {
+class HandTable : public ::testing::Test, protected qm::test::OfflineTable {
 protected:
-    Scheduler clock{Scheduler::Clock::Manual};
-    UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
-    Lobby connection{ui, ServerSettings{}, LobbyHooks{}};
-    RecordingChannel channel;
-    SocketGamemanager requests{channel, TableRequestContext(ui)};
-    Screen lobbyScreen{clock};
     std::unique_ptr<GamePanel> panel;
     std::unique_ptr<TableHand> hand;
 

@@ -10,6 +10,7 @@
 #include "net/socketio/manager.h"
 #include "shell/ui_manager.h"
 #include "support/scripted_server.h"
+#include "support/table_world.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -66,11 +67,7 @@ protected:
         std::string why;
         ASSERT_TRUE(peer.Start(&why)) << why;
 
-        LobbyHooks h;
-        h.deviceId = [] { return QStringLiteral("dev-1"); };
-        ServerSettings server;
-        server.baseUrl = peer.url().toString();
-        connection = std::make_unique<Lobby>(ui, server, h);
+        connection = qm::test::LobbyFor(ui, peer.url());
         RequestContext c;
         c.playerId = [] { return QStringLiteral("me"); };
         c.networkReachable = [] { return true; };

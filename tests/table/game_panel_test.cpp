@@ -10,6 +10,7 @@
 #include "shell/ui_manager.h"
 #include "support/scripted_server.h"
 #include "support/recording_channel.h"
+#include "support/table_world.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -101,15 +102,9 @@ GamePanelHooks HooksFor(Told& told)
     return h;
 }
 
-class TableScreen : public ::testing::Test {
+class TableScreen : public ::testing::Test, protected qm::test::OfflineTable {
 protected:
-    Scheduler clock{Scheduler::Clock::Manual};
-    UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
-    Lobby connection{ui, ServerSettings{}, LobbyHooks{}};
-    RecordingChannel channel;
-    SocketGamemanager requests{channel, TableRequestContext(ui)};
     Told told;
-    Screen lobbyScreen{clock};
     std::unique_ptr<GamePanel> panel;
 
     void SetUp() override
@@ -477,11 +472,7 @@ protected:
         std::string why;
         ASSERT_TRUE(peer.Start(&why)) << why;
 
-        LobbyHooks h;
-        h.deviceId = [] { return QStringLiteral("dev-1"); };
-        ServerSettings server;
-        server.baseUrl = peer.url().toString();
-        connection = std::make_unique<Lobby>(ui, server, h);
+        connection = qm::test::LobbyFor(ui, peer.url());
         RequestContext c = TableRequestContext(ui);
         c.tableNamespace = [this] { return connection->SocketNamespace(); };
         requests = std::make_unique<SocketGamemanager>(*connection, c);

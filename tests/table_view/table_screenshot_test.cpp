@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "support/quick_view.h"
+#include "support/table_world.h"
 
 #include <cmath>
 #include <memory>
@@ -116,14 +117,8 @@ QImage DownloadedPicture()
     return image;
 }
 
-class TableView : public ::testing::Test {
+class TableView : public ::testing::Test, protected qm::test::OfflineTable {
 protected:
-    Scheduler clock{Scheduler::Clock::Manual};
-    UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
-    Lobby connection{ui, ServerSettings{}, LobbyHooks{}};
-    RecordingChannel channel;
-    SocketGamemanager requests{channel, TableRequestContext(ui)};
-    Screen lobbyScreen{clock};
     double balance = 5000;
     std::unique_ptr<GamePanel> panel;
     std::unique_ptr<QQuickView> view;
