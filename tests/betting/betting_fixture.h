@@ -126,15 +126,9 @@ protected:
     }
 
     std::vector<const Emitted*> Sent(const char* event) const { return channel.Sent(QLatin1String(event)); }
-    std::string Args(const char* event) const
-    {
-        const auto all = Sent(event);
-        return all.empty() ? std::string() : all.back()->args.toStdString();
-    }
+    std::string Args(const char* event) const { return channel.LastArgs(QLatin1String(event)); }
     void Answer(const char* event, const char* json)
     {
-        const auto all = Sent(event);
-        ASSERT_FALSE(all.empty()) << "no " << event << " was sent";
-        all.back()->ack(Packet(json));
+        ASSERT_TRUE(channel.Answer(QLatin1String(event), QByteArray(json))) << "no " << event << " was sent";
     }
 };

@@ -145,11 +145,7 @@ protected:
     // Every request of one event, oldest first.
     std::vector<const Emitted*> Sent(const QString& event) const { return channel.Sent(event); }
     int Count(const QString& event) const { return channel.Count(event); }
-    std::string LastArgs(const QString& event) const
-    {
-        const auto all = Sent(event);
-        return all.empty() ? std::string() : all.back()->args.toStdString();
-    }
+    std::string LastArgs(const QString& event) const { return channel.LastArgs(event); }
     QStringList Events() const
     {
         QStringList out;
@@ -160,10 +156,7 @@ protected:
     // Answers the latest request of `event` with the server's JSON text.
     void Answer(const QString& event, const QString& json)
     {
-        const auto all = Sent(event);
-        ASSERT_FALSE(all.empty()) << "no " << event.toStdString() << " was sent";
-        AckCallback ack = all.back()->ack; // the handler may send more requests
-        ack(Packet(json));
+        ASSERT_TRUE(channel.Answer(event, json.toUtf8())) << "no " << event.toStdString() << " was sent";
     }
 
     static QString StakesOk()

@@ -6,6 +6,9 @@
 #include "shell/ui_manager.h"
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -40,6 +43,27 @@ struct RecordingChannel : RequestChannel {
     {
         const auto all = Sent(event);
         return all.empty() ? nullptr : all.back();
+    }
+    // The arguments of the latest request of one event, as sent; empty when none was.
+    std::string LastArgs(const QString& event) const
+    {
+        const Emitted* last = Last(event);
+        return last ? last->args.toStdString() : std::string();
+    }
+    // Answers the latest request of `event` with `json`, the server's JSON array text; false
+    // when no such request was sent. The callback is copied first: the answer's handler may
+    // send more requests, which moves the recorded ones.
+    bool Answer(const QString& event, const QByteArray& json)
+    {
+        const Emitted* last = Last(event);
+        if (!last)
+            return false;
+        QJsonParseError error{};
+        const QJsonDocument answer = QJsonDocument::fromJson(json, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << json.toStdString();
+        AckCallback ack = last->ack;
+        ack(answer.array());
+        return true;
     }
 };
 
