@@ -352,7 +352,7 @@ async function createServer(opts = {}) {
           dataTime: formatDate(h.startedAt), gameName: h.gameName, stack: h.stake, gameId: h.gameId,
           players: h.players.map((pl) => ({ id: pl.id, playerName: pl.name, cards: visible(pl) ? pl.cards : [] })),
           winners: h.winners.map((w) => ({ id: w.id, playerName: w.name, winningAmount: toChips(w.amount), winningHands: h.shown.includes(w.id) ? w.bestCards : [] })),
-          handsEvents: h.events.filter((e) => e.kind !== 'return').map((e) => ({
+          handsEvents: h.events.filter((e) => e.kind !== 'return' && e.kind !== 'ante').map((e) => ({
             id: e.id, playerName: e.name, gameRound: ROUND_NAME[e.round] || e.round, playerAction: String(KIND_CODE[e.kind] ?? 'null'),
             betAmount: toChips(e.amount), cards: [],
           })),

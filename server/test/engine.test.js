@@ -180,3 +180,109 @@ test('refusals', () => {
   }
   assert.deepEqual(stacks(h), { a: 99, b: 98 });
 });
+
+test('nobody left to bet against', async (t) => {
+  const board = ['2C', '7D', '9H', 'JC', '3S'];
+  await t.test('facing an all-in with every opponent all-in: call or fold only, no raise offered or accepted', () => {
+    const h = makeHand({ button: 0, players: [{ id: 'a', seat: 0, stack: 100, hole: ['AS', 'AD'] }, { id: 'b', seat: 1, stack: 500, hole: ['KS', 'KD'] }], board });
+    h.start();
+    play(h, [['a', 'allin']]);
+    const l = h.legalActions('b');
+    assert.deepEqual([l.call, l.callAmount, l.raise, l.bet, l.allIn, l.minAdd, l.maxAdd], [true, 98, false, false, false, 0, 0]);
+    assert.equal(h.act('b', 'raise', 300).ok, false);
+    assert.deepEqual(h.act('b', 'allin'), { ok: false, error: 'You may only call or fold.' });
+    const ev = play(h, [['b', 'call']]);
+    assert.equal(ev.some((e) => e.type === 'uncalled'), false, 'nothing was put in that had to come back');
+  });
+
+  await t.test('one opponent still able to bet keeps the raise open', () => {
+    const h = makeHand({ button: 0, players: ['a', 'b', 'c'].map((id, seat) => ({ id, seat, stack: id === 'a' ? 50 : 500, hole: [['AS', 'AD'], ['KS', 'KD'], ['QS', 'QD']][seat] })), board });
+    h.start();
+    play(h, [['a', 'allin']]);
+    assert.equal(h.legalActions('b').raise, true);
+  });
+
+  await t.test('a player who has matched gets no turn while everyone else is all-in', () => {
+    // The button calls all-in for exactly the big blind, the small blind folds: the big blind
+    // has nothing to decide and the board is dealt out.
+    const h = makeHand({ button: 0, players: [{ id: 'btn', seat: 0, stack: 2, hole: ['AS', 'AD'] }, { id: 'sb', seat: 1, stack: 100, hole: ['KS', 'KD'] }, { id: 'bb', seat: 2, stack: 100, hole: ['QS', 'QD'] }], board });
+    h.start();
+    const ev = play(h, [['btn', 'call'], ['sb', 'fold']]);
+    assert.equal(h.toAct, null);
+    assert.ok(award(ev), 'the hand went to the showdown');
+    assert.equal(ev.filter((e) => e.type === 'street').length, 4);
+  });
+
+  await t.test('heads-up: a small blind all-in for less than the big blind ends the betting at once', () => {
+    const h = makeHand({ button: 0, players: [{ id: 'a', seat: 0, stack: 1, hole: ['AS', 'AD'] }, { id: 'b', seat: 1, stack: 100, hole: ['KS', 'KD'] }], board });
+    const ev = h.start();
+    assert.equal(h.toAct, null);
+    assert.deepEqual(ev.filter((e) => e.type === 'uncalled').map((e) => [e.id, e.amount]), [['b', 1]]);
+    assert.ok(award(ev));
+  });
+});
+
+test('fixed-limit rules of a card room', async (t) => {
+  const board = ['2C', '7D', '9H', 'JC', '3S'];
+  const holes = [['AS', 'AD'], ['KS', 'KD'], ['QS', 'QD'], ['JS', 'JD']];
+  const limitHand = (stacks) => makeHand({ limit: 'limit', button: 0, sb: 5, bb: 10, board, players: stacks.map((stack, seat) => ({ id: 'abcd'[seat], seat, stack, hole: holes[seat] })) });
+
+  // Three players, blinds 5/10: the button calls, the small blind completes, the big blind goes
+  // all-in for its stack. What may the button do then?
+  const cases = [
+    ['an all-in of half a bet or more is a raise: the betting reopens, to one bet above it', 17, { call: 7, raise: true, minAdd: 20 }],
+    ['an all-in of less than half a bet is not: call only', 14, { call: 4, raise: false, minAdd: 0 }],
+    ['a full raise all-in reopens as always', 20, { call: 10, raise: true, minAdd: 20 }],
+  ];
+  for (const [name, bbStack, want] of cases) {
+    await t.test(name, () => {
+      const h = limitHand([200, 200, bbStack]);
+      h.start();
+      play(h, [['a', 'call'], ['b', 'call'], ['c', 'allin']]);
+      const l = h.legalActions('a');
+      assert.deepEqual({ call: l.callAmount, raise: l.raise, minAdd: l.minAdd }, want);
+    });
+  }
+
+  await t.test('an all-in counted as a raise counts toward the cap of four bets', () => {
+    // Four handed, the big blind has 35: the blind is the first bet, raises to 20 and 30 the
+    // second and third, and the all-in to 35 (half a bet over 30) the fourth.
+    const h = limitHand([200, 200, 35, 200]);
+    h.start();
+    play(h, [['d', 'raise', 20], ['a', 'raise', 30], ['b', 'fold'], ['c', 'allin']]);
+    assert.equal(h.legalActions('d').raise, false, 'capped by the all-in');
+    assert.equal(h.legalActions('d').callAmount, 15);
+  });
+
+  await t.test('a bet smaller than the bet unit, all-in, may be completed to the full bet', () => {
+    const h = limitHand([200, 14, 200]);
+    h.start();
+    play(h, [['a', 'call'], ['b', 'call'], ['c', 'check'], ['b', 'allin']]); // flop: b bets its last 4
+    const l = h.legalActions('c');
+    assert.deepEqual([l.callAmount, l.minAdd, l.maxAdd], [4, 10, 10]);
+    play(h, [['c', 'raise', 10]]);
+    assert.deepEqual([h.legalActions('a').callAmount, h.legalActions('a').minAdd], [10, 20]);
+  });
+
+  await t.test('heads-up there is no cap on raises', () => {
+    const h = limitHand([1000, 1000]);
+    h.start();
+    play(h, [['a', 'raise', 15], ['b', 'raise', 20], ['a', 'raise', 20], ['b', 'raise', 20]]); // to 20, 30, 40, 50
+    assert.equal(h.currentBet, 50);
+    assert.equal(h.legalActions('a').raise, true);
+  });
+});
+
+test('antes are dead money posted by everyone before the blinds', () => {
+  const h = makeHand({ button: 0, sb: 5, bb: 10, players: [{ id: 'a', seat: 0, stack: 3, hole: ['AS', 'AD'] }, { id: 'b', seat: 1, stack: 200, hole: ['KS', 'KD'] }, { id: 'c', seat: 2, stack: 200, hole: ['QS', 'QD'] }], board: ['2C', '7D', '9H', 'JC', '3S'] });
+  h.ante = 3;
+  const [blinds] = h.start();
+  assert.deepEqual(blinds.antes.map((x) => [x.id, x.amount]), [['b', 3], ['c', 3], ['a', 3]]);
+  assert.equal(blinds.pot, 24);
+  assert.equal(h.currentBet, 10);
+  assert.equal(h.toAct, 'b', 'the button is all-in from the ante');
+  const ev = play(h, [['b', 'call'], ['c', 'check'], ['b', 'check'], ['c', 'check'], ['b', 'check'], ['c', 'check'], ['b', 'check'], ['c', 'check']]);
+  const { pots, shares } = award(ev);
+  assert.deepEqual(pots.map((p) => [p.amount, p.eligible.length]), [[9, 3], [20, 2]]);
+  assert.deepEqual(shares.map((s) => [s.id, s.amount]), [['a', 9], ['b', 20]]);
+});

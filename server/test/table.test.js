@@ -7,6 +7,7 @@ const { ManualClock } = require('../src/game/clock');
 const { Store } = require('../src/db');
 const { seededRng } = require('../src/engine/rng');
 const { buildTables } = require('../src/config');
+const { toUnits } = require('../src/game/money');
 
 const TIMING = { startDelay: 10, roundPause: 0, runoutPause: 0, resetDelay: 10, botThink: [0, 0], turnSeconds: 10 };
 
@@ -70,18 +71,31 @@ test('a pre-selected action is carried out on the player\'s turn; check-only doe
   assert.equal(last('OnTurnTimer').playerId, ids[2]);
 });
 
-test('a refused action keeps the turn and offers it again', () => {
+test('a refused action keeps the turn and offers it again, whatever the refusal', () => {
   const { table, ids, pushes, runUntil, turnOf } = setup({ people: 2 });
   table.join(ids[0], 0, 10000);
   table.join(ids[1], 1, 10000);
   runUntil(() => turnOf());
   const who = turnOf();
-  const n = pushes.filter(([t, e]) => t === who && e === 'OnTurnTimer').length;
-  const cases = [[2, 0, 'You cannot check when facing a bet.'], [3, 150, 'The least you may put in is 300.'], [5, 0, 'Unknown action.'], [3, null, 'Invalid bet amount.']];
-  for (const [code, units, message] of cases) assert.deepEqual(table.playerAction(who, code, units), { ok: false, message });
+  const timers = () => pushes.filter(([t, e]) => t === who && e === 'OnTurnTimer').length;
+  // [action code, betAmount as the request carries it, refusal]
+  const cases = [
+    [2, '0', 'You cannot check when facing a bet.'],
+    [3, '1.5', 'The least you may put in is 300.'],
+    [5, '0', 'Unknown action.'],
+    [0, '0', 'Unknown action.'],
+    ...['', '-5', '0', 'abc', '1e99'].map((amount) => [3, amount, 'Invalid bet amount.']),
+  ];
+  for (const [code, amount, message] of cases) {
+    const n = timers();
+    assert.deepEqual(table.playerAction(who, code, toUnits(amount)), { ok: false, message }, `${code} ${JSON.stringify(amount)}`);
+    assert.equal(timers(), n + 1, `a fresh turn after ${code} ${JSON.stringify(amount)}`);
+  }
   assert.equal(turnOf(), who);
-  assert.equal(pushes.filter(([t, e]) => t === who && e === 'OnTurnTimer').length, n + 2);
-  assert.deepEqual(table.playerAction(ids.find((id) => id !== who), 2, 0), { ok: false, message: 'It is not your turn.' });
+  const other = ids.find((id) => id !== who);
+  const n = timers();
+  assert.deepEqual(table.playerAction(other, 2, 0), { ok: false, message: 'It is not your turn.' });
+  assert.equal(timers(), n, 'a request out of turn does not touch the turn');
 });
 
 test('a player who sits down mid-game posts a big blind, or waits for it', () => {

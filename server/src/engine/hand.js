@@ -7,11 +7,19 @@
 // - Blinds: the small blind sits left of the button, the big blind left of that; heads-up the
 //   button posts the small blind and acts first before the flop, last after it. Players who
 //   enter the game mid-orbit may post a live big blind ("extra" blinds).
+// - Antes (tournaments) are posted by everyone before the blinds; they are dead money in the
+//   pot, not part of anyone's bet.
 // - No-limit: a bet is at least the big blind; a raise is at least the size of the last full
 //   bet or raise. Pot-limit: at most the pot after calling. Fixed-limit: bets and raises are
-//   one small bet before the turn and one big bet (two big blinds) after it, four bets a round.
-// - An all-in for less than a full raise does not reopen the betting for players who have
-//   already acted, unless several short all-ins add up to a full raise.
+//   one small bet before the turn and one big bet (two big blinds) after it, four bets a round
+//   (no cap while only two players are in the hand).
+// - No-limit and pot-limit: an all-in for less than a full raise does not reopen the betting
+//   for players who have already acted, unless several short all-ins add up to a full raise.
+// - Fixed-limit: an all-in of half a bet or more over the last full bet counts as a full bet
+//   or raise (it reopens the betting and counts toward the cap); a smaller one does not, and
+//   the next player may complete the bet to its full size.
+// - Nobody may raise when every opponent still in the hand is all-in (only call or fold), and a
+//   player who has matched the bet gets no turn when nobody else can still bet.
 // - A bet nobody called is returned before pots are settled.
 // - Split pots give odd units one at a time from the first seat left of the button.
 const { bestHand, compareHands } = require('./evaluator');
@@ -29,6 +37,7 @@ class Hand {
     this.limit = opts.limit;
     this.sb = opts.smallBlind;
     this.bb = opts.bigBlind;
+    this.ante = opts.ante || 0;
     this.deck = opts.deck.slice();
     this.maxSeats = opts.maxSeats;
     this.buttonSeat = opts.buttonSeat;
@@ -38,7 +47,7 @@ class Hand {
     this.players = opts.players
       .map((p) => ({
         id: p.id, seat: p.seat, stack: p.stack, startStack: p.stack, hole: [], bet: 0,
-        committed: 0, folded: false, allIn: false, acted: false, actedAtBet: 0,
+        committed: 0, folded: false, allIn: false, acted: false, actedAtBet: 0, actedAtFull: 0,
       }))
       .sort((a, b) => a.seat - b.seat);
     if (this.players.length < 2) throw new Error('a hand needs two players');
@@ -47,6 +56,7 @@ class Hand {
     this.round = 'Preflop';
     this.currentBet = 0;
     this.lastRaiseSize = this.bb;
+    this.fullBet = 0; // fixed-limit: the level of the last full bet or raise (or one counted as full)
     this.raises = 0;
     this.toAct = null;
     this.finished = false;
@@ -72,6 +82,17 @@ class Hand {
 
   start() {
     const events = [];
+    // Antes first: dead money in the pot, so they are committed without being a bet.
+    const antes = [];
+    if (this.ante > 0) {
+      for (const p of this.orderAfter(this.buttonSeat)) {
+        const put = Math.min(this.ante, p.stack);
+        p.stack -= put; p.committed += put;
+        if (p.stack === 0) p.allIn = true;
+        this.log.push({ id: p.id, round: 'Preflop', kind: 'ante', amount: put, totalBet: 0 });
+        antes.push({ id: p.id, amount: put, stack: p.stack });
+      }
+    }
     const post = (p, amount, kind) => {
       const put = Math.min(amount, p.stack);
       p.stack -= put; p.bet += put; p.committed += put;
@@ -91,10 +112,12 @@ class Hand {
         .filter((p) => p && p !== bbp && p !== sbp)
         .map((p) => post(p, this.bb, 'bb')),
     };
+    blinds.antes = antes;
     blinds.pot = this.potTotal;
     events.push(blinds);
     this.currentBet = this.bb;
     this.lastRaiseSize = this.bb;
+    this.fullBet = this.bb;
     this.raises = 1; // the big blind is the first bet of the round in fixed-limit
 
     // Deal one card at a time, starting left of the button.
@@ -113,7 +136,16 @@ class Hand {
     return events;
   }
 
-  needsToAct(p) { return !p.folded && !p.allIn && (!p.acted || p.bet < this.currentBet); }
+  // Someone other than p who can still put chips in.
+  opponentCanBet(p) { return this.players.some((q) => q !== p && !q.folded && !q.allIn); }
+
+  needsToAct(p) {
+    if (p.folded || p.allIn) return false;
+    const owes = p.bet < this.currentBet;
+    // With everyone else all-in, a player who has matched has nothing left to decide.
+    if (!owes && !this.opponentCanBet(p)) return false;
+    return !p.acted || owes;
+  }
 
   findToAct(afterSeat) {
     for (const p of this.orderAfter(afterSeat)) if (this.needsToAct(p)) return p;
@@ -124,16 +156,23 @@ class Hand {
 
   fullRaiseSize() { return this.limit === 'limit' ? this.betUnit() : this.lastRaiseSize; }
 
+  liveCount() { return this.players.filter((p) => !p.folded).length; }
+
+  capped() { return this.limit === 'limit' && this.raises >= LIMIT_CAP && this.liveCount() > 2; }
+
   mayRaise(p) {
     if (p.folded || p.allIn) return false;
-    if (this.limit === 'limit' && this.raises >= LIMIT_CAP) return false;
+    if (!this.opponentCanBet(p)) return false; // a raise nobody can call would only come back
+    if (this.capped()) return false;
     if (p.stack <= this.currentBet - p.bet) return false;
     if (!p.acted) return true;
+    if (this.limit === 'limit') return this.fullBet > p.actedAtFull;
     return this.currentBet - p.actedAtBet >= this.fullRaiseSize();
   }
 
   minRaiseTo() {
-    if (this.limit === 'limit') return this.currentBet + this.betUnit();
+    // Fixed-limit raises go one bet above the last full level, which also completes a short bet.
+    if (this.limit === 'limit') return this.fullBet + this.betUnit();
     return this.currentBet === 0 ? this.bb : this.currentBet + this.lastRaiseSize;
   }
 
@@ -216,15 +255,24 @@ class Hand {
     }
     const raised = raiseTo > prevBet;
     if (raised) {
-      const inc = raiseTo - prevBet;
-      if (inc >= this.fullRaiseSize()) {
-        if (this.limit !== 'limit') this.lastRaiseSize = inc;
-        this.raises += 1;
+      if (this.limit === 'limit') {
+        // Half a bet or more over the last full level counts as a full bet or raise.
+        if (2 * (raiseTo - this.fullBet) >= this.betUnit()) {
+          this.fullBet += this.betUnit();
+          this.raises += 1;
+        }
+      } else {
+        const inc = raiseTo - prevBet;
+        if (inc >= this.fullRaiseSize()) {
+          this.lastRaiseSize = inc;
+          this.raises += 1;
+        }
       }
       this.currentBet = raiseTo;
     }
     p.acted = true;
     p.actedAtBet = this.currentBet;
+    p.actedAtFull = this.fullBet;
     let shown = kind;
     if (kind !== 'fold' && p.allIn && put > 0) shown = 'allin';
     else if (kind === 'raise' || kind === 'allin') shown = 'raise';
@@ -285,9 +333,10 @@ class Hand {
 
   nextStreet(events) {
     this.round = ROUNDS[ROUNDS.indexOf(this.round) + 1];
-    for (const p of this.players) { p.bet = 0; p.acted = false; p.actedAtBet = 0; }
+    for (const p of this.players) { p.bet = 0; p.acted = false; p.actedAtBet = 0; p.actedAtFull = 0; }
     this.currentBet = 0;
     this.lastRaiseSize = this.bb;
+    this.fullBet = 0;
     this.raises = 0;
     this.deck.shift(); // burn
     const n = this.round === 'Flop' ? 3 : 1;

@@ -54,6 +54,7 @@ class Table {
     this.previousGameNumber = '';
     this.lastFinished = null; // { gameId, cards: Map(id -> cards), canShow: Set, shown: Set }
     this.stopped = false;
+    this.paused = false; // no new hand starts while set (tournament breaks and starts)
     this.onHandFinished = null; // (table) => void, for bots and measurements
   }
 
@@ -185,7 +186,7 @@ class Table {
     const blinds = { smallBlind: toChips(this.cfg.smallBlind), bigBlind: toChips(this.cfg.bigBlind) };
     return {
       gameHistory: {
-        history: running ? this.hand.log.filter((e) => e.kind !== 'return').map((e) => this.actionRecord(e)) : [],
+        history: running ? this.hand.log.filter((e) => e.kind !== 'return' && e.kind !== 'ante').map((e) => this.actionRecord(e)) : [],
         currentRound: running ? this.hand.round : '',
         cards: this.hand ? this.hand.board.slice() : [],
         potAmount: toChips(this.potTotalUnits()),
@@ -264,12 +265,7 @@ class Table {
       return { ok: false, message: `The buy-in must be between ${toChips(this.cfg.minBuyIn)} and ${toChips(this.cfg.maxBuyIn)}.` };
     }
     if (!this.bank.moveToTable(playerId, this.roomId, units)) return { ok: false, message: 'You do not have enough chips to play in this table.' };
-    const who = this.directory.player(playerId) || {};
-    this.seats[seatIndex] = {
-      playerId, isBot: !!who.isBot, stack: units, sittingOut: false, newPlayer: true, waitForBB: false,
-      sitOutNextHand: false, sitOutNextBigBlind: false, preAction: {}, timeouts: 0,
-      timeBank: this.timing.timeBankSeconds * 1000, pendingAdd: 0, leaving: false,
-    };
+    this.seats[seatIndex] = this.newSeat(playerId, units);
     this.broadcastPlayerList();
     this.scheduleStart();
     return { ok: true, message: '' };
@@ -305,6 +301,15 @@ class Table {
     this.out.room('PlayerLeft', { roomId: this.roomId, playerId });
     this.broadcastPlayerList();
     return { ok: true, message: '' };
+  }
+
+  newSeat(playerId, units) {
+    const who = this.directory.player(playerId) || {};
+    return {
+      playerId, isBot: !!who.isBot, stack: units, sittingOut: false, newPlayer: true, waitForBB: false,
+      sitOutNextHand: false, sitOutNextBigBlind: false, preAction: {}, timeouts: 0,
+      timeBank: this.timing.timeBankSeconds * 1000, pendingAdd: 0, leaving: false,
+    };
   }
 
   removeSeat(i) {
@@ -449,7 +454,7 @@ class Table {
   }
 
   scheduleStart() {
-    if (this.stopped || this.hand || this.startTimer || this.stepTimer) return;
+    if (this.stopped || this.paused || this.hand || this.startTimer || this.stepTimer) return;
     // Without a game to join, the next players to sit down start a fresh one: nobody posts.
     if (this.eligibleSeats().length < 2) { this.lastHandSize = 0; return; }
     this.startTimer = this.clock.setTimeout(() => { this.startTimer = null; this.startHand(); }, this.timing.startDelay);
@@ -487,7 +492,7 @@ class Table {
   }
 
   startHand() {
-    if (this.stopped || this.hand) return;
+    if (this.stopped || this.paused || this.hand) return;
     const pos = this.positions();
     if (!pos) { this.broadcastPlayerList(); return; }
     this.buttonSeat = pos.btn;
@@ -495,24 +500,28 @@ class Table {
     this.handCount += 1;
     this.info = {
       gameId: crypto.randomUUID(),
-      gameNumber: `${this.cfg.tableNumber}-${this.handCount}`,
+      gameNumber: `${this.cfg.gameLabel ?? this.cfg.tableNumber}-${this.handCount}`,
       startedAt: new Date(),
       seatOf: new Map(pos.dealt.map(({ s, i }) => [s.playerId, i])),
       sawAction: false,
     };
     this.lastFinished = null;
     this.hand = new Hand({
-      variant: this.cfg.variant, limit: this.cfg.limit, smallBlind: this.cfg.smallBlind, bigBlind: this.cfg.bigBlind,
+      variant: this.cfg.variant, limit: this.cfg.limit, smallBlind: this.cfg.smallBlind, bigBlind: this.cfg.bigBlind, ante: this.cfg.ante || 0,
       deck: shuffle(newDeck(), this.rng), maxSeats: this.cfg.maxPlayers, buttonSeat: pos.btn, sbSeat: pos.sb, bbSeat: pos.bb,
       extraBlindSeats: pos.extra, players: pos.dealt.map(({ s, i }) => ({ id: s.playerId, seat: i, stack: s.stack })),
     });
     this.lastHandSize = pos.dealt.length;
+    this.beforeDeal();
     this.out.room('GameStarted', {
       roomId: this.roomId, gameId: this.info.gameId, gameNumber: this.info.gameNumber,
       previousGameId: this.previousGameId, previousGameNumber: this.previousGameNumber,
     });
     this.run(this.hand.start());
   }
+
+  // Called when a hand has been set up, before anything of it is pushed.
+  beforeDeal() {}
 
   // Turns engine events into pushes, spaced by the table's pauses, then announces the next turn.
   run(events) {
@@ -572,7 +581,7 @@ class Table {
       smallBlindPlayerId: this.seats[this.hand.sbSeat] ? this.seats[this.hand.sbSeat].playerId : '',
       bigBlindPlayerId: this.seats[this.hand.bbSeat] ? this.seats[this.hand.bbSeat].playerId : '',
       dealerPlayerId: this.seats[this.hand.buttonSeat] ? this.seats[this.hand.buttonSeat].playerId : '',
-      smallBlindChips: toChips(this.cfg.smallBlind), bigBlindChips: toChips(this.cfg.bigBlind), gameId: this.info.gameId,
+      smallBlindChips: toChips(this.hand.sb), bigBlindChips: toChips(this.hand.bb), gameId: this.info.gameId,
     }));
   }
 
@@ -705,14 +714,18 @@ class Table {
       if (s.pendingAdd) { s.stack += s.pendingAdd; s.pendingAdd = 0; }
       s.preAction = {};
       if (s.leaving) { this.removeSeat(i); continue; }
-      if (s.stack === 0 && !s.isBot && hand && hand.byId.has(s.playerId)) {
-        this.out.player(s.playerId, 'OnOpenBuyInPanel', { roomId: this.roomId });
-        this.armIdleExpiry(s);
-      }
+      if (s.stack === 0 && !s.isBot && hand && hand.byId.has(s.playerId)) this.outOfChips(s);
     }
     if (this.onHandFinished) this.onHandFinished(this);
     this.broadcastPlayerList();
     this.scheduleStart();
+  }
+
+  // A person lost the last chip in the hand that just ended: offer a top-up, and give the seat
+  // up if none comes.
+  outOfChips(seat) {
+    this.out.player(seat.playerId, 'OnOpenBuyInPanel', { roomId: this.roomId });
+    this.armIdleExpiry(seat);
   }
 
   // ---- turns ---------------------------------------------------------------------------
@@ -784,11 +797,13 @@ class Table {
   }
 
   // A player's "PlayerAction" request: action code and amount (units added now).
+  // Every refusal during the player's own turn offers the turn again with a fresh "OnTurnTimer".
   playerAction(id, code, units) {
     const kind = { 2: 'check', 3: 'raise', 4: 'call', 6: 'fold', 8: 'allin' }[code];
-    if (!kind) return { ok: false, message: 'Unknown action.' };
-    if (kind === 'raise' && (units === null || units <= 0)) return { ok: false, message: 'Invalid bet amount.' };
-    const r = this.perform(id, kind, kind === 'raise' ? units : 0);
+    let r;
+    if (!kind) r = { ok: false, message: 'Unknown action.' };
+    else if (kind === 'raise' && (units === null || units <= 0)) r = { ok: false, message: 'Invalid bet amount.' };
+    else r = this.perform(id, kind, kind === 'raise' ? units : 0);
     if (!r.ok && this.turn && this.turn.playerId === id) this.out.player(id, 'OnTurnTimer', this.turnRecord());
     return r;
   }
