@@ -238,6 +238,11 @@ TEST(LoginPage, FailureShowsTheServerMessageAndKeepsTheFields)
         QString shown; // empty: no dialog
     } cases[] = {
         {R"([{"status":"fail","message":"Invalid username or password."}])", QStringLiteral("Invalid username or password.")},
+        // The practice server's refusals: an empty text where a success has the record.
+        {R"([{"status":"failed","result":"","message":"Invalid username or password.","statusCode":"400"}])",
+         QStringLiteral("Invalid username or password.")},
+        {R"([{"status":"failed","result":"","message":"Too many failed attempts. Try again in a minute.","statusCode":"400"}])",
+         QStringLiteral("Too many failed attempts. Try again in a minute.")},
         {R"([{"status":"fail","message":""}])", {}},
         {R"([{"status":"fail"}])", {}},
         // A malformed answer is reported, never half applied.

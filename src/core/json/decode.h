@@ -31,6 +31,16 @@
 // Packets: an acknowledgement's argument array, or a pushed event ["EventName", {...}], is
 // decoded from its LAST element, which must be an object.
 //
+// Answers: a record with QString members `status` and `message` and `bool isSuccess() const`
+// (the answer envelopes, RoomsListing, StacksUpdate ...) keeps a refusal readable. A server that
+// refuses a request often sends `"result": ""` where a success carries an object or a list; the
+// strict decode fails on it, and the player would never learn why the request was refused. So
+// when the strict decode of an answer fails, it is read again field by field: a field that does
+// not read keeps its default, and when `status` and `message` both read and the verdict is not a
+// success, that answer is the outcome. A success whose fields do not all read, and an answer
+// whose status or message does not read, stay decode failures. This holds for the object decoded
+// (Decode, DecodePacket, DecodeObjectText), not for records nested inside it.
+//
 // Keys are compared as Latin-1 views against the object, so decoding allocates only the values.
 #include <QByteArray>
 #include <QJsonArray>
@@ -42,6 +52,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <concepts>
 #include <cstddef>
 #include <tuple>
 #include <type_traits>
@@ -117,6 +128,12 @@ private:
 
 template <class T>
 concept Record = requires { T::fields; };
+
+// A record that carries a verdict (see "Answers" above).
+template <class T>
+concept Answer = Record<T> && std::is_same_v<decltype(T::status), QString>
+                 && std::is_same_v<decltype(T::message), QString>
+                 && requires(const T& t) { { t.isSuccess() } -> std::same_as<bool>; };
 
 namespace detail {
 
@@ -208,6 +225,30 @@ bool decodeObject(const QJsonObject& o, T& out, DecodeError& err)
         [&](const auto&... f) { return (decodeField(o, out, f, err) && ...); }, T::fields);
 }
 
+// One field of an answer read on its own: a value that does not read leaves the default in place;
+// `verdictRead` turns false when that field is the status or the message.
+template <class T, class M>
+void decodeFieldOrDefault(const QJsonObject& o, T& out, const Field<T, M>& f, bool& verdictRead)
+{
+    DecodeError ignored;
+    if (decodeField(o, out, f, ignored))
+        return;
+    out.*(f.member) = M{};
+    if constexpr (std::is_same_v<M, QString>) {
+        if (f.member == &T::status || f.member == &T::message)
+            verdictRead = false;
+    }
+}
+
+// Reads every field of an answer that reads; true when the outcome is a readable refusal.
+template <Answer T>
+bool decodeRefusal(const QJsonObject& o, T& out)
+{
+    bool verdictRead = true;
+    std::apply([&](const auto&... f) { (decodeFieldOrDefault(o, out, f, verdictRead), ...); }, T::fields);
+    return verdictRead && !out.isSuccess();
+}
+
 // The last element of a packet array, or the failure's message.
 bool lastObject(const QJsonArray& packet, QJsonObject& out, QString& error);
 // Parses JSON text that must be an array (or, for objectText, an object).
@@ -222,9 +263,14 @@ Decoded<T> Decode(const QJsonObject& object)
 {
     T out{};
     DecodeError err;
-    if (!detail::decodeObject(object, out, err))
-        return Decoded<T>::failure(err.message());
-    return Decoded<T>::success(std::move(out));
+    if (detail::decodeObject(object, out, err))
+        return Decoded<T>::success(std::move(out));
+    if constexpr (Answer<T>) {
+        T refusal{};
+        if (detail::decodeRefusal(object, refusal))
+            return Decoded<T>::success(std::move(refusal));
+    }
+    return Decoded<T>::failure(err.message());
 }
 
 // Decodes any JSON value that should be an object.
