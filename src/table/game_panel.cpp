@@ -1,5 +1,6 @@
 #include "table/game_panel.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -150,8 +151,12 @@ GamePanel::GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& reques
             ui_.HideLoader();
     };
     seatHooks.requestBuyIn = [this](int seat) { buyin_->GetBuyinsAndPlayerchips(seat); };
-    seats_ = std::make_unique<TableSeats>(ui.scheduler(), kSeatCount, currentRoomData, seatHooks);
+    seats_ = std::make_unique<TableSeats>(ui.scheduler(), kMaxSeatCount, kMaxSeatCount, currentRoomData, seatHooks);
     connect(seats_.get(), &TableSeats::changed, this, &GamePanel::changed);
+    connect(seats_.get(), &TableSeats::seatCountChanged, this, [this] {
+        ApplySeatLayout();
+        emit seatCountChanged();
+    });
 
     BuyinPanelHooks buyinHooks;
     buyinHooks.currentRoom = [this] { return currentRoomData; };
@@ -163,10 +168,10 @@ GamePanel::GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& reques
     buyinHooks.joinVideoCall = hooks_.joinVideoCall;
     buyin_ = std::make_unique<BuyinPanel>(ui_, buyinHooks);
 
-    seatListeners_.resize(size_t(kSeatCount));
-    for (int slot = 0; slot < kSeatCount; ++slot) {
+    seatListeners_.resize(size_t(kMaxSeatCount));
+    ApplySeatLayout();
+    for (int slot = 0; slot < kMaxSeatCount; ++slot) {
         PokerPlayer* seat = seats_->GamePlayers[size_t(slot)].get();
-        seat->isLeftProfilePanel = TableLayout::IsLeftProfilePanel(slot, kSeatCount);
         connect(seat, &PokerPlayer::changed, this, [this, slot] { SeatShownChanged(slot); });
         seat->pictureKey = QString::number(slot);
         seat->onAvatarTap = [this](PokerPlayer& p) { CallFoldedCardAPI(p); };
@@ -185,7 +190,10 @@ GamePanel::~GamePanel()
 
 void GamePanel::SetRoomDataAndPlay(const RoomsListing::Room& room)
 {
+    if (room.roomId != currentRoomData.roomId && shown())
+        ClearRoomState(); // another room while shown: nothing of the last one may stay drawn
     currentRoomData = room;
+    seats_->SetSeatCount(SeatCountOf(room));
     Constants::Poker::TableId = room.roomId;
     connection_.SetSocketNamespace(room.namespaceString);
     ui_.gameType = ui_.selectedGameType = GameTypeOfFormat(room.pokerGameFormat);
@@ -220,6 +228,7 @@ void GamePanel::OnShown()
 
     DestroyInstantiatedObjects();
     scheduler().CancelOwner(this);
+    ClearRoomState();
 
     minimiseShown_ = ui_.IsMultipleTableAllowed;
     background_ = hooks_.tableBackground ? hooks_.tableBackground() : QString();
@@ -309,6 +318,8 @@ void GamePanel::OnHidden()
     SetTotalTablePotAmount(0);
     showBetPanel = false;
     DestroyInstantiatedObjects();
+    // The stack went back to the balance above; nothing of this room stays for the next.
+    ClearRoomState();
 
     ui_.HidemessagePanelInfoPopup();
     if (hooks_.leaveVideoCall)
@@ -320,7 +331,7 @@ void GamePanel::OnHidden()
 
 void GamePanel::BindSeatListeners()
 {
-    for (int slot = 0; slot < kSeatCount; ++slot)
+    for (int slot = 0; slot < kMaxSeatCount; ++slot)
         SeatShownChanged(slot);
 }
 
@@ -414,6 +425,10 @@ void GamePanel::Dispatch(const QString& event, const QJsonArray& packet)
         buyin_->OnCloseReBuyIn(packet);
     else if (auto it = handlers_.find(event); it != handlers_.end() && it->second)
         it->second(packet);
+    else if (event == u"onIdealPlayer")
+        OnIAmBackReceived(packet);
+    else if (event == u"GamePopupNotification")
+        OnGamePopupNotificationReceived(packet);
     else if (event == u"OnGameStartWait")
         Log::Debug(QStringLiteral("OnGameStartWait"));
 }
@@ -575,6 +590,67 @@ void GamePanel::NextScreen(int)
     }(self));
 }
 
+void GamePanel::OnIAmBackButtonTap()
+{
+    if (!iAmBackShown_)
+        return; // a second tap before the answer: the request is already out
+    SetIAmBackShown(false);
+    QPointer<GamePanel> self(this);
+    const bool sent = requests_.SendPlayerOnline([self](const QJsonArray& ack) {
+        Log::Debug(QStringLiteral("OnSendPlayerOnline  : ") +
+                   QString::fromUtf8(QJsonDocument(ack).toJson(QJsonDocument::Compact)));
+        if (self && self->hooks_.joinVideoCall)
+            self->hooks_.joinVideoCall();
+    });
+    if (!sent)
+        SetIAmBackShown(true); // nothing went out (no network): the player can try again
+}
+
+void GamePanel::OnIAmBackReceived(const QJsonArray& packet)
+{
+    const auto decoded = Json::DecodePacket<IAmBack>(packet);
+    if (!decoded.ok()) {
+        Log::Error(u"OnIAmBackReceived", decoded.error());
+        ui_.DisplayMessagePanel(Constants::Messages::SomethingWentWrong);
+        return;
+    }
+    const IAmBack& record = decoded.value();
+    PokerPlayer* seat = seats_->GetPlayerById(record.playerId);
+    if (!seat)
+        return;
+    const QString own = hooks_.ownPlayerId ? hooks_.ownPlayerId() : QString();
+    const bool isOwn = !own.isEmpty() && record.playerId == own;
+    if (record.status) {
+        if (isOwn) {
+            SetIAmBackShown(true);
+            buyin_->Hide();
+            if (hooks_.hideBetPanel)
+                hooks_.hideBetPanel();
+            if (hooks_.hidePreBetPanel)
+                hooks_.hidePreBetPanel();
+            if (hooks_.hideSitOutToggles)
+                hooks_.hideSitOutToggles();
+        }
+        seat->SetOpacity(Constants::Poker::FoldCanvasAlpha);
+    } else {
+        if (isOwn) {
+            if (hooks_.hideBetPanel)
+                hooks_.hideBetPanel();
+            SetIAmBackShown(false);
+            if (hooks_.turnOffSitOutToggles)
+                hooks_.turnOffSitOutToggles();
+        }
+        seat->SetOpacity(1);
+    }
+}
+
+void GamePanel::OnGamePopupNotificationReceived(const QJsonArray& packet)
+{
+    if (packet.isEmpty() || !packet.last().isObject())
+        return; // errors are ignored
+    ui_.DisplayMessagePanel(packet.last().toObject().value(QStringLiteral("message")).toString());
+}
+
 void GamePanel::SetSidePotAmountNew(const PlayerSidePot& pots)
 {
     SidePotAmountNew = pots;
@@ -637,6 +713,39 @@ void GamePanel::DestroyInstantiatedObjects()
     transient_->Clear();
 }
 
+void GamePanel::ClearRoomState()
+{
+    for (auto& seat : seats_->GamePlayers) {
+        seat->ClearLabels();
+        seat->Empty();
+        seat->SetOpacity(1);
+    }
+    for (auto& button : seats_->Seats)
+        button.shown = false;
+    seats_->AllPokerPlayerInfo = {};
+    seats_->HasJoin = false;
+    seats_->ownPlayerSeatIndex = 0;
+    seats_->ResetSeatIndexForOwnPlayer(0);
+    ResetTableCards();
+    SetSidePotAmountNew({});
+    TotalTablePotAmount = 0;
+    showBetPanel = false;
+    OldPlayerBuyIn = 0;
+    GameId.clear();
+    PreviousGameId.clear();
+    gameName_.clear();
+    previousGameNumber_.clear();
+    tournamentBreakTableMessage_.clear();
+    rebuyShown_ = false;
+    iAmBackShown_ = false;
+    showCardsShown_ = false;
+    WaitForBigBlindCheckbox = false;
+    WaitForBigBlindCheckboxValue = false;
+    transient_->Clear();
+    emit seats_->changed();
+    Notify();
+}
+
 void GamePanel::reconnectResetData()
 {
     SetTournamentBreakTableMessage(QString());
@@ -656,12 +765,27 @@ void GamePanel::reconnectResetData()
 
 // --- View state --------------------------------------------------------------------------------
 
-QPointF GamePanel::seatPoint(int slot) const { return TableLayout::SeatCentre(slot, kSeatCount); }
-QPointF GamePanel::betPoint(int slot) const { return TableLayout::BetMarker(slot, kSeatCount); }
-QPointF GamePanel::dealerPoint(int slot) const { return TableLayout::DealerButton(slot, kSeatCount); }
-QPointF GamePanel::sidePotPoint(int slot) const { return TableLayout::SidePot(slot, kSeatCount); }
+QPointF GamePanel::seatPoint(int slot) const { return TableLayout::SeatCentre(slot, seatCount()); }
+QPointF GamePanel::betPoint(int slot) const { return TableLayout::BetMarker(slot, seatCount()); }
+QPointF GamePanel::dealerPoint(int slot) const { return TableLayout::DealerButton(slot, seatCount()); }
+QPointF GamePanel::sidePotPoint(int slot) const { return TableLayout::SidePot(slot, seatCount()); }
 QPointF GamePanel::cardPoint(int i) const { return TableLayout::CommunityCard(i); }
-bool GamePanel::seatCardsOnLeft(int slot) const { return TableLayout::IsLeftProfilePanel(slot, kSeatCount); }
+bool GamePanel::seatCardsOnLeft(int slot) const { return TableLayout::IsLeftProfilePanel(slot, seatCount()); }
+
+int GamePanel::SeatCountOf(const RoomsListing::Room& room)
+{
+    // A record without a usable size is drawn with every seat the layout has.
+    if (room.maxPlayers <= 0 || room.maxPlayers > kMaxSeatCount)
+        return kMaxSeatCount;
+    return room.maxPlayers;
+}
+
+void GamePanel::ApplySeatLayout()
+{
+    const int n = seatCount();
+    for (int slot = 0; slot < kMaxSeatCount; ++slot)
+        seats_->GamePlayers[size_t(slot)]->isLeftProfilePanel = TableLayout::IsLeftProfilePanel(slot, n);
+}
 
 void GamePanel::SetTotalTablePotAmount(double amount)
 {

@@ -89,8 +89,6 @@ struct GamePanelHooks {
     std::function<void()> hideBreakTimer;
     // Chat lines are destroyed (DestoryStuff).
     std::function<void()> destroyChat;
-    // The I-am-back button was tapped.
-    std::function<void()> iAmBack;
 };
 
 class GamePanel : public Screen {
@@ -98,7 +96,7 @@ class GamePanel : public Screen {
     Q_PROPERTY(TableSeats* seats READ seats CONSTANT)
     Q_PROPERTY(BuyinPanel* buyin READ buyin CONSTANT)
     Q_PROPERTY(TransientObjects* transient READ transient CONSTANT)
-    Q_PROPERTY(int seatCount READ seatCount CONSTANT)
+    Q_PROPERTY(int seatCount READ seatCount NOTIFY seatCountChanged)
     Q_PROPERTY(QString roomId READ roomId NOTIFY changed)
     Q_PROPERTY(QString roomName READ roomName NOTIFY changed)
     Q_PROPERTY(QString blindsText READ blindsText NOTIFY changed)
@@ -119,8 +117,10 @@ class GamePanel : public Screen {
     Q_PROPERTY(bool hasJoin READ hasJoin NOTIFY changed)
 
 public:
-    // The number of seat views of this layout.
-    static constexpr int kSeatCount = 9;
+    // The most seats a table has; a table is drawn with exactly its own number of seats
+    // (`maxPlayers` of its room, seatCount()).
+    static constexpr int kMaxSeatCount = 9;
+    static int SeatCountOf(const RoomsListing::Room& room);
     static constexpr double kSubscribeDelaySeconds = 0.25;
     static inline const QString kLeaveQuestion = QStringLiteral("Are you sure you want to leave Game? ");
 
@@ -157,12 +157,14 @@ public:
 
     // The re-buy button: asks for the top-up limits and opens the dialog.
     Q_INVOKABLE void GetPlayerReBuyInChips() { buyin_->GetPlayerReBuyInChips(); }
-    // The I-am-back button (handled by the chat and sit-out presenter when there is one).
-    Q_INVOKABLE void OnIAmBackButtonTap()
-    {
-        if (hooks_.iAmBack)
-            hooks_.iAmBack();
-    }
+    // The I-am-back button: hidden at once and "PlayerOnline" sent; the seat comes back to
+    // full opacity when the server's "onIdealPlayer" says so.
+    Q_INVOKABLE void OnIAmBackButtonTap();
+    // "onIdealPlayer": a player sits out (status true: the seat is dimmed, and for the
+    // logged-in player the I-am-back button replaces the betting controls) or is back.
+    void OnIAmBackReceived(const QJsonArray& packet);
+    // "GamePopupNotification": the server's notice in the message dialog.
+    void OnGamePopupNotificationReceived(const QJsonArray& packet);
     // The seat's folded-card review: the logged-in player's own seat shows the cards of the
     // running hand again for 2 s.
     void CallFoldedCardAPI(PokerPlayer& seat);
@@ -190,7 +192,7 @@ public:
     TableSeats* seats() const { return seats_.get(); }
     BuyinPanel* buyin() const { return buyin_.get(); }
     TransientObjects* transient() const { return transient_.get(); }
-    int seatCount() const { return kSeatCount; }
+    int seatCount() const { return seats_->SeatCount(); }
     // The community cards.
     std::array<std::unique_ptr<PokerCard>, 5> TableCards;
     Q_INVOKABLE PokerCard* tableCard(int i) const
@@ -246,6 +248,7 @@ public:
 signals:
     void changed();
     void potsChanged();
+    void seatCountChanged();
 
 protected:
     void OnShown() override;
@@ -253,6 +256,10 @@ protected:
 
 private:
     void Notify() { emit changed(); }
+    // Forgets everything of the room on screen: seats, seat buttons, the player list, cards,
+    // pots, hand ids and labels, the own seat's buttons and the flying objects.
+    void ClearRoomState();
+    void ApplySeatLayout();
     bool PassesRoomCheck(const QString& event, const QJsonArray& packet) const;
     void BindSeatListeners();
     void SeatShownChanged(int slot);

@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QPointer>
 
+#include <algorithm>
+
 #include "core/constants.h"
 #include "core/format.h"
 #include "core/json/decode.h"
@@ -14,21 +16,37 @@ namespace {
 constexpr int kDefaultAvatar = 0;
 } // namespace
 
-TableSeats::TableSeats(Scheduler& scheduler, int seatCount, RoomsListing::Room& room,
+TableSeats::TableSeats(Scheduler& scheduler, int maxSeats, int seatCount, RoomsListing::Room& room,
                        Hooks hooks, QObject* parent)
     : QObject(parent), scheduler_(scheduler), room_(room), hooks_(std::move(hooks))
 {
-    const int n = std::max(seatCount, 1);
-    for (int i = 0; i < n; ++i)
+    const int max = std::max(maxSeats, 1);
+    for (int i = 0; i < max; ++i)
         GamePlayers.push_back(std::make_unique<PokerPlayer>(scheduler_, this));
-    Seats.resize(size_t(n));
-    std::vector<int> order;
-    for (int k = 0; k < n; ++k)
-        order.push_back((n - k) % n);
-    SetSeatsByOrder(std::move(order));
+    Seats.resize(size_t(max));
+    SetSeatCount(seatCount);
 }
 
 TableSeats::~TableSeats() = default;
+
+void TableSeats::SetSeatCount(int n)
+{
+    n = std::clamp(n, 1, MaxSeatCount());
+    if (n == count_)
+        return;
+    count_ = n;
+    // Players drawn for another table size would stand at the wrong places.
+    ClearSeats();
+    for (auto& button : Seats)
+        button = {};
+    ownPlayerSeatIndex = 0;
+    std::vector<int> order;
+    for (int k = 0; k < n; ++k)
+        order.push_back((n - k) % n);
+    SeatsByOrder.clear();
+    SetSeatsByOrder(std::move(order));
+    emit seatCountChanged();
+}
 
 // --- Arithmetic ------------------------------------------------------------------------------
 
@@ -53,7 +71,7 @@ int TableSeats::GetSeatIndexForPlayer(int s)
 void TableSeats::ResetSeatIndexForOwnPlayer(int own)
 {
     const int n = SeatCount();
-    if (own < 0 || own >= n)
+    if (own < 0 || own >= n || int(SeatsByOrder.size()) != n)
         return;
     if (GamePlayers[0]->PlayerId() != OwnId() && hooks_.destroyTransientObjects)
         hooks_.destroyTransientObjects();

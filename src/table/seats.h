@@ -36,7 +36,7 @@
 
 class TableSeats : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int seatCount READ SeatCount CONSTANT)
+    Q_PROPERTY(int seatCount READ SeatCount NOTIFY seatCountChanged)
     // Whether the seat button at each view slot is offered, by slot.
     Q_PROPERTY(QVariantList seatButtonsShown READ seatButtonsShown NOTIFY changed)
 public:
@@ -98,14 +98,20 @@ public:
         int seat = 0; // the server seat this button requests
     };
 
-    // `seatCount` is N (the layout's number of seat views); `room` is the table screen's
-    // current room record, read for its `roomId`, `isTournament`, `pokerGameType`,
-    // `maxPlayers` and `minBuyIn`; a seat tap sets a missing `maxBuyIn` to the balance.
-    TableSeats(Scheduler& scheduler, int seatCount, RoomsListing::Room& room, Hooks hooks,
+    // `maxSeats` seat views are made (the most a table can have); `seatCount` of them are in
+    // use, N of the arithmetic below. `room` is the table screen's current room record, read
+    // for its `roomId`, `isTournament`, `pokerGameType`, `maxPlayers` and `minBuyIn`; a seat
+    // tap sets a missing `maxBuyIn` to the balance.
+    TableSeats(Scheduler& scheduler, int maxSeats, int seatCount, RoomsListing::Room& room, Hooks hooks,
                QObject* parent = nullptr);
     ~TableSeats() override;
 
-    int SeatCount() const { return int(GamePlayers.size()); }
+    // N: the number of seats of the table shown. Only view slots 0..N-1 are ever shown.
+    int SeatCount() const { return count_; }
+    int MaxSeatCount() const { return int(GamePlayers.size()); }
+    // A table of another size: every seat view is emptied, the seat buttons are hidden and
+    // re-bound in the default order for the new N (clamped to 1..MaxSeatCount()).
+    void SetSeatCount(int n);
     // For the view: the seat view and the seat button drawn at a view slot.
     Q_INVOKABLE PokerPlayer* seatView(int slot) const
     {
@@ -157,15 +163,17 @@ public:
     int GetActivePlayerCount() const;
 
     // --- State -------------------------------------------------------------------------------
-    std::vector<std::unique_ptr<PokerPlayer>> GamePlayers; // by view slot
-    std::vector<SeatButton> Seats;                          // by view slot
-    std::vector<int> SeatsByOrder;                          // view slots in rotation order
+    // By view slot, MaxSeatCount() of each; the views from SeatCount() on stay hidden.
+    std::vector<std::unique_ptr<PokerPlayer>> GamePlayers;
+    std::vector<SeatButton> Seats;
+    std::vector<int> SeatsByOrder; // the N view slots in rotation order
     PlayerInfoList AllPokerPlayerInfo;
     bool HasJoin = false;
     int ownPlayerSeatIndex = 0;
 
 signals:
     void changed();
+    void seatCountChanged();
 
 private:
     bool IsTexas() const;
@@ -177,4 +185,5 @@ private:
     Scheduler& scheduler_;
     RoomsListing::Room& room_;
     Hooks hooks_;
+    int count_ = 0;
 };

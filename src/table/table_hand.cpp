@@ -171,13 +171,13 @@ void TableHand::ClearPreSelections()
 
 QPointF TableHand::ChipsLabelPoint(int slot) const
 {
-    return TableLayout::SeatCentre(slot, GamePanel::kSeatCount) + kChipsLabelOffset;
+    return TableLayout::SeatCentre(slot, panel_.seatCount()) + kChipsLabelOffset;
 }
 
 QPointF TableHand::SeatCardPoint(int slot, int i, bool own) const
 {
     const PokerPlayer* seat = panel_.seats()->seatView(slot);
-    const QPointF centre = TableLayout::SeatCentre(slot, GamePanel::kSeatCount);
+    const QPointF centre = TableLayout::SeatCentre(slot, panel_.seatCount());
     if (!seat)
         return centre;
     // The seat's card layout is in its own units with y upwards.
@@ -425,7 +425,7 @@ void TableHand::PerformPlayerAction(const PlayerAction& record, bool hasAction)
         chips.pos = ChipsLabelPoint(slot);
         chips.text = MyExtension::ConvertToCommaSeparatedValue(action.betAmount);
         const int id = panel_.transient()->Add(chips);
-        scheduler_.Run(panel_.transient(), BetChipsFlight(id, TableLayout::BetMarker(slot, GamePanel::kSeatCount)));
+        scheduler_.Run(panel_.transient(), BetChipsFlight(id, TableLayout::BetMarker(slot, panel_.seatCount())));
     }
 
     switch (PokerPlayerAction(action.action)) {
@@ -575,7 +575,7 @@ void TableHand::TransferBetAmountToPot(PokerPlayer& seat, double totalPotAmount)
     }
     TransientObjects::Item chips;
     chips.kind = TransientObjects::Kind::Chips;
-    chips.pos = TableLayout::BetMarker(slot, GamePanel::kSeatCount);
+    chips.pos = TableLayout::BetMarker(slot, panel_.seatCount());
     chips.text = MyExtension::ConvertToCommaSeparatedValue(seat.BetAmount());
     const int id = panel_.transient()->Add(chips);
     seat.SetBetAmount(0);
@@ -859,7 +859,7 @@ QVariantList TableHand::sidePots() const
     QVariantList out;
     for (size_t slot = 0; slot < sideLabels_.size(); ++slot) {
         const SidePotLabel& label = sideLabels_[slot];
-        const QPointF at = TableLayout::SidePot(int(slot), GamePanel::kSeatCount);
+        const QPointF at = TableLayout::SidePot(int(slot), panel_.seatCount());
         out.append(QVariantMap{{QStringLiteral("slot"), int(slot)},
                                {QStringLiteral("x"), at.x()},
                                {QStringLiteral("y"), at.y()},
@@ -920,8 +920,8 @@ Scheduler::Sequence TableHand::WinnersSequence(PokerGameWinner winners)
             const auto& list = panel_.SidePotAmountNew.sidePot;
             if (!list.isEmpty() && k < list.size() && list[k].sidePotAmount > 0) {
                 flies = true;
-                if (w.sidePotPlayerIndex >= 0 && w.sidePotPlayerIndex < GamePanel::kSeatCount)
-                    from = TableLayout::SidePot(w.sidePotPlayerIndex, GamePanel::kSeatCount);
+                if (w.sidePotPlayerIndex >= 0 && w.sidePotPlayerIndex < panel_.seatCount())
+                    from = TableLayout::SidePot(w.sidePotPlayerIndex, panel_.seatCount());
                 else
                     Log::Debug(QStringLiteral("Exception  : ") +
                                QStringLiteral("no view slot %1 for a side pot").arg(w.sidePotPlayerIndex));
@@ -948,7 +948,7 @@ Scheduler::Sequence TableHand::WinnersSequence(PokerGameWinner winners)
             if (!w.winningType.isEmpty()) {
                 TransientObjects::Item text;
                 text.kind = TransientObjects::Kind::Label;
-                text.pos = TableLayout::SeatCentre(slot, GamePanel::kSeatCount);
+                text.pos = TableLayout::SeatCentre(slot, panel_.seatCount());
                 text.text = w.winningType;
                 label = objects.Add(text);
                 objects.StartFlight(label, text.pos - QPointF(0, kWinningLabelRise), kWinningLabelRiseSeconds);

@@ -251,7 +251,7 @@ private:
 
     QString mainPotText_ = QStringLiteral("0");
     bool mainPotShown_ = false;
-    std::array<SidePotLabel, GamePanel::kSeatCount> sideLabels_{};
+    std::array<SidePotLabel, GamePanel::kMaxSeatCount> sideLabels_{};
     int nextZ_ = 1;
     // Counts the table's resets ("ResetGame"): a sequence begun before a reset stops drawing
     // (and touching the pots) once the table has been cleared under it.

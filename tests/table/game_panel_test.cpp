@@ -399,6 +399,164 @@ TEST_F(TableScreen, ReconnectEmptiesTheSeatsButKeepsTheTable)
     EXPECT_EQ(panel->currentRoomData.roomId, QStringLiteral("R1"));
 }
 
+// A player at two tables: whichever way the first table goes off screen, the next room shown
+// starts empty and draws exactly its own players on exactly its own number of seats.
+TEST_F(TableScreen, NothingOfOneRoomIsDrawnOnTheNext)
+{
+    const struct {
+        const char* path;
+        std::function<void()> away;
+    } paths[] = {
+        {"back to the lobby", [this] {
+             panel->BackButtonTap();
+             clock.Advance(clock.FrameInterval());
+         }},
+        {"left the table", [this] {
+             panel->OnLobbyDone();
+             Last("LeaveRoom")->ack(Packet(QStringLiteral(R"([{"status":"success"}])")));
+             clock.Advance(clock.FrameInterval());
+         }},
+        {"logged out", [this] { ui.Reset(); }},
+        {"switched while shown", [] {}},
+    };
+    for (const auto& p : paths) {
+        RoomsListing::Room ring = Room(QStringLiteral("R1"));
+        Open(ring);
+        panel->Dispatch(QStringLiteral("OnSubscribeRoom"), Packet(QStringLiteral(R"([{
+            "roomId":"R1","gameId":"G1","tableNumber":"1-7","previousGameNumber":"1-6",
+            "gameHistory":{"cards":["AS","KD","2C"],"totalTablePotAmount":30,
+                           "PlayerSidePot":{"mainPot":30,"sidePot":[]}}}])")));
+        panel->Dispatch(QStringLiteral("playerInfoList"),
+                        Packet(QStringLiteral(R"([{"roomId":"R1","dealerPlayerId":"b1","playerInfo":[%1,%2,%3]}])")
+                                   .arg(Entry(QStringLiteral("me"), 2, 80), Entry(QStringLiteral("b1"), 4),
+                                        Entry(QStringLiteral("b2"), 7))));
+        ASSERT_EQ(panel->seats()->GetActivePlayerCount(), 3) << p.path;
+        ASSERT_TRUE(panel->hasJoin());
+        p.away();
+
+        RoomsListing::Room headsUp = Room(QStringLiteral("R2"));
+        headsUp.maxPlayers = 2;
+        headsUp.namespaceString = QStringLiteral("table_2");
+        panel->SetRoomDataAndPlay(headsUp);
+        panel->Show();
+        TableSeats& seats = *panel->seats();
+        EXPECT_EQ(panel->seatCount(), 2) << p.path;
+        EXPECT_EQ(seats.GetActivePlayerCount(), 0) << p.path;
+        for (const auto& view : seats.GamePlayers) {
+            EXPECT_EQ(view->PlayerId(), QString()) << p.path;
+            EXPECT_FALSE(view->dealerShown()) << p.path;
+            EXPECT_EQ(view->txtChips(), QString()) << p.path;
+        }
+        EXPECT_FALSE(panel->hasJoin()) << p.path;
+        EXPECT_FALSE(panel->tableCard(0)->shown()) << p.path;
+        EXPECT_EQ(panel->TotalTablePotAmount, 0) << p.path;
+        EXPECT_EQ(panel->SidePotAmountNew.mainPot, 0) << p.path;
+        EXPECT_EQ(panel->gameName(), QString()) << p.path;
+        EXPECT_EQ(panel->previousGameNumber(), QString()) << p.path;
+        EXPECT_EQ(panel->GameId, QString()) << p.path;
+
+        // The heads-up table's own list: one player, a free seat for the watcher, and a tap on it
+        // is not refused as a full table.
+        clock.Advance(GamePanel::kSubscribeDelaySeconds);
+        panel->Dispatch(QStringLiteral("playerInfoList"), List({Entry(QStringLiteral("h1"), 0)}, QStringLiteral("R2")));
+        EXPECT_EQ(seats.GetActivePlayerCount(), 1) << p.path;
+        EXPECT_TRUE(seats.seatButtonShown(1)) << p.path;
+        dialog().OnOkButtonTap();
+        seats.OnSeatButtonTap(1);
+        EXPECT_FALSE(dialog().visible()) << p.path << ": " << dialog().txtTitle().toStdString();
+        ASSERT_NE(Last("GetBuyinsAndPlayerchips"), nullptr) << p.path;
+
+        panel->Hide();
+        channel.sent.clear();
+        told.playing.clear();
+    }
+}
+
+TEST_F(TableScreen, ATableIsDrawnWithItsOwnNumberOfSeats)
+{
+    const struct {
+        int maxPlayers, drawn;
+    } sizes[] = {{2, 2}, {6, 6}, {9, 9}, {0, 9}, {12, 9}};
+    for (const auto& s : sizes) {
+        RoomsListing::Room room = Room();
+        room.maxPlayers = s.maxPlayers;
+        Open(room);
+        EXPECT_EQ(panel->seatCount(), s.drawn) << s.maxPlayers;
+        // A watcher sees server seat s at slot N - s, and a button at every free seat of the
+        // table and nowhere else.
+        panel->Dispatch(QStringLiteral("playerInfoList"), List({Entry(QStringLiteral("b1"), 1)}));
+        EXPECT_EQ(panel->seats()->GetPlayerIndexByPlayerId(QStringLiteral("b1")), s.drawn - 1) << s.maxPlayers;
+        int buttons = 0;
+        for (int slot = 0; slot < GamePanel::kMaxSeatCount; ++slot)
+            buttons += panel->seats()->seatButtonShown(slot) ? 1 : 0;
+        EXPECT_EQ(buttons, s.drawn - 1) << s.maxPlayers;
+        // A seat the table does not have is never drawn.
+        panel->Dispatch(QStringLiteral("playerInfoList"), List({Entry(QStringLiteral("b2"), s.drawn)}));
+        EXPECT_EQ(panel->seats()->GetPlayerIndexByPlayerId(QStringLiteral("b2")), -1) << s.maxPlayers;
+        // The layout's places follow the size: slot 0 at the bottom, the others spread round.
+        QSet<QPair<int, int>> places;
+        for (int slot = 0; slot < s.drawn; ++slot)
+            places.insert({qRound(panel->seatPoint(slot).x()), qRound(panel->seatPoint(slot).y())});
+        EXPECT_EQ(places.size(), s.drawn) << s.maxPlayers;
+        EXPECT_GT(panel->seatPoint(0).y(), panel->seatPoint(s.drawn / 2).y()) << s.maxPlayers;
+        panel->Hide();
+    }
+}
+
+// Two missed turns sit the player out; the I-am-back button brings the player back.
+TEST_F(TableScreen, ASatOutPlayerComesBackThroughTheIAmBackButton)
+{
+    Open();
+    panel->Dispatch(QStringLiteral("playerInfoList"), List({Entry(QStringLiteral("me"), 2), Entry(QStringLiteral("b1"), 3)}));
+    PokerPlayer* own = panel->seats()->GetOwnPlayer();
+    PokerPlayer* other = panel->seats()->GetPlayerById(QStringLiteral("b1"));
+    ASSERT_TRUE(own && other);
+    const auto idle = [this](const char* who, bool status) {
+        panel->Dispatch(QStringLiteral("onIdealPlayer"),
+                        Packet(QStringLiteral(R"([{"roomId":"R1","playerId":"%1","status":%2}])")
+                                   .arg(QLatin1String(who), status ? QStringLiteral("true") : QStringLiteral("false"))));
+    };
+
+    idle("b1", true); // another player only dims
+    EXPECT_DOUBLE_EQ(other->opacity(), Constants::Poker::FoldCanvasAlpha);
+    EXPECT_FALSE(panel->iAmBackShown());
+
+    told.calls.clear();
+    idle("me", true);
+    EXPECT_TRUE(panel->iAmBackShown());
+    EXPECT_DOUBLE_EQ(own->opacity(), Constants::Poker::FoldCanvasAlpha);
+    EXPECT_TRUE(told.calls.contains(QStringLiteral("hide-bet")));
+    EXPECT_TRUE(told.calls.contains(QStringLiteral("hide-prebet")));
+
+    // A double tap sends one request; the button goes at once, the seat stays dim until the
+    // server says the player is back.
+    panel->OnIAmBackButtonTap();
+    panel->OnIAmBackButtonTap();
+    ASSERT_EQ(SentCount("PlayerOnline"), 1);
+    EXPECT_TRUE(Last("PlayerOnline")->args.contains(R"("roomId":"R1")")) << Last("PlayerOnline")->args.toStdString();
+    EXPECT_FALSE(panel->iAmBackShown());
+    EXPECT_DOUBLE_EQ(own->opacity(), Constants::Poker::FoldCanvasAlpha);
+    Last("PlayerOnline")->ack(Packet(QStringLiteral(R"([{"status":"success","message":""}])")));
+
+    idle("me", false);
+    EXPECT_DOUBLE_EQ(own->opacity(), 1.0);
+    EXPECT_FALSE(panel->iAmBackShown());
+
+    // Another room's notice, or one for a player without a seat, changes nothing; a notice that
+    // cannot be read says so.
+    panel->Dispatch(QStringLiteral("onIdealPlayer"), Packet(QStringLiteral(R"([{"roomId":"R2","playerId":"me","status":true}])")));
+    idle("nobody", true);
+    EXPECT_FALSE(panel->iAmBackShown());
+    panel->Dispatch(QStringLiteral("onIdealPlayer"), Packet(QStringLiteral(R"([{"roomId":"R1","playerId":"me","status":"yes"}])")));
+    EXPECT_EQ(dialog().txtTitle(), QStringLiteral("Something went wrong."));
+    EXPECT_FALSE(panel->iAmBackShown());
+
+    // The server gives a long-idle seat up with a notice.
+    panel->Dispatch(QStringLiteral("GamePopupNotification"),
+                    Packet(QStringLiteral(R"([{"roomId":"R1","message":"You were away too long."}])")));
+    EXPECT_EQ(dialog().txtTitle(), QStringLiteral("You were away too long."));
+}
+
 TEST_F(TableScreen, ResetDataKeepsSeatsInAHandUnlessAskedForEveryone)
 {
     Open();

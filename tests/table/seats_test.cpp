@@ -109,7 +109,7 @@ struct Seats : ::testing::Test {
         h.showMessage = [this](const QString& text) { calls.messages.push_back(text); };
         h.joinRoom = [this](int seat, double chips) { calls.joined.push_back({seat, chips}); };
         h.requestBuyIn = [this](int seat) { calls.tapped.push_back(seat); };
-        seats = std::make_unique<TableSeats>(clock, n, room, std::move(h));
+        seats = std::make_unique<TableSeats>(clock, std::max(9, n), n, room, std::move(h));
     }
 
     void SetUp() override { Make(); }

@@ -124,7 +124,6 @@ protected:
     std::unique_ptr<QQuickView> view;
     QStringList warnings;
     QStringList downloads;
-    int iAmBackTaps = 0;
 
     void SetUp() override
     {
@@ -139,7 +138,6 @@ protected:
             downloads << url.toString();
             done(DownloadedPicture());
         };
-        h.iAmBack = [this] { ++iAmBackTaps; };
         panel = std::make_unique<GamePanel>(ui, connection, requests, std::move(h));
         ui.SetScreens(nullptr, nullptr, &lobbyScreen, panel.get());
     }
@@ -550,7 +548,7 @@ TEST_F(TableView, SittingOutWhileTheTableWaits)
     QTRY_VERIFY_WITH_TIMEOUT(!Effective(waiting), 5000);
 
     Tap(CentreOf(back));
-    EXPECT_EQ(iAmBackTaps, 1);
+    EXPECT_EQ(SentCount("PlayerOnline"), 1);
     Tap(CentreOf(Find(QStringLiteral("rebuyButton"))));
     EXPECT_EQ(SentCount("GetPlayerReBuyInChips"), 1);
 
