@@ -8,7 +8,9 @@
 #include "core/log.h"
 #include "core/records/envelope.h"
 #include "net/socket_game_manager.h"
+#include "shell/dialogs.h"
 #include "shell/sound/sound_manager.h"
+#include "shell/storage/preferences.h"
 #include "shell/ui_manager.h"
 #include "table/poker_player.h"
 
@@ -196,6 +198,9 @@ void BetPanel::OpenBetPanelTurn(double callamount, double /*betamount*/, double 
     OnRaiseSliderValueChanged(); // nothing while the panel is still hidden
 
     if (!shown()) {
+        ++turn_;
+        // Every turn may ask for extra time once more; the server keeps the time bank.
+        btnMoreTime_ = true;
         Show();
         // Becoming visible: the figures show the minimum raise.
         AssignSliderValue(sliderMin_);
@@ -227,6 +232,9 @@ void BetPanel::HideBetPanel()
 
 void BetPanel::OnHidden()
 {
+    // A fold question left open when the turn ended would answer for a later turn.
+    if (FoldQuestionShown())
+        ui_.HidePopup();
     ResetControls();
 }
 
@@ -287,7 +295,39 @@ void BetPanel::SendAction(double betAmount, PokerPlayerAction action, bool hasRa
     HideBetPanel();
 }
 
-void BetPanel::OnFoldButtonTap() { SendAction(0, PokerPlayerAction::Fold, false); }
+bool BetPanel::ConfirmFold() const
+{
+    return !ui_.preferences || ui_.preferences->ConfirmFoldOn();
+}
+
+bool BetPanel::FoldQuestionShown() const
+{
+    const UtilityMessagePanel* dialog = ui_.messagePanel();
+    return dialog && dialog->visible() && dialog->txtTitle() == kFoldWhenCheckIsFree;
+}
+
+void BetPanel::OnFoldButtonTap()
+{
+    if (!shown())
+        return;
+    if (!btnCheck_ || !ConfirmFold()) {
+        SendAction(0, PokerPlayerAction::Fold, false);
+        return;
+    }
+    QPointer<BetPanel> self(this);
+    const int turn = turn_;
+    const auto answer = [self, turn](PokerPlayerAction action) {
+        if (!self)
+            return;
+        self->ui_.HidePopup();
+        if (self->shown() && self->turn_ == turn)
+            self->SendAction(0, action, false);
+    };
+    // The free check is the prominent answer; folding stays one deliberate tap away.
+    ui_.DisplayConfirmationPanel(kFoldWhenCheckIsFree, kCheckInstead, kFoldAnyway,
+                                 [answer] { answer(PokerPlayerAction::Check); },
+                                 [answer] { answer(PokerPlayerAction::Fold); });
+}
 void BetPanel::OnCheckButtonTap() { SendAction(0, PokerPlayerAction::Check, false); }
 void BetPanel::OnCallButtonTap() { SendAction(_callAmount, PokerPlayerAction::Call, false); }
 void BetPanel::OnBetButtonTap() { SendAction(BetOrRaiseAmount(), PokerPlayerAction::Bet, true); }
@@ -321,9 +361,12 @@ void BetPanel::OnMoreTimeButtonTap()
     });
 }
 
-void BetPanel::OnExtraTimerDone(const QJsonArray& /*ack*/)
+void BetPanel::OnExtraTimerDone(const QJsonArray& ack)
 {
     extraTimeAsked_ = false;
     btnMoreTime_ = false;
     emit changed();
+    const auto answer = Json::DecodePacket<PokerEventResponse<>>(ack);
+    if (answer.ok() && !answer.value().isSuccess())
+        ui_.DisplayMessagePanel(answer.value().message); // e.g. the time bank is used up
 }

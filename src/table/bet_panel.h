@@ -149,6 +149,12 @@ public:
     static inline const QString kAllInRaise = QStringLiteral("MAX");
     // Two thirds in single precision, multiplied with the pot in double precision.
     static constexpr double kTwoThirds = double(2.0f / 3.0f);
+    // Asked before a fold where checking is free (the preference "ConfirmFold", on unless
+    // switched off); the dialog offers the check instead.
+    static inline const QString kFoldWhenCheckIsFree =
+        QStringLiteral("Checking is free. Do you really want to fold?");
+    static inline const QString kFoldAnyway = QStringLiteral("Fold");
+    static inline const QString kCheckInstead = QStringLiteral("Check");
 
     BetPanel(UIManager& ui, BetPanelHooks hooks, QObject* parent = nullptr);
 
@@ -194,14 +200,16 @@ public:
 
     // --- Taps --------------------------------------------------------------------------------
     // Actions: each sends one "PlayerAction" and closes the panel. A tap on a hidden panel does
-    // nothing, so a double tap cannot act twice.
+    // nothing, so a double tap cannot act twice. Fold asks first where checking is free (see
+    // kFoldWhenCheckIsFree); the question goes with the turn it was asked in.
     Q_INVOKABLE void OnFoldButtonTap();
     Q_INVOKABLE void OnCheckButtonTap();
     Q_INVOKABLE void OnCallButtonTap();
     Q_INVOKABLE void OnBetButtonTap();
     Q_INVOKABLE void OnRaiseButtonTap();
     Q_INVOKABLE void OnAllinButtonTap();
-    // Sends "ExtraTimer"; its answer hides the button.
+    // Sends "ExtraTimer"; its answer hides the button until the next turn (a refusal also shows
+    // the server's message).
     Q_INVOKABLE void OnMoreTimeButtonTap();
     // The slider's steps and quick amounts.
     Q_INVOKABLE void OnRaiseSliderPlusButtonTap();
@@ -278,6 +286,8 @@ private:
     PokerPlayer* OwnPlayer() const;
     void PlayAttention();
     void Vibrate();
+    bool ConfirmFold() const;
+    bool FoldQuestionShown() const;
 
     UIManager& ui_;
     BetPanelHooks hooks_;
@@ -301,4 +311,7 @@ private:
     double _callAmount = 0;
     bool snapping_ = false;
     bool extraTimeAsked_ = false;
+    // Counts the turns the panel was opened for: an answer to the fold question counts only
+    // for the turn it was asked in.
+    int turn_ = 0;
 };

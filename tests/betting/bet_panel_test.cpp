@@ -277,6 +277,7 @@ TEST_F(Bet, EachActionSendsOneRequestAndClosesAtOnce)
     };
     own->SetBuyInAmount(500);
     own->SetBetAmount(20);
+    preferences.SetInt(QString::fromLatin1(Preferences::kConfirmFold), 0); // the fold goes out at once
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         channel.sent.clear();
@@ -326,7 +327,7 @@ TEST_F(Bet, EveryActionAnswerClearsTheTurnFlag)
 
     // The answer still reaches the table screen when the panel is gone.
     BetTurn(20, 1000);
-    bet->OnFoldButtonTap();
+    bet->OnCheckButtonTap();
     const int before = showBetPanelCleared;
     bet.reset();
     Answer("PlayerAction", R"([{"status":"success"}])");
@@ -347,7 +348,7 @@ TEST_F(Bet, WithoutAnOwnSeatTheChosenAmountIsSent)
 
 // --- Extra time -----------------------------------------------------------------------------------
 
-TEST_F(Bet, ExtraTimeIsAskedOnceAndTheAnswerHidesTheButton)
+TEST_F(Bet, ExtraTimeIsAskedOnceATurnAndOfferedAgainAtTheNext)
 {
     Constants::Poker::roomId = QStringLiteral("room-9");
     BetTurn(20, 1000);
@@ -359,31 +360,88 @@ TEST_F(Bet, ExtraTimeIsAskedOnceAndTheAnswerHidesTheButton)
     EXPECT_EQ(Sent("ExtraTimer")[0]->route.kind, RequestRoute::Kind::Table);
     EXPECT_TRUE(bet->shown()); // asking for time is no action
 
-    Answer("ExtraTimer", R"([{"status":"fail","message":"No extra time left"}])");
+    // The answer hides the button for the rest of this turn; a refusal says why.
+    Answer("ExtraTimer", R"([{"status":"fail","message":"Your time bank is used up."}])");
     EXPECT_FALSE(bet->btnMoreTimeShown());
+    EXPECT_EQ(ui.messagePanel()->txtTitle(), QStringLiteral("Your time bank is used up."));
     bet->OnMoreTimeButtonTap();
     EXPECT_EQ(Sent("ExtraTimer").size(), 1u);
+    ui.HidePopup();
 
-    // It stays hidden for the next turns until it is offered again.
-    bet->OnFoldButtonTap();
+    // The server's renewed turn (the time added) keeps the open panel as it is.
     BetTurn(20, 1000);
     EXPECT_FALSE(bet->btnMoreTimeShown());
-    bet->EnableExtraTimeButton(0);
-    clock.Advance(10);
-    EXPECT_FALSE(bet->btnMoreTimeShown());
-    bet->EnableExtraTimeButton(3);
-    clock.Advance(2.9);
-    EXPECT_FALSE(bet->btnMoreTimeShown());
-    clock.Advance(0.2);
-    EXPECT_TRUE(bet->btnMoreTimeShown());
 
-    // Closing the panel drops a pending offer.
-    bet->OnMoreTimeButtonTap();
-    Answer("ExtraTimer", R"([{"status":"success"}])");
-    bet->EnableExtraTimeButton(3);
-    bet->HideBetPanel();
-    clock.Advance(5);
-    EXPECT_FALSE(bet->btnMoreTimeShown());
+    // Every later turn offers it again, at any table.
+    for (int turn = 0; turn < 3; ++turn) {
+        bet->OnCheckButtonTap();
+        BetTurn(20, 1000);
+        ASSERT_TRUE(bet->btnMoreTimeShown()) << turn;
+        bet->OnMoreTimeButtonTap();
+        Answer("ExtraTimer", R"([{"status":"success"}])");
+        EXPECT_FALSE(bet->btnMoreTimeShown()) << turn;
+        EXPECT_FALSE(ui.messagePanel()->visible()) << turn;
+    }
+    EXPECT_EQ(Sent("ExtraTimer").size(), 4u);
+}
+
+// A fold where checking is free asks first (a setting, on by default); the question belongs to
+// its turn.
+TEST_F(Bet, FoldingWhereCheckingIsFreeAsksFirst)
+{
+    UtilityMessagePanel& dialog = *ui.messagePanel();
+    const struct {
+        const char* name;
+        void (UtilityMessagePanel::*answer)();
+        int action; // sent, or -1 for nothing
+    } answers[] = {
+        {"check instead", &UtilityMessagePanel::OnAffirmativeButtonTap, 2},
+        {"fold anyway", &UtilityMessagePanel::OnNegativeButtonTap, 6},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.name);
+        channel.sent.clear();
+        BetTurn(20, 1000);
+        bet->OnFoldButtonTap();
+        EXPECT_TRUE(Sent("PlayerAction").empty());
+        ASSERT_TRUE(dialog.visible());
+        EXPECT_EQ(dialog.txtTitle(), BetPanel::kFoldWhenCheckIsFree);
+        EXPECT_EQ(dialog.txtAffirmativeButton(), QStringLiteral("Check"));
+        EXPECT_EQ(dialog.txtNegativeButton(), QStringLiteral("Fold"));
+        EXPECT_TRUE(bet->shown()); // the turn goes on while the player decides
+        (dialog.*a.answer)();
+        EXPECT_FALSE(dialog.visible());
+        ASSERT_EQ(Sent("PlayerAction").size(), 1u);
+        EXPECT_NE(Args("PlayerAction").find("\"action\":" + std::to_string(a.action) + ","), std::string::npos)
+            << Args("PlayerAction");
+        EXPECT_FALSE(bet->shown());
+    }
+
+    // Facing a bet there is nothing to lose by asking nothing: the fold goes out at once.
+    channel.sent.clear();
+    Turn(R"({"allIn":true,"check":false,"call":true,"raise":true,"bet":false,"minRaise":80,"maxRaise":900,"callAmount":40,"allInAmount":900,"betAmount":0})");
+    bet->OnFoldButtonTap();
+    EXPECT_FALSE(dialog.visible());
+    EXPECT_EQ(Sent("PlayerAction").size(), 1u);
+
+    // The turn ends while the question is open: the question goes with it, and an answer
+    // that still arrives acts for no later turn.
+    channel.sent.clear();
+    BetTurn(20, 1000);
+    bet->OnFoldButtonTap();
+    ASSERT_TRUE(dialog.visible());
+    bet->Hide(); // the server moved on (a timeout, the end of the round)
+    EXPECT_FALSE(dialog.visible());
+    BetTurn(20, 1000);
+    dialog.OnNegativeButtonTap();
+    EXPECT_TRUE(Sent("PlayerAction").empty());
+    EXPECT_TRUE(bet->shown());
+
+    // Switched off, folding is one tap.
+    preferences.SetInt(QString::fromLatin1(Preferences::kConfirmFold), 0);
+    bet->OnFoldButtonTap();
+    EXPECT_FALSE(dialog.visible());
+    EXPECT_EQ(Sent("PlayerAction").size(), 1u);
 }
 
 } // namespace

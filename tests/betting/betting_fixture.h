@@ -8,12 +8,14 @@
 #include "core/constants.h"
 #include "core/json/decode.h"
 #include "net/socket_game_manager.h"
+#include "shell/storage/preferences.h"
 #include "shell/ui_manager.h"
 #include "support/recording_channel.h"
 #include "table/poker_player.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -44,6 +46,8 @@ protected:
     Scheduler clock{Scheduler::Clock::Manual};
     UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
     RecordingChannel channel;
+    QTemporaryDir settingsDir;
+    Preferences preferences{settingsDir.filePath(QStringLiteral("preferences.ini"))};
     std::unique_ptr<SocketGamemanager> requests;
     RoomsListing::Room room;
     PlayerSidePot pots;
@@ -75,6 +79,7 @@ protected:
         c.productName = QStringLiteral("Quillmark Poker");
         requests = std::make_unique<SocketGamemanager>(Channel(), c);
         ui.SocketGameManager = requests.get();
+        ui.preferences = &preferences;
         ui.assetOfGame.SavedLoginData.PlayerId = QStringLiteral("p-1");
 
         room.roomId = QStringLiteral("room-9");

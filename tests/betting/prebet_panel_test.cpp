@@ -127,7 +127,7 @@ TEST_F(PreBet, ChoicesSurviveHidingButAHiddenToggleTakesNoChange)
     BetTurn(20, 1000);
     EXPECT_FALSE(prebet->shown());
     prebet->Show();
-    bet->OnFoldButtonTap();
+    bet->OnCheckButtonTap();
     EXPECT_FALSE(prebet->shown());
     EXPECT_TRUE(prebet->toggleCallAny());
 }

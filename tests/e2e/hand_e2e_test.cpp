@@ -211,6 +211,9 @@ TEST(HandJourney, ThreeHandsAgainstBotsThroughTheBettingPanel)
             ++raises;
         } else if (raises > 0 && folds == 0 && pushed.hand > raisedHand) {
             bet.OnFoldButtonTap();
+            // Where checking is free the app asks first; the journey means the fold.
+            if (app.ui().messagePanel()->visible() && app.ui().messagePanel()->txtTitle() == BetPanel::kFoldWhenCheckIsFree)
+                app.ui().messagePanel()->OnNegativeButtonTap();
             ++folds;
         } else if (bet.btnCheckShown()) {
             bet.OnCheckButtonTap();

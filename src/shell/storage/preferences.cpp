@@ -83,6 +83,11 @@ bool Preferences::SoundOn() const { return SwitchOn(kSound); }
 bool Preferences::VibrationOn() const { return SwitchOn(kVibration); }
 bool Preferences::PushNotificationOn() const { return SwitchOn(kPushNotification); }
 
+bool Preferences::ConfirmFoldOn() const
+{
+    return SwitchOn(kConfirmFold);
+}
+
 QString Preferences::CustomUrl() const { return GetString(KeyOf(kCustomUrl)); }
 void Preferences::SetCustomUrl(const QString& url) { SetString(KeyOf(kCustomUrl), url); }
 QString Preferences::Timezone() const { return GetString(KeyOf(kTimezone)); }

@@ -7,6 +7,8 @@
 //                                             each as 1 (the sound player calls it at start)
 //   "CUSTOM_URL"                              text, the custom server address; empty when absent
 //   "timezone"                                text, the time zone last reported; empty when absent
+//   "ConfirmFold"                             int, 1 on and 0 off: a fold where checking is free
+//                                             asks first; a missing key counts as on
 //
 // Every write reaches the store at once (no batching), so a crash does not lose a setting.
 #include <QString>
@@ -21,6 +23,7 @@ public:
     static constexpr char kPushNotification[] = "PushNotification";
     static constexpr char kCustomUrl[] = "CUSTOM_URL";
     static constexpr char kTimezone[] = "timezone";
+    static constexpr char kConfirmFold[] = "ConfirmFold";
 
     // The platform's store for this application (organization and application names).
     Preferences();
@@ -48,6 +51,7 @@ public:
     bool SoundOn() const;
     bool VibrationOn() const;
     bool PushNotificationOn() const;
+    bool ConfirmFoldOn() const;
 
     QString CustomUrl() const;
     void SetCustomUrl(const QString& url);
