@@ -1,7 +1,8 @@
 'use strict';
 // SQLite storage: accounts with their chip balances, the chips each player has on a table,
-// and finished hands. Every chip movement between a balance and a table is one transaction,
-// so a stop at any moment leaves balances and seats consistent.
+// what each player has paid into a tournament that has not finished, and finished hands. Every
+// chip movement between a balance and a table or a tournament is one transaction, so a stop at
+// any moment leaves balances, seats and entries consistent.
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -41,6 +42,12 @@ CREATE TABLE IF NOT EXISTS hand_players (
   PRIMARY KEY (game_id, player_id)
 );
 CREATE INDEX IF NOT EXISTS hand_players_by_player ON hand_players(player_id, started_at);
+CREATE TABLE IF NOT EXISTS tournament_entries (
+  tournament_id TEXT NOT NULL,
+  player_id TEXT NOT NULL REFERENCES players(id),
+  paid INTEGER NOT NULL CHECK (paid >= 0),
+  PRIMARY KEY (tournament_id, player_id)
+);
 `;
 
 class Store {
@@ -71,9 +78,17 @@ class Store {
       handsOf: q(`SELECT h.* FROM hand_players hp JOIN hands h ON h.game_id = hp.game_id
                   WHERE hp.player_id = ? ORDER BY hp.started_at DESC, h.game_id LIMIT ? OFFSET ?`),
       handsCount: q('SELECT COUNT(*) AS n FROM hand_players WHERE player_id = ?'),
-      totalChips: q('SELECT (SELECT COALESCE(SUM(chips), 0) FROM players) + (SELECT COALESCE(SUM(chips), 0) FROM seats) AS n'),
+      totalChips: q(`SELECT (SELECT COALESCE(SUM(chips), 0) FROM players) + (SELECT COALESCE(SUM(chips), 0) FROM seats)
+                          + (SELECT COALESCE(SUM(paid), 0) FROM tournament_entries) AS n`),
+      entryInsert: q('INSERT INTO tournament_entries (tournament_id, player_id, paid) VALUES (?, ?, ?)'),
+      entryAdd: q('UPDATE tournament_entries SET paid = paid + ? WHERE tournament_id = ? AND player_id = ?'),
+      entry: q('SELECT paid FROM tournament_entries WHERE tournament_id = ? AND player_id = ?'),
+      entryDelete: q('DELETE FROM tournament_entries WHERE tournament_id = ? AND player_id = ?'),
+      entriesOf: q('SELECT player_id, paid FROM tournament_entries WHERE tournament_id = ?'),
+      entriesDelete: q('DELETE FROM tournament_entries WHERE tournament_id = ?'),
     };
     this.recoverSeats();
+    this.recoverTournaments();
   }
 
   now() { return new Date().toISOString(); }
@@ -83,6 +98,14 @@ class Store {
     this.db.transaction(() => {
       this.db.exec('UPDATE players SET chips = chips + (SELECT COALESCE(SUM(s.chips), 0) FROM seats s WHERE s.player_id = players.id)');
       this.db.exec('DELETE FROM seats');
+    })();
+  }
+
+  // What players paid into tournaments a stopped process did not finish goes back to them.
+  recoverTournaments() {
+    this.db.transaction(() => {
+      this.db.exec('UPDATE players SET chips = chips + (SELECT COALESCE(SUM(e.paid), 0) FROM tournament_entries e WHERE e.player_id = players.id)');
+      this.db.exec('DELETE FROM tournament_entries');
     })();
   }
 
@@ -144,6 +167,46 @@ class Store {
       for (const s of seats) this.q.seatSet.run(s.stack, s.playerId, roomId);
     })();
   }
+
+  // ---- the bank tournaments use ----------------------------------------------------------
+
+  // Takes `units` from the balance into the tournament entry (a registration or a re-buy).
+  payIntoTournament(tournamentId, playerId, units) {
+    return this.db.transaction(() => {
+      if (this.q.debit.run(units, this.now(), playerId, units).changes !== 1) return false;
+      if (this.q.entry.get(tournamentId, playerId)) this.q.entryAdd.run(units, tournamentId, playerId);
+      else this.q.entryInsert.run(tournamentId, playerId, units);
+      return true;
+    })();
+  }
+
+  // Gives a player back everything paid into the tournament; returns the amount.
+  refundEntry(tournamentId, playerId) {
+    return this.db.transaction(() => {
+      const e = this.q.entry.get(tournamentId, playerId);
+      if (!e) return 0;
+      this.q.credit.run(e.paid, this.now(), playerId);
+      this.q.entryDelete.run(tournamentId, playerId);
+      return e.paid;
+    })();
+  }
+
+  refundTournament(tournamentId) {
+    this.db.transaction(() => {
+      for (const e of this.q.entriesOf.all(tournamentId)) this.q.credit.run(e.paid, this.now(), e.player_id);
+      this.q.entriesDelete.run(tournamentId);
+    })();
+  }
+
+  // The end of a tournament: prizes to the balances and the entries closed, in one step.
+  payTournament(tournamentId, prizes) {
+    this.db.transaction(() => {
+      for (const { playerId, units } of prizes) if (units > 0) this.q.credit.run(units, this.now(), playerId);
+      this.q.entriesDelete.run(tournamentId);
+    })();
+  }
+
+  paidInto(tournamentId, playerId) { const e = this.q.entry.get(tournamentId, playerId); return e ? e.paid : 0; }
 
   hand(gameId) {
     const r = this.q.hand.get(gameId);

@@ -13,11 +13,15 @@ const { World } = require('./game/world');
 const { RealClock } = require('./game/clock');
 const { toUnits, toChips } = require('./game/money');
 const { loadTables } = require('./config');
+const { Tournaments } = require('./tournament/tournaments');
+const { NAMESPACE, FORMAT } = require('./tournament/tournament');
+const { loadTournaments } = require('./tournament/structures');
 const { hashPassword, verifyPassword, registrationError, EMAIL } = require('./accounts');
 const { handleHttp } = require('./http');
 
 const OK = (result = '', message = '') => ({ status: 'success', result, message, statusCode: '200' });
-const FAIL = (message, status = 'failed') => ({ status, result: '', message, statusCode: '400' });
+// A refusal carries no result: null reads as an absent key whatever record the caller decodes.
+const FAIL = (message, status = 'failed') => ({ status, result: null, message, statusCode: '400' });
 const RESUME_WINDOW_MS = 15 * 60 * 1000; // how long a dropped connection may be resumed by "ReconnectPlayer"
 const LOGIN_LOCK = { failures: 5, ms: 60 * 1000 };
 const HISTORY_PAGE = 10;
@@ -40,7 +44,8 @@ function formatDate(iso) {
 }
 
 // opts: { host, port, db, seed, bots, turnSeconds, startChips, tablesFile, picturesDir,
-//         privatePassword, allowedArea: { lat, lon, km }, timezone, timing, log }
+//         privatePassword, allowedArea: { lat, lon, km }, timezone, timing, log,
+//         tournaments (a built set) or tournamentsFile, tournamentTiming, tournamentObserver }
 async function createServer(opts = {}) {
   const log = opts.log || ((line) => process.stderr.write(`${line}\n`));
   const store = new Store(opts.db || ':memory:');
@@ -83,8 +88,32 @@ async function createServer(opts = {}) {
     },
   });
 
+  const clock = new RealClock();
   const world = new World({
-    store, clock: new RealClock(), tables, botsPerTable: opts.bots ?? 3, seed: opts.seed, timing, outFor, log, pictureUrl,
+    store, clock, tables, botsPerTable: opts.bots ?? 3, seed: opts.seed, timing, outFor, log, pictureUrl,
+  });
+
+  // ---- tournaments -------------------------------------------------------------------------
+  // Invitations go to the player's root socket; a player moved to another table takes every
+  // open subscription of the old one along.
+  const notify = (playerId, event, payload) => {
+    const s = sessions.get(activeConn.get(playerId));
+    if (s && s.root && s.root.connected) s.root.emit(event, payload);
+  };
+  const resubscribe = (playerId, fromRoomId, toRoomId) => {
+    const subs = subscribers.get(fromRoomId);
+    if (!subs) return;
+    for (const [id, sock] of [...subs]) {
+      if (playerOf(sock) !== playerId) continue;
+      subs.delete(id);
+      if (!subscribers.has(toRoomId)) subscribers.set(toRoomId, new Map());
+      subscribers.get(toRoomId).set(id, sock);
+    }
+  };
+  const tournaments = new Tournaments({
+    store, clock, seed: opts.seed, directory: world, outFor, notify, resubscribe,
+    set: opts.tournaments || loadTournaments(opts.tournamentsFile), tableTiming: timing, timing: opts.tournamentTiming,
+    timezone: opts.timezone, observer: opts.tournamentObserver, log,
   });
 
   const subscribe = (table, socket) => {
@@ -136,15 +165,24 @@ async function createServer(opts = {}) {
   });
 
   const seatedRooms = (playerId) => [...world.tables.values()].filter((t) => { const s = t.seatFor(playerId); return s && !s.leaving; });
+  // Cash tables and tournament tables where the player sits, as the lobby lists them.
+  const runningRooms = (playerId) => [
+    ...seatedRooms(playerId).map(roomRecord),
+    ...tournaments.seatedTables(playerId).map(({ tournament, table }) => tournament.roomRecord(table)),
+  ];
 
   // ---- request plumbing ------------------------------------------------------------------
   // Registers a handler. With { auth: true } the connection must be logged in and any
-  // playerId in the payload must be that player's.
-  const on = (socket, event, handler, { auth = true } = {}) => {
+  // playerId in the payload must be that player's. With { numericCode: true } the answer's
+  // statusCode is a number (answers whose record declares it so).
+  const on = (socket, event, handler, { auth = true, numericCode = false } = {}) => {
     socket.on(event, async (...args) => {
       const ack = typeof args[args.length - 1] === 'function' ? args.pop() : () => {};
       const payload = args[0];
-      const reply = (r) => { try { ack(r); } catch (_) { /* the client went away */ } };
+      const reply = (r) => {
+        if (numericCode && r && typeof r.statusCode === 'string') r = { ...r, statusCode: Number(r.statusCode) };
+        try { ack(r); } catch (_) { /* the client went away */ }
+      };
       const conn = socket.conn;
       const now = Date.now();
       if (!conn.qmRate || now - conn.qmRate.start >= 1000) conn.qmRate = { start: now, n: 0 };
@@ -167,6 +205,10 @@ async function createServer(opts = {}) {
   };
 
   const tableById = (roomId) => (typeof roomId === 'string' ? world.tables.get(roomId) : undefined);
+  const anyTable = (roomId) => {
+    const hit = tournaments.table('sng', roomId) || tournaments.table('mtt', roomId);
+    return tableById(roomId) || (hit && hit.table);
+  };
   const accessError = (table, session, payload) => {
     if (table.cfg.isPrivate && !session.unlocked.has(table.roomId)) return 'This table needs its password.';
     if (table.cfg.gps && !session.located.has(table.roomId) && !inArea(payload.latitude, payload.longitude)) return 'This table is open only to players in its area.';
@@ -175,13 +217,12 @@ async function createServer(opts = {}) {
   const inArea = (lat, lon) => typeof lat === 'number' && typeof lon === 'number' && Number.isFinite(lat) && Number.isFinite(lon) &&
     Math.abs(lat) <= 90 && Math.abs(lon) <= 180 && !(lat === 0 && lon === 0) && distanceKm({ lat, lon }, area) <= area.km;
 
-  // Requests this server does not offer (tournaments, news, purchases ...) get an answer at
-  // once instead of leaving the app waiting: empty tournament lists, a refusal otherwise.
-  const EMPTY_LISTS = new Set(['SearchTournamentLobby', 'SearchSngLobby']);
+  // Requests this server does not offer (news, purchases ...) get a refusal at once instead of
+  // leaving the app waiting.
   const answerUnknown = (socket) => socket.onAny((event, ...args) => {
     const ack = args[args.length - 1];
     if (typeof ack !== 'function' || socket.listeners(event).length) return;
-    ack(EMPTY_LISTS.has(event) ? { status: 'success', result: [], message: '', statusCode: '200' } : FAIL('This is not available on the practice server.'));
+    ack(FAIL('This is not available on the practice server.'));
   });
 
   // ---- root namespace --------------------------------------------------------------------
@@ -259,7 +300,7 @@ async function createServer(opts = {}) {
         bindPlayer(socket, row, deviceId);
         playerId = row.id;
       }
-      return seatedRooms(playerId).length ? OK('', '') : FAIL('No Running Game Found!');
+      return runningRooms(playerId).length ? OK('', '') : FAIL('No Running Game Found!');
     }, { auth: false });
 
     on(socket, 'Playerprofile', (p, { playerId }) => {
@@ -296,11 +337,58 @@ async function createServer(opts = {}) {
     });
 
     on(socket, 'CheckRunningGame', (p, { playerId }) => {
-      const rooms = seatedRooms(playerId).map(roomRecord);
+      const rooms = runningRooms(playerId);
       return rooms.length ? { status: 'success', result: rooms, message: '', statusCode: '200' } : FAIL('No Running Game Found!');
     });
 
-    on(socket, 'GetRunningGameList', (p, { playerId }) => ({ status: 'success', result: seatedRooms(playerId).map(roomRecord), message: '', statusCode: '200' }));
+    on(socket, 'GetRunningGameList', (p, { playerId }) => ({ status: 'success', result: runningRooms(playerId), message: '', statusCode: '200' }));
+
+    // ---- tournaments: lists, details, registration, the start invitation ------------------
+    // Sit-n-Go requests name the tournament by `roomId`, scheduled ones by `tournamentId`.
+    const LIST = (result) => ({ status: 'success', result, message: '', statusCode: '200' });
+    on(socket, 'SearchSngLobby', (p) => ({ ...LIST(tournaments.sngLobby(p)), statusCode: 200 }), { numericCode: true });
+    on(socket, 'SearchTournamentLobby', (p) => ({ ...LIST(tournaments.scheduledLobby(p)), statusCode: 200 }), { numericCode: true });
+    for (const [kind, prefix, idKey] of [['mtt', 'Tournament', 'tournamentId'], ['sng', 'SngTournament', 'roomId']]) {
+      const find = (handler) => (p, ctx) => {
+        const t = tournaments.get(p[idKey], kind);
+        return t ? handler(t, p, ctx) : FAIL('Tournament not found.');
+      };
+      const info = (t, playerId, timeZone) => t.info(playerId, tournaments.dateTime(t, timeZone));
+      on(socket, `${prefix}Info`, find((t, p, { playerId }) => OK(info(t, playerId, p.timezone), '')));
+      on(socket, `${prefix}Players`, find((t) => LIST(t.playersList())));
+      on(socket, `${prefix}Payout`, find((t) => LIST(t.payoutsList())));
+      on(socket, `${prefix}Blinds`, find((t) => LIST(t.blindsList())));
+      // A Sit-n-Go has one table, known before its draw; a scheduled tournament lists its tables.
+      on(socket, `${prefix}Tables`, find((t) => {
+        if (kind === 'mtt') return LIST(t.tablesList());
+        const table = [...t.tables.values()][0];
+        return OK(table ? t.roomRecord(table) : t.plannedRoomRecord(), '');
+      }));
+      const register = kind === 'mtt' ? 'RegisterTournament' : 'RegisterSngTournament';
+      const unregister = kind === 'mtt' ? 'UnRegisterTournament' : 'UnRegisterSngTournament';
+      on(socket, register, find((t, p, { playerId }) => {
+        const r = t.register(playerId);
+        return r.ok ? OK(info(t, playerId), r.message) : FAIL(r.message);
+      }));
+      on(socket, unregister, find((t, p, { playerId }) => {
+        const r = t.unregister(playerId);
+        return r.ok ? OK(info(t, playerId), r.message) : FAIL(r.message);
+      }));
+    }
+
+    on(socket, 'JoinTournament', (p, { playerId }) => {
+      const t = tournaments.get(p.tournamentId);
+      if (!t) return FAIL('Tournament not found.');
+      const r = t.join(playerId);
+      return r.ok ? OK(t.roomRecord(r.table), '') : FAIL(r.message);
+    });
+
+    on(socket, 'RejectTournament', (p, { playerId }) => {
+      const t = tournaments.get(p.tournamentId);
+      if (!t) return FAIL('Tournament not found.');
+      const r = t.reject(playerId);
+      return r.ok ? OK('', r.message) : FAIL(r.message);
+    });
 
     on(socket, 'PrivateRoomLogin', async (p, { session }) => {
       const table = tableById(p.roomId);
@@ -326,7 +414,7 @@ async function createServer(opts = {}) {
 
     on(socket, 'GetBuyinsAndPlayerchips', (p, { session, playerId }) => {
       const table = tableById(p.roomId);
-      if (!table) return FAIL('Table not found.');
+      if (!table) return FAIL(anyTable(p.roomId) ? 'Seats at tournament tables are given by the tournament.' : 'Table not found.');
       const denied = accessError(table, session, p);
       if (denied) return FAIL(denied);
       const balance = store.balance(playerId);
@@ -336,7 +424,7 @@ async function createServer(opts = {}) {
     });
 
     on(socket, 'ShowFoldedPlayerCards', (p, { playerId }) => {
-      const table = tableById(p.roomId);
+      const table = anyTable(p.roomId);
       const cards = table && typeof p.gameId === 'string' ? table.ownCards(playerId, p.gameId) : null;
       if (!cards) return FAIL('No cards to show.');
       return OK({ roomId: table.roomId, playerId, cards, cardActiveTime: 2, flipAnimation: false });
@@ -376,94 +464,149 @@ async function createServer(opts = {}) {
     });
   });
 
-  // The app also opens these namespaces at start; they carry tournament traffic later.
-  io.of('/cash_regular_texas');
-  io.of('/cash_sng_texas');
-
   // ---- table namespaces ------------------------------------------------------------------
+  // The play requests of a table. `resolve(payload)` names the table a request is for, or why
+  // there is none: a cash table has a namespace of its own, the tables of all tournaments of a
+  // kind share one and are told apart by `roomId` (a player moved to another table stays on it).
+  // `missing(payload, ctx, why)` answers a subscription to a table that `resolve` does not find.
+  const bindTable = (socket, resolve, missing = (p, ctx, why) => FAIL(why.error)) => {
+    const tableOn = (event, handler) => on(socket, event, (p, ctx) => {
+      const r = resolve(p);
+      return r.table ? handler(r.table, p, ctx, r.tournament) : FAIL(r.error);
+    });
+    socket.on('disconnect', () => { for (const subs of subscribers.values()) subs.delete(socket.id); });
+
+    for (const event of ['SubscribeRoom', 'ReconnectGame']) {
+      on(socket, event, (p, ctx) => {
+        const r = resolve(p);
+        if (!r.table) return missing(p, ctx, r);
+        subscribe(r.table, socket);
+        return OK('', '');
+      });
+    }
+    tableOn('UnSubscribeRoom', (table) => { unsubscribe(table, socket); return OK('', ''); });
+
+    tableOn('JoinRoom', (table, p, { session, playerId }) => {
+      const denied = accessError(table, session, p);
+      if (denied) return FAIL(denied);
+      const units = toUnits(p.chips);
+      const r = table.join(playerId, p.seatIndex, units);
+      if (!r.ok) return FAIL(r.message);
+      if (!subscribers.get(table.roomId) || !subscribers.get(table.roomId).has(socket.id)) subscribe(table, socket);
+      return OK('', '');
+    });
+
+    tableOn('LeaveRoom', (table, p, { playerId }) => {
+      if (table.seatOf(playerId) >= 0) {
+        const r = table.leave(playerId);
+        if (!r.ok) return FAIL(r.message);
+      }
+      unsubscribe(table, socket);
+      return OK('', '');
+    });
+
+    tableOn('GetPlayerReBuyInChips', (table, p, { playerId }) => {
+      const balance = store.balance(playerId);
+      const r = table.rebuyLimits(playerId, balance);
+      if (!r.ok) return FAIL(r.message);
+      return OK({ roomId: table.roomId, minBuyIn: toChips(r.minBuyIn), maxBuyIn: toChips(r.maxBuyIn), playerChips: toChips(balance) });
+    });
+
+    tableOn('PlayerAddChips', (table, p, { playerId }) => {
+      const r = table.addChips(playerId, toUnits(p.chips), store.balance(playerId));
+      return r.ok ? OK('', r.message) : FAIL(r.message);
+    });
+
+    tableOn('PlayerAction', (table, p, { playerId }) => {
+      const code = Number.isInteger(p.action) ? p.action : -1;
+      const r = table.playerAction(playerId, code, toUnits(p.betAmount));
+      return r.ok ? OK('', '') : FAIL(r.message);
+    });
+
+    tableOn('DefaultActionSelection', (table, p, { playerId }) => {
+      const r = table.setPreAction(playerId, p.option);
+      return r.ok ? OK('', '') : FAIL(r.message);
+    });
+    const flag = (event, name, key) => tableOn(event, (table, p, { playerId }) => {
+      if (typeof p[key] !== 'boolean') return FAIL('Invalid request.');
+      const r = table.setFlag(playerId, name, p[key]);
+      return r.ok ? OK('', '') : FAIL(r.message);
+    });
+    flag('SitOutNextHand', 'sitOutNextHand', 'actionValue');
+    flag('SitOutNextBigBlind', 'sitOutNextBigBlind', 'actionValue');
+    flag('WaitForBigBlindEvent', 'waitForBB', 'checkboxValue');
+
+    tableOn('PlayerOnline', (table, p, { playerId }) => { const r = table.playerOnline(playerId); return r.ok ? OK('', '') : FAIL(r.message); });
+    tableOn('ExtraTimer', (table, p, { playerId }) => { const r = table.extraTime(playerId); return r.ok ? OK('', '') : FAIL(r.message); });
+
+    tableOn('ShowMyCards', (table, p, { playerId }) => {
+      const r = table.showMyCards(playerId, p.gameId);
+      return r.ok ? { status: 'success', result: 'success', message: '', statusCode: '200' } : { ...FAIL(r.message), result: 'failed' };
+    });
+
+    tableOn('Chat', (table, p, { playerId }) => {
+      const text = typeof p.message === 'string' ? p.message.replace(/[\u0000-\u001f\u007f]/g, ' ').trim() : '';
+      if (!text) return FAIL('The message is empty.');
+      if (text.length > 200) return FAIL('The message is too long.');
+      const subs = subscribers.get(table.roomId);
+      if (!subs || !subs.has(socket.id)) return FAIL('Open the table before chatting.');
+      outFor(table.cfg).room('Chat', { playerId, roomId: table.roomId, message: text });
+      return OK('', '');
+    });
+  };
+
   for (const table of world.tables.values()) {
     io.of(`/${table.cfg.namespace}`).on('connection', (socket) => {
-      socket.on('disconnect', () => unsubscribe(table, socket));
       answerUnknown(socket);
-      const sameRoom = (p) => p.roomId === table.roomId;
-      const tableOn = (event, handler) => on(socket, event, (p, ctx) => (sameRoom(p) ? handler(p, ctx) : FAIL('This table is on another namespace.')));
+      bindTable(socket, (p) => (p.roomId === table.roomId ? { table } : { error: 'This table is on another namespace.' }));
+    });
+  }
 
-      tableOn('SubscribeRoom', () => { subscribe(table, socket); return OK('', ''); });
-      tableOn('ReconnectGame', () => { subscribe(table, socket); return OK('', ''); });
-      tableOn('UnSubscribeRoom', () => { unsubscribe(table, socket); return OK('', ''); });
-
-      tableOn('JoinRoom', (p, { session, playerId }) => {
-        const denied = accessError(table, session, p);
-        if (denied) return FAIL(denied);
-        const units = toUnits(p.chips);
-        const r = table.join(playerId, p.seatIndex, units);
-        if (!r.ok) return FAIL(r.message);
-        if (!subscribers.get(table.roomId) || !subscribers.get(table.roomId).has(socket.id)) subscribe(table, socket);
+  // Tournament tables: "/cash_sng_texas" for Sit-n-Go tournaments, "/cash_regular_texas" for
+  // scheduled ones (the app opens both at start).
+  for (const kind of ['sng', 'mtt']) {
+    io.of(`/${NAMESPACE[kind]}`).on('connection', (socket) => {
+      answerUnknown(socket);
+      // A subscription to a table that has been broken up finds the player's table now: the
+      // app moves over as it does when it is moved during play.
+      const redirect = (p, { playerId }) => {
+        const t = tournaments.closedTable(kind, p.roomId);
+        const now = t && t.tableOf(playerId);
+        if (!now) return FAIL(t ? 'This table has closed.' : 'Table not found.');
+        socket.emit('OnSwitchRoom', {
+          roomId: p.roomId, newRoomId: now.roomId, namespaceString: NAMESPACE[kind], pokerGameType: t.def.variant,
+          pokerGameFormat: FORMAT[kind], tournamentTableWaitMessage: '',
+        });
         return OK('', '');
+      };
+      bindTable(socket, (p) => {
+        const hit = tournaments.table(kind, p.roomId);
+        return hit ? { table: hit.table, tournament: hit.tournament } : { error: 'Table not found.' };
+      }, redirect);
+      // Re-buys: the offer names the tournament; the room may have changed since (a move).
+      const rebuyTarget = (p, playerId) => {
+        const t = tournaments.get(p.tournamentId, kind);
+        if (!t) return { error: 'Tournament not found.' };
+        if (typeof p.roomId === 'string' && !t.tables.has(p.roomId) && !t.closedTables.has(p.roomId)) return { error: 'This table is not part of the tournament.' };
+        if (!t.offers.has(playerId)) return { error: 'No re-buy is open for you.' };
+        return { t };
+      };
+      on(socket, 'GetReBuyInChips', (p, { playerId }) => {
+        const r = rebuyTarget(p, playerId);
+        return r.t ? OK({ buyIn: toChips(r.t.def.stack) }, '') : FAIL(r.error);
       });
-
-      tableOn('LeaveRoom', (p, { playerId }) => {
-        if (table.seatOf(playerId) >= 0) {
-          const r = table.leave(playerId);
-          if (!r.ok) return FAIL(r.message);
-        }
-        unsubscribe(table, socket);
-        return OK('', '');
-      });
-
-      tableOn('GetPlayerReBuyInChips', (p, { playerId }) => {
-        const balance = store.balance(playerId);
-        const r = table.rebuyLimits(playerId, balance);
-        if (!r.ok) return FAIL(r.message);
-        return OK({ roomId: table.roomId, minBuyIn: toChips(r.minBuyIn), maxBuyIn: toChips(r.maxBuyIn), playerChips: toChips(balance) });
-      });
-
-      tableOn('PlayerAddChips', (p, { playerId }) => {
-        const r = table.addChips(playerId, toUnits(p.chips), store.balance(playerId));
-        return r.ok ? OK('', r.message) : FAIL(r.message);
-      });
-
-      tableOn('PlayerAction', (p, { playerId }) => {
-        const code = Number.isInteger(p.action) ? p.action : -1;
-        const r = table.playerAction(playerId, code, toUnits(p.betAmount));
-        return r.ok ? OK('', '') : FAIL(r.message);
-      });
-
-      tableOn('DefaultActionSelection', (p, { playerId }) => {
-        const r = table.setPreAction(playerId, p.option);
-        return r.ok ? OK('', '') : FAIL(r.message);
-      });
-      const flag = (event, name, key) => tableOn(event, (p, { playerId }) => {
-        if (typeof p[key] !== 'boolean') return FAIL('Invalid request.');
-        const r = table.setFlag(playerId, name, p[key]);
-        return r.ok ? OK('', '') : FAIL(r.message);
-      });
-      flag('SitOutNextHand', 'sitOutNextHand', 'actionValue');
-      flag('SitOutNextBigBlind', 'sitOutNextBigBlind', 'actionValue');
-      flag('WaitForBigBlindEvent', 'waitForBB', 'checkboxValue');
-
-      tableOn('PlayerOnline', (p, { playerId }) => { const r = table.playerOnline(playerId); return r.ok ? OK('', '') : FAIL(r.message); });
-      tableOn('ExtraTimer', (p, { playerId }) => { const r = table.extraTime(playerId); return r.ok ? OK('', '') : FAIL(r.message); });
-
-      tableOn('ShowMyCards', (p, { playerId }) => {
-        const r = table.showMyCards(playerId, p.gameId);
-        return r.ok ? { status: 'success', result: 'success', message: '', statusCode: '200' } : { ...FAIL(r.message), result: 'failed' };
-      });
-
-      tableOn('Chat', (p, { playerId }) => {
-        const text = typeof p.message === 'string' ? p.message.replace(/[\u0000-\u001f\u007f]/g, ' ').trim() : '';
-        if (!text) return FAIL('The message is empty.');
-        if (text.length > 200) return FAIL('The message is too long.');
-        const subs = subscribers.get(table.roomId);
-        if (!subs || !subs.has(socket.id)) return FAIL('Open the table before chatting.');
-        outFor(table.cfg).room('Chat', { playerId, roomId: table.roomId, message: text });
-        return OK('', '');
+      on(socket, 'PlayerReBuyIn', (p, { playerId }) => {
+        const r = rebuyTarget(p, playerId);
+        if (!r.t) return FAIL(r.error);
+        const done = r.t.rebuy(playerId);
+        return done.ok ? OK('', `You have re-bought for ${r.t.buyInText()}.`) : FAIL(done.message);
       });
     });
   }
 
   // ---- life cycle ------------------------------------------------------------------------
   world.start();
+  tournaments.start();
   await new Promise((resolve, reject) => {
     httpServer.once('error', reject);
     httpServer.listen(opts.port ?? 3000, opts.host || '127.0.0.1', resolve);
@@ -471,7 +614,7 @@ async function createServer(opts = {}) {
   const address = httpServer.address();
   let closed = false;
   return {
-    io, world, store, httpServer,
+    io, world, tournaments, store, httpServer,
     host: address.address,
     port: address.port,
     url: `http://${address.address.includes(':') ? `[${address.address}]` : address.address}:${address.port}`,
@@ -480,6 +623,7 @@ async function createServer(opts = {}) {
       if (closed) return;
       closed = true;
       io.of('/').emit('maintenanceServer', { message: 'The practice server is stopping. Your chips are back in your balance.' });
+      tournaments.stop();
       world.stop();
       await new Promise((resolve) => io.close(() => resolve()));
       store.close();

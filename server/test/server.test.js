@@ -204,7 +204,6 @@ test('a full hand between two socket.io players', async (t) => {
 
   // A request this server does not offer is answered at once.
   assert.equal((await b.request('/', 'newsBlog', null)).status, 'failed');
-  assert.deepEqual((await b.request('/', 'SearchSngLobby', { playerId: b.id })).result, []);
 
   // A watcher who subscribes now gets the table rebuilt, the running hand included.
   const w = new Player(server.url);

@@ -410,7 +410,7 @@ class Table {
       s.sittingOut = false;
       if (this.liveStack(s) + s.pendingAdd > 0) this.clearIdleExpiry(s);
       this.out.room('onIdealPlayer', { roomId: this.roomId, playerId, status: false });
-      if (this.liveStack(s) + s.pendingAdd === 0) this.out.player(playerId, 'OnOpenBuyInPanel', { roomId: this.roomId });
+      if (this.liveStack(s) + s.pendingAdd === 0) this.offerTopUp(s);
       this.broadcastPlayerList();
       this.scheduleStart();
     }
@@ -724,9 +724,11 @@ class Table {
   // A person lost the last chip in the hand that just ended: offer a top-up, and give the seat
   // up if none comes.
   outOfChips(seat) {
-    this.out.player(seat.playerId, 'OnOpenBuyInPanel', { roomId: this.roomId });
+    this.offerTopUp(seat);
     this.armIdleExpiry(seat);
   }
+
+  offerTopUp(seat) { this.out.player(seat.playerId, 'OnOpenBuyInPanel', { roomId: this.roomId }); }
 
   // ---- turns ---------------------------------------------------------------------------
 
