@@ -233,6 +233,7 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     betHooks.clearShowBetPanel = [this] { game_->showBetPanel = false; };
     betHooks.hidePreBetPanel = [this] { preBet_->Hide(); };
     bet_ = std::make_unique<BetPanel>(*ui_, betHooks);
+    connect(bet_.get(), &Screen::shownChanged, game_.get(), [this] { game_->SetOwnTurnOpen(bet_->shown()); });
     PreBetButtonsPanelHooks preBetHooks;
     preBetHooks.currentRoom = [this] { return game_->currentRoomData; };
     preBet_ = std::make_unique<PreBetButtonsPanel>(*ui_, preBetHooks);

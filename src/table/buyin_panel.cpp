@@ -124,6 +124,8 @@ void BuyinPanel::OpenReBuyinPanel(double minBuyin, double maxBuyin, double playe
         ui_.DisplayMessagePanel(kCantAddChips);
         return;
     }
+    if (hooks_.ownTurnOpen && hooks_.ownTurnOpen())
+        return;
     isRebuyIn_ = true;
     ShowRange(minBuyin, maxBuyin, playerChips);
 }

@@ -32,6 +32,9 @@ struct BuyinPanelHooks {
     std::function<void()> turnOffSitOutToggles;
     // A successful first buy-in joins the table's video call.
     std::function<void()> joinVideoCall;
+    // The player's own turn is open on the betting panel: a top-up answer arriving then does
+    // not open the dialog over the turn.
+    std::function<bool()> ownTurnOpen;
 };
 
 class BuyinPanel : public Screen {

@@ -166,6 +166,7 @@ GamePanel::GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& reques
     };
     buyinHooks.turnOffSitOutToggles = hooks_.turnOffSitOutToggles;
     buyinHooks.joinVideoCall = hooks_.joinVideoCall;
+    buyinHooks.ownTurnOpen = [this] { return ownTurnOpen_; };
     buyin_ = std::make_unique<BuyinPanel>(ui_, buyinHooks);
 
     seatListeners_.resize(size_t(kMaxSeatCount));
@@ -823,6 +824,16 @@ void GamePanel::SetPreviousGameNumber(const QString& text)
 void GamePanel::SetTournamentBreakTableMessage(const QString& text)
 {
     tournamentBreakTableMessage_ = text;
+    Notify();
+}
+
+void GamePanel::SetOwnTurnOpen(bool open)
+{
+    if (ownTurnOpen_ == open)
+        return;
+    ownTurnOpen_ = open;
+    if (open && buyin_->shown() && buyin_->isRebuyIn())
+        buyin_->Hide();
     Notify();
 }
 

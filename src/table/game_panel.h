@@ -108,6 +108,7 @@ class GamePanel : public Screen {
     Q_PROPERTY(bool minimiseShown READ minimiseShown NOTIFY changed)
     Q_PROPERTY(bool chatInteractable READ chatInteractable NOTIFY changed)
     Q_PROPERTY(bool rebuyShown READ rebuyShown NOTIFY changed)
+    Q_PROPERTY(bool rebuyInteractable READ rebuyInteractable NOTIFY changed)
     Q_PROPERTY(bool iAmBackShown READ iAmBackShown NOTIFY changed)
     Q_PROPERTY(bool showCardsShown READ showCardsShown NOTIFY changed)
     Q_PROPERTY(bool waitForBigBlindShown READ waitForBigBlindShown NOTIFY changed)
@@ -155,8 +156,16 @@ public:
     // NextScreen(0): the loader, then on the next frame this screen hides and the lobby shows.
     void NextScreen(int screen);
 
-    // The re-buy button: asks for the top-up limits and opens the dialog.
-    Q_INVOKABLE void GetPlayerReBuyInChips() { buyin_->GetPlayerReBuyInChips(); }
+    // The re-buy button: asks for the top-up limits and opens the dialog. Not during the
+    // player's own turn, which the dialog would cover until it ran out.
+    Q_INVOKABLE void GetPlayerReBuyInChips()
+    {
+        if (rebuyInteractable())
+            buyin_->GetPlayerReBuyInChips();
+    }
+    // The betting panel opened or closed for the player's own turn. Opening closes a top-up
+    // dialog left open, so that the turn is never played behind it.
+    void SetOwnTurnOpen(bool open);
     // The I-am-back button: hidden at once and "PlayerOnline" sent; the seat comes back to
     // full opacity when the server's "onIdealPlayer" says so.
     Q_INVOKABLE void OnIAmBackButtonTap();
@@ -231,6 +240,7 @@ public:
     bool minimiseShown() const { return minimiseShown_; }
     bool chatInteractable() const { return chatInteractable_; }
     bool rebuyShown() const { return rebuyShown_; }
+    bool rebuyInteractable() const { return rebuyShown_ && !ownTurnOpen_; }
     void SetRebuyShown(bool shown);
     bool iAmBackShown() const { return iAmBackShown_; }
     void SetIAmBackShown(bool shown);
@@ -288,6 +298,7 @@ private:
     bool minimiseShown_ = false;
     bool chatInteractable_ = false;
     bool rebuyShown_ = false;
+    bool ownTurnOpen_ = false;
     bool iAmBackShown_ = false;
     bool showCardsShown_ = false;
     QString background_;

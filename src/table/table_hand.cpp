@@ -102,6 +102,7 @@ TableHand::TableHand(GamePanel& panel, Scheduler& scheduler, TableHandHooks hook
     // Every pots record the table screen takes (the room snapshot, the player list, a round,
     // the emptied record when it is shown) is drawn when it is set.
     connect(&panel_, &GamePanel::potsChanged, this, &TableHand::DrawPots);
+    connect(&panel_, &Screen::shownChanged, this, [this] { SetWinnersText(QString()); });
     connect(&panel_, &GamePanel::changed, this, &TableHand::totalPotChanged);
     DrawPots();
 }
@@ -203,6 +204,7 @@ void TableHand::OnGameStarted(const QJsonArray& packet)
     }
     Constants::Poker::GameNumber = text("gameNumber").toString();
     panel_.showBetPanel = false;
+    SetWinnersText(QString());
     panel_.SetGameName(Constants::Poker::GameNumber);
     if (text("previousGameId").isString())
         panel_.PreviousGameId = text("previousGameId").toString();
@@ -618,7 +620,12 @@ void TableHand::OnGameFinished(const QJsonArray& packet)
         return; // an unreadable result is ignored
     const PokerGameWinner& record = decoded.value();
     HidePanels();
-    DisplayWinningAnimation(record);
+    SetWinnersText(WinnersText(record));
+    // A hand won without a showdown still has its last bets in front of the seats: they go
+    // into the pot, and the shares fly once they have landed.
+    const bool gathered = GatherBetsIntoPot();
+    scheduler_.Run(&panel_, WinnersSequence(record, gathered ? kPotFlightSeconds + kBetToPotShrinkSeconds
+                                                             : kWinnersStartSeconds));
     ClearPreSelections();
     panel_.PreviousGameId = record.previousGameId;
     panel_.SetPreviousGameNumber(record.previousGameNumber);
@@ -648,6 +655,19 @@ void TableHand::OnGameFinishedPlayersCardsReceived(const QJsonArray& packet)
     }
 }
 
+double TableHand::TakeBackUncalled(PokerPlayer* seat, double amount)
+{
+    const double fromBet = seat ? std::clamp(seat->BetAmount(), 0.0, std::max(amount, 0.0)) : 0.0;
+    if (fromBet > 0)
+        seat->SetBetAmount(seat->BetAmount() - fromBet);
+    if (amount - fromBet > 0) {
+        PlayerSidePot pots = panel_.SidePotAmountNew;
+        pots.mainPot -= amount - fromBet;
+        SetSidePotAmountNew(pots);
+    }
+    return fromBet;
+}
+
 void TableHand::OnRevertPointReceived(const QJsonArray& packet)
 {
     if (hooks_.hideLoader)
@@ -659,9 +679,9 @@ void TableHand::OnRevertPointReceived(const QJsonArray& packet)
     PokerPlayer* seat = ShownSeat(record.playerId);
     if (!seat)
         return;
-    PlayerSidePot pots = panel_.SidePotAmountNew;
-    pots.mainPot -= record.amount;
-    SetSidePotAmountNew(pots);
+    // The uncalled part of a bet is still in front of the seat (the round has not been
+    // gathered yet): it goes back from there, and the pot keeps what it had.
+    TakeBackUncalled(seat, record.amount);
     panel_.SetTotalTablePotAmount(panel_.TotalTablePotAmount - record.amount);
     seat->SetBuyInAmount(record.chips);
 }
@@ -674,22 +694,20 @@ void TableHand::OnRevertPointFoldedReceived(const QJsonArray& packet)
     if (!decoded)
         return;
     const auto& record = decoded.value();
-    PlayerSidePot pots = panel_.SidePotAmountNew;
-    pots.mainPot -= record.amount;
-    SetSidePotAmountNew(pots);
-    panel_.SetTotalTablePotAmount(0);
-
     PokerPlayer* seat = ShownSeat(record.playerId);
+    const int slot = seat ? SlotOf(seat) : -1;
+    const double fromBet = TakeBackUncalled(seat, record.amount);
+    panel_.SetTotalTablePotAmount(0);
     if (!seat)
         return;
     TransientObjects::Item chips;
     chips.kind = TransientObjects::Kind::Chips;
-    chips.pos = TableLayout::kMainPot;
+    chips.pos = fromBet > 0 ? TableLayout::BetMarker(slot, panel_.seatCount()) : TableLayout::kMainPot;
     chips.text = MyExtension::PlainNumber(record.amount);
     const int id = panel_.transient()->Add(chips);
     Play(HandSound::ChipsFromPot);
     scheduler_.Run(&panel_, ReturnedPotFlight(QPointer<PokerPlayer>(seat), record.playerId, id,
-                                                   ChipsLabelPoint(SlotOf(seat)), record.chips));
+                                                   ChipsLabelPoint(slot), record.chips));
 }
 
 Scheduler::Sequence TableHand::ReturnedPotFlight(QPointer<PokerPlayer> seat, QString playerId, int chips, QPointF to,
@@ -717,6 +735,7 @@ void TableHand::OnPokerResetGame(const QJsonArray& packet)
     if (!decoded.ok())
         return;
     ++resets_;
+    SetWinnersText(QString());
     panel_.DestroyInstantiatedObjects();
     panel_.ResetTableCards();
     ResetPots();
@@ -887,14 +906,67 @@ bool TableHand::sidePotShown(int slot) const
 
 void TableHand::DisplayWinningAnimation(const PokerGameWinner& winners)
 {
-    scheduler_.Run(&panel_, WinnersSequence(winners));
+    scheduler_.Run(&panel_, WinnersSequence(winners, kWinnersStartSeconds));
 }
 
-Scheduler::Sequence TableHand::WinnersSequence(PokerGameWinner winners)
+bool TableHand::GatherBetsIntoPot()
+{
+    double bets = 0;
+    for (auto& seat : panel_.seats()->GamePlayers)
+        if (seat->shown() && seat->BetAmount() > 0)
+            bets += seat->BetAmount();
+    if (!(bets > 0))
+        return false;
+    const double pot = panel_.SidePotAmountNew.mainPot + bets;
+    for (auto& seat : panel_.seats()->GamePlayers)
+        if (seat->shown() && seat->BetAmount() > 0)
+            TransferBetAmountToPot(*seat, pot);
+    PlayerSidePot pots = panel_.SidePotAmountNew;
+    pots.mainPot = pot;
+    SetSidePotAmountNew(pots);
+    return true;
+}
+
+QString TableHand::WinnersText(const PokerGameWinner& winners)
+{
+    struct Line {
+        QString id, name, hand;
+        double amount = 0;
+    };
+    QList<Line> lines;
+    for (const auto& w : winners.winners) {
+        auto it = std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return l.id == w.playerId; });
+        if (it == lines.end()) {
+            lines.append({w.playerId, Utility::Instance().GetShortenName(w.playerName), w.winningType, 0});
+            it = lines.end() - 1;
+        }
+        it->amount += w.amount;
+        if (it->hand.isEmpty())
+            it->hand = w.winningType;
+    }
+    QStringList out;
+    for (const Line& l : lines) {
+        QString text = l.name + QStringLiteral(" wins ") + MyExtension::ConvertToCommaSeparatedValue(l.amount);
+        if (!l.hand.isEmpty())
+            text += QStringLiteral(" with ") + l.hand;
+        out << text;
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+void TableHand::SetWinnersText(const QString& text)
+{
+    if (winnersText_ == text)
+        return;
+    winnersText_ = text;
+    emit winnersChanged();
+}
+
+Scheduler::Sequence TableHand::WinnersSequence(PokerGameWinner winners, double startSeconds)
 {
     RemoveDuplicateGameWinType(winners);
     const int resets = resets_;
-    co_await Scheduler::Wait{kWinnersStartSeconds};
+    co_await Scheduler::Wait{startSeconds};
     panel_.SetTotalTablePotAmount(0);
     TransientObjects& objects = *panel_.transient();
 

@@ -119,6 +119,9 @@ class TableHand : public QObject {
     Q_PROPERTY(bool totalPotShown READ totalPotShown NOTIFY totalPotChanged)
     // One entry per view slot: {slot, x, y, text, shown, z}.
     Q_PROPERTY(QVariantList sidePots READ sidePots NOTIFY potsChanged)
+    // Who won what with which hand, one line per winner ("dora wins 12.00 with Two Pair"),
+    // shown on the felt from the result until the table is cleared; empty otherwise.
+    Q_PROPERTY(QString winnersText READ winnersText NOTIFY winnersChanged)
 
 public:
     // Timings of the sequences, in seconds.
@@ -172,6 +175,9 @@ public:
     int getPotIndexFromPlayerIndex(int i) const;
     // A player winning several shares shows the hand name once, with the first share.
     static void RemoveDuplicateGameWinType(PokerGameWinner& winners);
+    // The winners' lines of a result: one per player in the order of their first share, the
+    // shares added up, with the name of the hand when the server gives one.
+    static QString WinnersText(const PokerGameWinner& winners);
     // Two decimals, halves to the even neighbour (0.125 -> 0.12, 0.375 -> 0.38).
     static double RoundPotAmount(double amount);
 
@@ -190,6 +196,7 @@ public:
     QPointF mainPotPoint() const;
     QPointF totalPotPoint() const;
     QVariantList sidePots() const;
+    QString winnersText() const { return winnersText_; }
     QString totalPotText() const;
     bool totalPotShown() const;
     Q_INVOKABLE QString sidePotText(int slot) const;
@@ -203,6 +210,7 @@ public:
 signals:
     void potsChanged();
     void totalPotChanged();
+    void winnersChanged();
 
 private:
     struct SidePotLabel {
@@ -243,7 +251,14 @@ private:
     Scheduler::Sequence BetToPotFlight(int chips, QPointF to, double totalPotAmount);
     Scheduler::Sequence ReturnedPotFlight(QPointer<PokerPlayer> seat, QString playerId, int chips, QPointF to,
                                           double chipsAfter);
-    Scheduler::Sequence WinnersSequence(PokerGameWinner winners);
+    Scheduler::Sequence WinnersSequence(PokerGameWinner winners, double startSeconds);
+    // Bets still in front of the seats when the hand ends (everyone else folded) go into the
+    // pot first; returns whether any did.
+    bool GatherBetsIntoPot();
+    // A returned (uncalled) bet comes off the seat's bet first; what the seat's bet did not
+    // hold comes out of the main pot. Returns the part taken from the bet.
+    double TakeBackUncalled(PokerPlayer* seat, double amount);
+    void SetWinnersText(const QString& text);
 
     GamePanel& panel_;
     Scheduler& scheduler_;
@@ -253,6 +268,7 @@ private:
     bool mainPotShown_ = false;
     std::array<SidePotLabel, GamePanel::kMaxSeatCount> sideLabels_{};
     int nextZ_ = 1;
+    QString winnersText_;
     // Counts the table's resets ("ResetGame"): a sequence begun before a reset stops drawing
     // (and touching the pots) once the table has been cleared under it.
     int resets_ = 0;

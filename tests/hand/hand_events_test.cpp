@@ -422,6 +422,66 @@ TEST_F(HandTable, ChipsGoingBackLowerThePots)
     EXPECT_EQ(objects().count(), 0);
 }
 
+// The server returns an uncalled bet before the round is gathered: the chips are still in front
+// of the seat, so they leave the seat's bet (no pile stays behind) and the pot keeps its chips.
+TEST_F(HandTable, AnUncalledBetGoesBackFromTheSeatsOwnBet)
+{
+    Open({Entry("me", 0), Entry("a", 1)});
+    hand->SetSidePotAmountNew(PlayerSidePot{{}, 40});
+    panel->SetTotalTablePotAmount(100);
+    Seat("a").SetBetAmount(50);
+    Seat("me").SetBetAmount(10);
+    Push("RevertPoint", R"({"roomId":"R1","playerId":"a","amount":40,"chips":940})");
+    EXPECT_EQ(Seat("a").BetAmount(), 10);
+    EXPECT_EQ(panel->SidePotAmountNew.mainPot, 40);
+    EXPECT_EQ(panel->TotalTablePotAmount, 60);
+    EXPECT_EQ(Seat("a").BuyInAmount(), 940);
+
+    // Everyone else folded: the returned chips fly from the seat's bet back to its stack.
+    Seat("a").SetBetAmount(30);
+    Push("RevertPointFolded", R"({"roomId":"R1","playerId":"a","amount":20,"chips":960})");
+    EXPECT_EQ(Seat("a").BetAmount(), 10);
+    EXPECT_EQ(panel->SidePotAmountNew.mainPot, 40);
+    ASSERT_EQ(CountOf(TransientObjects::Kind::Chips), 1);
+    clock.Advance(0.51);
+    EXPECT_EQ(Seat("a").BuyInAmount(), 960);
+    EXPECT_EQ(objects().count(), 0);
+}
+
+// A hand won because everyone else folded: the bets still in front of the seats go into the pot
+// before the share flies, and the felt names who won what with which hand until the table clears.
+TEST_F(HandTable, AHandWonWithoutShowdownGathersTheBetsAndNamesTheWinner)
+{
+    Open({Entry("me", 0), Entry("a", 1), Entry("b", 2)});
+    hand->SetSidePotAmountNew(PlayerSidePot{{}, 6});
+    Seat("a").SetBetAmount(4);
+    Seat("me").SetBetAmount(2);
+    Push("GameFinished", R"({"roomId":"R1","winners":[
+        {"playerId":"a","playerName":"alice","amount":12,"chips":1012,"sidePotPlayerIndex":-1,"winningType":""}]})");
+    EXPECT_EQ(hand->winnersText(), QStringLiteral("alice wins 12.00"));
+    EXPECT_EQ(Seat("a").BetAmount(), 0);
+    EXPECT_EQ(Seat("me").BetAmount(), 0);
+    EXPECT_EQ(CountOf(TransientObjects::Kind::Chips), 2); // the two bets on their way
+    EXPECT_EQ(panel->SidePotAmountNew.mainPot, 12);
+    clock.Advance(0.5);
+    EXPECT_EQ(Seat("a").BuyInAmount(), 1000); // the share has not flown yet
+    clock.Advance(1.0);
+    EXPECT_EQ(Seat("a").BuyInAmount(), 1012);
+    EXPECT_FALSE(hand->mainPotShown());
+
+    // A showdown with a main pot and a side pot won by two players, one of them twice.
+    Push("ResetGame", R"({"roomId":"R1"})");
+    EXPECT_EQ(hand->winnersText(), QString());
+    Push("GameFinished", R"({"roomId":"R1","winners":[
+        {"playerId":"b","playerName":"bernadette_the_great","amount":30,"chips":130,"sidePotPlayerIndex":-1,"winningType":"Flush"},
+        {"playerId":"a","playerName":"alice","amount":10,"chips":1022,"sidePotPlayerIndex":2,"winningType":"Two Pair"},
+        {"playerId":"b","playerName":"bernadette_the_great","amount":5,"chips":135,"sidePotPlayerIndex":1,"winningType":"Flush"}]})");
+    EXPECT_EQ(hand->winnersText(), Utility::Instance().GetShortenName(QStringLiteral("bernadette_the_great"))
+                                       + QStringLiteral(" wins 35.00 with Flush\nalice wins 10.00 with Two Pair"));
+    Push("GameStarted", R"({"roomId":"R1","gameId":"G2"})");
+    EXPECT_EQ(hand->winnersText(), QString());
+}
+
 TEST_F(HandTable, ShowDownFlipsTheShownCards)
 {
     Open({Entry("me", 0), Entry("a", 1)}, Room(QStringLiteral("omaha")));
