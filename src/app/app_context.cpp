@@ -281,6 +281,12 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     tableHooks.hideLobby = [this] { lobbyPanel_->Hide(); };
     tableHooks.resetTableRoom = [this] { game_->ClearRoomData(); };
     tableHooks.setRoomDataAndPlay = [this](const RoomsListing::Room& room) { game_->SetRoomDataAndPlay(room); };
+    tableHooks.callPlayer = [this] {
+        if (SoundManager* player = ui_->soundManager) {
+            player->AttentionSoundOnce();
+            player->Vibrate();
+        }
+    };
     tables_ = std::make_unique<TableManager>(scheduler_, *lobby_, *requests_, tableHooks);
     lobbyPanel_->hooks().enterTable = [this](const RoomsListing::Room& room) { game_->SetRoomDataAndPlay(room); };
     ui_->SetScreens(login_.get(), gameSelection_.get(), lobbyPanel_.get(), game_.get());

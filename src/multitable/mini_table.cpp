@@ -45,6 +45,7 @@ MiniTable::MiniTable(TableManager& manager, QObject* parent) : QObject(parent), 
 
 MiniTable::~MiniTable()
 {
+    manager_.scheduler().CancelOwner(this);
     StopListening();
 }
 
@@ -104,6 +105,7 @@ void MiniTable::Hide()
     if (!shown_)
         return;
     shown_ = false;
+    SetPulse(false);
     StopListening();
     for (auto& view : Cards) {
         view->ResetImage();
@@ -114,7 +116,7 @@ void MiniTable::Hide()
 
 void MiniTable::ReSubscribeRoom()
 {
-    scalePunch_ = false;
+    SetPulse(false);
     HideAllCards();
     if (shown_) {
         // After the connection was made afresh the old socket is gone or belongs to the old
@@ -148,7 +150,41 @@ void MiniTable::SetPulse(bool on)
     if (scalePunch_ == on)
         return;
     scalePunch_ = on;
+    if (!on) {
+        turnSecondsLeft_ = turnMaxSeconds_ = 0;
+        manager_.scheduler().CancelOwner(this); // the hurry call of the turn that ended
+    }
     Notify();
+}
+
+bool MiniTable::InFront() const
+{
+    return manager_.TableInFront(miniTableRoomData.roomId);
+}
+
+void MiniTable::StartOwnTurn(double secondsLeft, double maxSeconds)
+{
+    const bool fresh = !scalePunch_;
+    scalePunch_ = true;
+    turnSecondsLeft_ = std::max(0.0, secondsLeft);
+    turnMaxSeconds_ = std::max(maxSeconds, turnSecondsLeft_);
+    ++turnSerial_;
+    Notify();
+    // The table in front has its own betting panel and sounds; a table elsewhere calls the
+    // player when the turn starts and once more shortly before it runs out.
+    Scheduler& scheduler = manager_.scheduler();
+    scheduler.CancelOwner(this);
+    if (InFront())
+        return;
+    if (fresh)
+        manager_.CallPlayer(*this);
+    if (turnSecondsLeft_ > kHurrySeconds) {
+        QPointer<MiniTable> self(this);
+        scheduler.After(this, turnSecondsLeft_ - kHurrySeconds, [self] {
+            if (self && self->scalePunch_ && !self->InFront())
+                self->manager_.CallPlayer(*self);
+        });
+    }
 }
 
 void MiniTable::SetBackground(Background background)
@@ -229,7 +265,10 @@ void MiniTable::OnTurnTimerReceived(const QJsonArray& packet)
     }
     if (!ForThisTile(turn->roomId))
         return;
-    SetPulse(IsOwn(turn->playerId));
+    if (IsOwn(turn->playerId))
+        StartOwnTurn(turn->timer, turn->maxTimer);
+    else
+        SetPulse(false);
 }
 
 void MiniTable::OnPlayerActionReceived(const QJsonArray& packet)
@@ -279,8 +318,10 @@ void MiniTable::OnGameFinishedReceived(const QJsonArray& packet)
         Log::Error(u"MiniTable.OnGameFinishedReceived", record.error());
         return;
     }
-    if (ForThisTile(record->roomId))
+    if (ForThisTile(record->roomId)) {
         HideAllCards();
+        SetPulse(false);
+    }
 }
 
 void MiniTable::OnResetGameReceived(const QJsonArray& packet)
@@ -314,8 +355,10 @@ void MiniTable::OnIdealPlayerReceived(const QJsonArray& packet)
         Log::Error(u"MiniTable.OnIdealPlayerReceived", record.error());
         return;
     }
-    if (ForThisTile(record->roomId) && IsOwn(record->playerId) && record->status)
+    if (ForThisTile(record->roomId) && IsOwn(record->playerId) && record->status) {
         HideAllCards();
+        SetPulse(false);
+    }
 }
 
 void MiniTable::OnSwitchRoomReceived(const QJsonArray& packet)

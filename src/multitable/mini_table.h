@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -33,6 +34,14 @@ class MiniTable : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool selected READ imgSelected NOTIFY changed)
     Q_PROPERTY(bool pulse READ scalePunch NOTIFY changed)
+    // The player's own turn at this table: the ring fills from `turnFillFrom` to full over
+    // `turnSecondsLeft` seconds (a turn of `turnMaxSeconds`); `turnSerial` counts the turn
+    // events, so that the view restarts the ring for a renewed turn (extra time).
+    Q_PROPERTY(bool turnActive READ turnActive NOTIFY changed)
+    Q_PROPERTY(double turnFillFrom READ turnFillFrom NOTIFY changed)
+    Q_PROPERTY(double turnSecondsLeft READ turnSecondsLeft NOTIFY changed)
+    Q_PROPERTY(double turnMaxSeconds READ turnMaxSeconds NOTIFY changed)
+    Q_PROPERTY(int turnSerial READ turnSerial NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QString roomId READ roomId NOTIFY changed)
     Q_PROPERTY(QString roomName READ roomName NOTIFY changed)
@@ -44,6 +53,9 @@ class MiniTable : public QObject {
 
 public:
     static constexpr int kCardCount = 4;
+    // A turn at a table not in front is announced when it starts and again with this much
+    // time left.
+    static constexpr double kHurrySeconds = 4.0;
 
     // The tile backgrounds. The Sit-n-Go picture exists in the art set but tiles never use it.
     enum class Background { cashMiniTable, regularTournamentMiniTable, sngTournamentMiniTable };
@@ -89,6 +101,11 @@ public:
     // --- State ---------------------------------------------------------------------------------
     bool imgSelected() const { return imgSelected_; }
     bool scalePunch() const { return scalePunch_; }
+    bool turnActive() const { return scalePunch_; }
+    double turnFillFrom() const { return turnMaxSeconds_ > 0 ? std::clamp(1.0 - turnSecondsLeft_ / turnMaxSeconds_, 0.0, 1.0) : 0.0; }
+    double turnSecondsLeft() const { return turnSecondsLeft_; }
+    double turnMaxSeconds() const { return turnMaxSeconds_; }
+    int turnSerial() const { return turnSerial_; }
     bool shown() const { return shown_; }
     // The room the tile filters events by.
     QString roomId() const { return roomId_; }
@@ -126,7 +143,9 @@ public:
     void Hide();
 
     void SetSelected(bool selected);
+    // The own turn: pulse and ring on (with the time the server gave) or off.
     void SetPulse(bool on);
+    void StartOwnTurn(double secondsLeft, double maxSeconds);
     void SetBackground(Background background);
     // Renames the tile's filter and its record's room id.
     void SetRoomId(const QString& id);
@@ -150,6 +169,8 @@ private:
     // An event is for this tile when its room id is the tile's or empty.
     bool ForThisTile(const QString& eventRoomId) const { return eventRoomId.isEmpty() || eventRoomId == roomId_; }
     bool IsOwn(const QString& playerId) const;
+    // This tile's room is the one the table screen shows right now.
+    bool InFront() const;
     void HideAllCards();
     void Listen();
     void StopListening();
@@ -159,6 +180,9 @@ private:
     TableManager& manager_;
     bool imgSelected_ = false;
     bool scalePunch_ = false;
+    double turnSecondsLeft_ = 0;
+    double turnMaxSeconds_ = 0;
+    int turnSerial_ = 0;
     bool shown_ = false;
     QString roomId_;
     Background imgTable_ = Background::cashMiniTable;

@@ -54,6 +54,18 @@ QString TableManager::OwnPlayerId() const
     return Call(requests_.Context().playerId);
 }
 
+bool TableManager::TableInFront(const QString& roomId) const
+{
+    return Call(hooks_.tableScreenShown) && !roomId.isEmpty() && roomId == Call(hooks_.tableRoomId);
+}
+
+void TableManager::CallPlayer(MiniTable& tile)
+{
+    Log::Debug(QStringLiteral("Own turn at the table of the tile ") + tile.roomId());
+    if (hooks_.callPlayer)
+        hooks_.callPlayer();
+}
+
 // --- Tiles ---------------------------------------------------------------------------------------
 
 void TableManager::AddMiniTable(const RoomsListing::Room& room)

@@ -64,6 +64,9 @@ struct TableManagerHooks {
     std::function<void()> resetTableRoom;
     // Hands a room to the table screen (GamePanel::SetRoomDataAndPlay).
     std::function<void(const RoomsListing::Room& room)> setRoomDataAndPlay;
+    // Calls the player to a turn at a table that is not in front: the attention sound and a
+    // vibration, each subject to the player's settings.
+    std::function<void()> callPlayer;
 };
 
 class TableManager : public QObject {
@@ -141,6 +144,10 @@ public:
     Lobby& connection() const { return connection_; }
     SocketGamemanager& requests() const { return requests_; }
     QString OwnPlayerId() const;
+    // The table screen is shown with this room.
+    bool TableInFront(const QString& roomId) const;
+    // A tile's own turn needs the player (callPlayer).
+    void CallPlayer(MiniTable& tile);
     // A tile was tapped: switch to its room unless the table screen already shows it.
     void OnTileTapped(MiniTable& tile);
     // A tile removes itself (its tournament ended, or its room merged into another tile).

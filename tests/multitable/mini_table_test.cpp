@@ -60,6 +60,64 @@ TEST_F(MultiTable, TheTurnPulsesOnlyForTheOwnPlayerAndAnyActionStopsIt)
     }
 }
 
+// The own turn at a table that is not in front: the tile's ring runs for the time the server
+// gave, and the player is called at the start and again shortly before the time runs out; the
+// table in front calls with its own betting panel instead.
+TEST_F(MultiTable, AnOwnTurnElsewhereRunsTheTilesRingAndCallsThePlayer)
+{
+    MiniTable* tile = Add(Room(QStringLiteral("R1"), QStringLiteral("room_1")));
+    screens.tableShown = true;
+    screens.tableRoomId = QStringLiteral("R2"); // another table is in front
+
+    Push(kRoom1, QStringLiteral("OnTurnTimer"), QStringLiteral(R"({"roomId":"R1","playerId":"me","timer":12,"maxTimer":15})"));
+    Sync(kRoom1);
+    ASSERT_TRUE(tile->turnActive());
+    EXPECT_DOUBLE_EQ(tile->turnSecondsLeft(), 12);
+    EXPECT_DOUBLE_EQ(tile->turnMaxSeconds(), 15);
+    EXPECT_NEAR(tile->turnFillFrom(), 0.2, 1e-9);
+    EXPECT_EQ(calledToTurn, 1);
+    const int serial = tile->turnSerial();
+    clock.Advance(7.9);
+    EXPECT_EQ(calledToTurn, 1);
+    clock.Advance(0.2); // 4 s left
+    EXPECT_EQ(calledToTurn, 2);
+
+    // Extra time renews the ring without calling again at once.
+    Push(kRoom1, QStringLiteral("OnTurnTimer"), QStringLiteral(R"({"roomId":"R1","playerId":"me","timer":20,"maxTimer":30})"));
+    Sync(kRoom1);
+    EXPECT_GT(tile->turnSerial(), serial);
+    EXPECT_EQ(calledToTurn, 2);
+
+    // The action ends the turn and its pending call.
+    Push(kRoom1, QStringLiteral("PlayerAction"), QStringLiteral(R"({"roomId":"R1","action":{"playerId":"me","action":6}})"));
+    Sync(kRoom1);
+    EXPECT_FALSE(tile->turnActive());
+    EXPECT_DOUBLE_EQ(tile->turnSecondsLeft(), 0);
+    clock.Advance(30);
+    EXPECT_EQ(calledToTurn, 2);
+
+    // The same turn while this table is in front: the tile shows it, the table calls.
+    screens.tableRoomId = QStringLiteral("R1");
+    Push(kRoom1, QStringLiteral("OnTurnTimer"), QStringLiteral(R"({"roomId":"R1","playerId":"me","timer":12,"maxTimer":15})"));
+    Sync(kRoom1);
+    EXPECT_TRUE(tile->turnActive());
+    clock.Advance(12);
+    EXPECT_EQ(calledToTurn, 2);
+
+    // Sitting out and the end of the hand stop it too.
+    for (const char* end : {R"(["onIdealPlayer",{"roomId":"R1","playerId":"me","status":true}])",
+                            R"(["GameFinished",{"roomId":"R1","winners":[]}])"}) {
+        screens.tableRoomId = QStringLiteral("R2");
+        Push(kRoom1, QStringLiteral("OnTurnTimer"), QStringLiteral(R"({"roomId":"R1","playerId":"me","timer":9,"maxTimer":15})"));
+        Sync(kRoom1);
+        ASSERT_TRUE(tile->turnActive()) << end;
+        const QJsonArray e = QJsonDocument::fromJson(QByteArray(end)).array();
+        Push(kRoom1, e[0].toString(), QString::fromUtf8(QJsonDocument(e[1].toObject()).toJson(QJsonDocument::Compact)));
+        Sync(kRoom1);
+        EXPECT_FALSE(tile->turnActive()) << end;
+    }
+}
+
 TEST_F(MultiTable, OwnCardsShowAsManyViewsAsCodesAndHandEndsHideThem)
 {
     MiniTable* tile = Add(Room(QStringLiteral("R1"), QStringLiteral("room_1")));

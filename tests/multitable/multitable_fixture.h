@@ -59,6 +59,7 @@ protected:
     Screens screens;
     std::unique_ptr<TableManager> manager;
     int markers = 0;
+    int calledToTurn = 0;
 
     static bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 15000); }
 
@@ -121,6 +122,7 @@ protected:
             screens.tableRoomId = r.roomId;
             screens.calls << QStringLiteral("play ") + r.roomId;
         };
+        h.callPlayer = [this] { ++calledToTurn; };
         return h;
     }
 
