@@ -314,6 +314,7 @@ void Scheduler::Tick()
 {
     if (clock_ != Clock::Real || inTick_)
         return;
+    ++timerTicks_;
     inTick_ = true;
     const double target = std::max(now_, elapsed_.nsecsElapsed() / 1e9);
     Id id = 0;

@@ -113,6 +113,12 @@ public:
     // Number of pending entries of an owner (for tests and diagnostics).
     int PendingCount(Owner owner) const;
 
+    // --- Diagnostics of the real clock -------------------------------------------------------
+    // How often its timer has woken the event loop so far, and whether it is armed now. An
+    // idle app (nothing pending) keeps the count still and the timer disarmed.
+    std::uint64_t TimerTicks() const { return timerTicks_; }
+    bool TimerArmed() const { return timer_.isActive(); }
+
     // --- Manual clock ----------------------------------------------------------------------
     // Lets `seconds` pass: frames every FrameInterval(), each due entry at its due time.
     void Advance(double seconds);
@@ -156,6 +162,7 @@ private:
     std::map<Id, Entry> entries_;
     bool inTick_ = false;
     bool framesActive_ = false; // real clock: the frame timer is running
+    std::uint64_t timerTicks_ = 0;
     QTimer timer_;
     QElapsedTimer elapsed_;
 };

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +236,97 @@ TEST(RealClock, DelaysFramesAndSequencesRunOnTheEventLoop)
     const int seen = frames;
     QTest::qWait(50);
     EXPECT_EQ(frames, seen);
+}
+
+// Idle means no wake-ups: once the last pending entry is gone, however it went, the real
+// clock's timer is disarmed and the event loop is left alone.
+TEST(RealClock, NothingPendingLeavesTheTimerDisarmed)
+{
+    struct Case {
+        const char* name;
+        // Schedules work on `s` for `owner`; sets *done when that work is over (fired, finished
+        // or destroyed). `cancel`, when set, is what the caller does once `done` is true.
+        std::function<void(Scheduler& s, int* owner, bool* done, std::function<void()>* cancel)> start;
+    };
+    const Case cases[] = {
+        {"a delayed call that fired",
+         [](Scheduler& s, int* owner, bool* done, auto*) { s.After(owner, 0.02, [done] { *done = true; }); }},
+        {"a delayed call cancelled before it was due",
+         [](Scheduler& s, int* owner, bool* done, std::function<void()>* cancel) {
+             const auto id = s.After(owner, 30, [] {});
+             *done = true;
+             *cancel = [&s, id] { s.Cancel(id); };
+         }},
+        {"a frame callback cancelled from outside",
+         [](Scheduler& s, int* owner, bool* done, std::function<void()>* cancel) {
+             const auto id = s.EveryFrame(owner, [done](double) { *done = true; });
+             *cancel = [&s, id] { s.Cancel(id); };
+         }},
+        {"a frame callback that cancels itself",
+         [](Scheduler& s, int* owner, bool* done, auto*) {
+             auto frames = std::make_shared<int>(0);
+             auto id = std::make_shared<Scheduler::Id>(0);
+             *id = s.EveryFrame(owner, [&s, frames, id, done](double) {
+                 if (++*frames == 3) {
+                     s.Cancel(*id);
+                     *done = true;
+                 }
+             });
+         }},
+        {"a periodic call whose owner is cancelled inside it",
+         [](Scheduler& s, int* owner, bool* done, auto*) {
+             s.Every(owner, 0.01, [&s, owner, done] {
+                 s.CancelOwner(owner);
+                 *done = true;
+             });
+         }},
+        {"a sequence that waited on a delay and a frame and finished",
+         [](Scheduler& s, int* owner, bool* done, auto*) {
+             auto seq = [](bool* d) -> Seq {
+                 co_await Scheduler::Wait{0.02};
+                 co_await Scheduler::NextFrame{};
+                 *d = true;
+             };
+             s.Run(owner, seq(done));
+         }},
+        {"a waiting sequence cancelled with its owner",
+         [](Scheduler& s, int* owner, bool* done, std::function<void()>* cancel) {
+             auto seq = [](bool* d) -> Seq {
+                 Guard guard{d};
+                 co_await Scheduler::Wait{30};
+             };
+             s.Run(owner, seq(done));
+             *cancel = [&s, owner] { s.CancelOwner(owner); };
+             *done = true;
+         }},
+        {"a sequence that cancels its own owner while it runs",
+         [](Scheduler& s, int* owner, bool* done, auto*) {
+             auto seq = [](Scheduler& sc, int* o, bool* d) -> Seq {
+                 Guard guard{d}; // set when the frame is destroyed at its next wait
+                 co_await Scheduler::Wait{0.01};
+                 sc.CancelOwner(o);
+                 co_await Scheduler::NextFrame{};
+             };
+             s.Run(owner, seq(s, owner, done));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scheduler s{Scheduler::Clock::Real};
+        EXPECT_FALSE(s.TimerArmed());
+        int owner = 0;
+        bool done = false;
+        std::function<void()> cancel;
+        c.start(s, &owner, &done, &cancel);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+        if (cancel)
+            cancel();
+        EXPECT_EQ(s.PendingCount(&owner), 0);
+        EXPECT_FALSE(s.TimerArmed());
+        const auto ticks = s.TimerTicks();
+        QTest::qWait(80);
+        EXPECT_EQ(s.TimerTicks(), ticks);
+    }
 }
 
 } // namespace
