@@ -11,11 +11,15 @@ Item {
     // The handle's size and object name (tests find it by name).
     property real handleSize: 36
     property string handleName: "chipSliderHandle"
+    // What a screen reader calls the slider.
+    property string accessibleName: qsTr("Amount")
     signal moved(real value)
 
     implicitWidth: 300
     implicitHeight: Theme.touchTarget
     Accessible.role: Accessible.Slider
+    Accessible.name: accessibleName
+    Accessible.description: value.toString()
 
     readonly property real span: to > from ? to - from : 0
     readonly property real position: span > 0 ? Math.max(0, Math.min(1, (value - from) / span)) : 0

@@ -63,6 +63,12 @@ Item {
                 passwordCharacter: "\u2022"
                 inputMethodHints: root.inputMethodHints
                                   | (root.password ? (Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText) : 0)
+                // Read out as its label (or, without one, its placeholder); a password field says so.
+                Accessible.role: Accessible.EditableText
+                Accessible.name: root.label.length > 0 ? root.label : root.placeholder
+                Accessible.description: root.errorText
+                Accessible.passwordEdit: root.password
+                Accessible.editable: true
                 onTextEdited: root.edited(text)
                 onAccepted: root.accepted()
             }
@@ -80,6 +86,8 @@ Item {
 
         Text {
             visible: root.showErrorLine || root.errorText.length > 0
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
             width: parent.width
             height: Theme.fontCaption + Theme.spacingXs
             text: root.errorText

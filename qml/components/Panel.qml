@@ -6,7 +6,12 @@ Item {
     property int padding: Theme.spacingL
     property int radius: Theme.radiusL
     property color color: Theme.panel
+    // What a screen reader calls the card (a page's or a dialog's title); its role is `accessibleRole`.
+    property string accessibleName: ""
+    property int accessibleRole: Accessible.Pane
     default property alias content: body.data
+    Accessible.role: accessibleRole
+    Accessible.name: accessibleName
 
     // Soft drop shadow: a slightly larger dark card behind.
     Rectangle {

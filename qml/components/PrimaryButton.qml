@@ -13,6 +13,7 @@ Item {
     opacity: enabled ? 1.0 : 0.45
     Accessible.role: Accessible.Button
     Accessible.name: label.text
+    Accessible.onPressAction: if (root.enabled) root.clicked()
 
     Rectangle {
         anchors.fill: parent

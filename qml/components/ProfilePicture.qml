@@ -9,6 +9,8 @@ Rectangle {
     readonly property string source: shell ? shell.profilePicSource : ""
 
     width: 64; height: 64; radius: width / 2
+    Accessible.role: Accessible.Graphic
+    Accessible.name: name.length > 0 ? qsTr("Picture of %1").arg(name) : qsTr("Profile picture")
     color: Theme.panelRaised
     border.width: 3
     border.color: Theme.accent

@@ -12,7 +12,10 @@ Item {
     opacity: enabled ? 1.0 : 0.45
     Accessible.role: Accessible.CheckBox
     Accessible.name: label.text
+    Accessible.checkable: true
     Accessible.checked: checked
+    Accessible.onToggleAction: if (root.enabled) { root.checked = !root.checked; root.toggled(root.checked) }
+    Accessible.onPressAction: if (root.enabled) { root.checked = !root.checked; root.toggled(root.checked) }
 
     Rectangle {
         id: track

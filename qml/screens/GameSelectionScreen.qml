@@ -44,6 +44,8 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: Theme.spacingXs
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         text: root.panel ? root.panel.txtUsername : ""
                         color: Theme.textPrimary
                         font.family: Theme.fontFamily
@@ -54,6 +56,8 @@ Item {
                         spacing: Theme.spacingS
                         CurrencyIcon { width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter }
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: qsTr("%1 chips").arg(text)
                             text: root.panel ? root.panel.txtChips : ""
                             color: Theme.accent
                             font.family: Theme.fontFamily
@@ -79,6 +83,8 @@ Item {
             anchors.top: header.bottom
             anchors.topMargin: Theme.spacingXl
             anchors.horizontalCenter: parent.horizontalCenter
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             text: qsTr("Choose your game")
             color: Theme.textPrimary
             font.family: Theme.fontFamily
@@ -101,6 +107,11 @@ Item {
                 Item {
                     width: 360
                     height: 380
+                    // The whole card is the button.
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.title
+                    Accessible.description: modelData.line
+                    Accessible.onPressAction: root.panel.OnGameSelected(modelData.id)
                     Panel {
                         anchors.fill: parent
                         color: cardArea.pressed ? Theme.panelRaised : Theme.panel

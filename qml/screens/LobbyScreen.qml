@@ -107,6 +107,8 @@ Item {
                             Text {
                                 width: modelData[1]
                                 height: 34
+                                Accessible.role: Accessible.ColumnHeader
+                                Accessible.name: text
                                 verticalAlignment: Text.AlignVCenter
                                 text: modelData[0]
                                 color: Theme.textSecondary
@@ -121,6 +123,8 @@ Item {
 
                     ListView {
                         id: cashList
+                        Accessible.role: Accessible.List
+                        Accessible.name: qsTr("Cash tables")
                         anchors.top: headings.bottom
                         anchors.left: parent.left
                         anchors.right: parent.right
@@ -137,6 +141,8 @@ Item {
                     Text {
                         anchors.centerIn: parent
                         visible: cashList.count === 0
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         text: qsTr("No tables match these filters")
                         color: Theme.textSecondary
                         font.family: Theme.fontFamily
@@ -154,6 +160,7 @@ Item {
 
         Panel {
             id: contentPanel
+            accessibleName: root.lobby ? root.lobby.txtContentTitle : ""
             visible: root.lobby && !root.lobby.tableListVisible
             anchors.top: header.bottom
             anchors.left: parent.left
@@ -163,6 +170,8 @@ Item {
 
             Text {
                 id: contentTitle
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 text: root.lobby ? root.lobby.txtContentTitle : ""
                 color: Theme.accent
                 font.family: Theme.fontFamily

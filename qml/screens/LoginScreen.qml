@@ -74,6 +74,8 @@ Item {
                 id: fan
                 width: 260
                 height: 200
+                Accessible.role: Accessible.Graphic
+                Accessible.name: qsTr("A fan of cards: queen, king and ace")
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: 130
 
@@ -142,6 +144,8 @@ Item {
 
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: qsTr("Quillmark Poker")
                     text: "Quillmark"
                     color: Theme.textPrimary
                     font.family: Theme.fontFamily
@@ -160,6 +164,8 @@ Item {
                 Item { width: 1; height: Theme.spacingS }
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     text: "Hold'em and Omaha with real players, anywhere."
                     color: Theme.textSecondary
                     font.family: Theme.fontFamily
@@ -179,6 +185,8 @@ Item {
             Panel {
                 id: loginCard
                 objectName: "loginPage"
+                accessibleRole: Accessible.Form
+                accessibleName: qsTr("Log in")
                 width: 520
                 height: loginColumn.implicitHeight + 2 * padding
                 anchors.centerIn: parent
@@ -196,6 +204,8 @@ Item {
                         spacing: Theme.spacingXs
                         bottomPadding: Theme.spacingS
                         Text {
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
                             text: "Welcome back"
                             color: Theme.textPrimary
                             font.family: Theme.fontFamily
@@ -203,6 +213,8 @@ Item {
                             font.bold: true
                         }
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             text: "Log in to take your seat."
                             color: Theme.textSecondary
                             font.family: Theme.fontFamily
@@ -272,6 +284,8 @@ Item {
                         spacing: Theme.spacingXs
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             text: root.login ? root.login.txtNewToPokerText : ""
                             color: Theme.textSecondary
                             font.family: Theme.fontFamily
@@ -292,6 +306,8 @@ Item {
             Panel {
                 id: registerCard
                 objectName: "registerPage"
+                accessibleRole: Accessible.Form
+                accessibleName: qsTr("Create your account")
                 width: 620
                 height: registerColumn.implicitHeight + 2 * padding
                 anchors.centerIn: parent
@@ -310,6 +326,8 @@ Item {
                         spacing: Theme.spacingXs
                         bottomPadding: Theme.spacingS
                         Text {
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
                             text: "Create your account"
                             color: Theme.textPrimary
                             font.family: Theme.fontFamily
@@ -317,6 +335,8 @@ Item {
                             font.bold: true
                         }
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             text: "It takes a minute. Then log in and pick a table."
                             color: Theme.textSecondary
                             font.family: Theme.fontFamily
@@ -412,6 +432,8 @@ Item {
             Panel {
                 id: recoveryCard
                 objectName: "recoveryPage"
+                accessibleRole: Accessible.Form
+                accessibleName: qsTr("Forgot your password?")
                 width: 520
                 height: recoveryColumn.implicitHeight + 2 * padding
                 anchors.centerIn: parent
@@ -430,6 +452,8 @@ Item {
                         spacing: Theme.spacingXs
                         bottomPadding: Theme.spacingS
                         Text {
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
                             text: "Forgot your password?"
                             color: Theme.textPrimary
                             font.family: Theme.fontFamily
@@ -439,6 +463,8 @@ Item {
                         Text {
                             width: parent.width
                             wrapMode: Text.Wrap
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             text: "Enter the e-mail of your account and we will mail you how to get back in."
                             color: Theme.textSecondary
                             font.family: Theme.fontFamily
@@ -485,6 +511,8 @@ Item {
 
     Text {
         objectName: "txtAppVersion"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: qsTr("Version %1").arg(text)
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: Theme.spacingM
@@ -499,6 +527,8 @@ Item {
     component ValidationLine: Item {
         property alias text: line.text
         height: Theme.fontBody + Theme.spacingXs
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: line.text
         Row {
             spacing: Theme.spacingS
             visible: line.text.length > 0

@@ -10,6 +10,8 @@ Item {
     anchors.fill: parent
     z: 900
     visible: loader !== null && loader.visible
+    Accessible.role: Accessible.Animation
+    Accessible.name: loader && loader.txtMessage.length > 0 ? loader.txtMessage : qsTr("Loading")
 
     Rectangle {
         anchors.fill: parent

@@ -27,6 +27,9 @@ Item {
 
     Panel {
         id: card
+        // Read out as its message; its buttons by their labels.
+        accessibleRole: Accessible.Dialog
+        accessibleName: root.dialog ? root.dialog.txtTitle : ""
         anchors.centerIn: parent
         width: Math.min(520, root.width / root.cardScale - 2 * Theme.spacingL)
         height: content.implicitHeight + 2 * padding
@@ -48,6 +51,8 @@ Item {
 
             Text {
                 width: parent.width
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: root.dialog ? root.dialog.txtTitle : ""
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter

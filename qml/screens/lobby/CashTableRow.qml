@@ -17,6 +17,12 @@ Item {
     required property bool gpsRestricted
 
     height: 68
+    // Read out as what the player reads on the row; Join inside it by its label.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: qsTr("%1, %2, blinds %3, %4 players").arg(name).arg(tableType).arg(blinds).arg(seats)
+                     + (locked ? qsTr(", password") : "") + (gpsRestricted ? qsTr(", location check") : "")
+    Accessible.description: qsTr("Minimum buy-in %1").arg(minBuyIn)
+    Accessible.onPressAction: root.lobby.OnGameButtonTap(root.index)
 
     Rectangle {
         anchors.fill: parent

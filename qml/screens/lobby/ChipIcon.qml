@@ -5,6 +5,8 @@ import "../../components"
 Item {
     id: root
     property color color: Theme.accent
+    Accessible.role: Accessible.Graphic
+    Accessible.name: qsTr("Chip")
     implicitWidth: 22
     implicitHeight: 22
 

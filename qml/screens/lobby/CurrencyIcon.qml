@@ -5,6 +5,8 @@ import QtQuick
 Item {
     id: root
     readonly property string source: typeof ui !== "undefined" && ui ? ui.currencySource : ""
+    Accessible.role: Accessible.Graphic
+    Accessible.name: qsTr("Chips")
     Image {
         anchors.fill: parent
         source: root.source

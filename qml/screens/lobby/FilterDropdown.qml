@@ -19,6 +19,11 @@ Item {
     Rectangle {
         id: face
         anchors.fill: parent
+        // Read out as its label, with the option it holds.
+        Accessible.role: Accessible.ComboBox
+        Accessible.name: root.label
+        Accessible.description: root.options.length > root.currentIndex ? root.options[root.currentIndex] : ""
+        Accessible.onPressAction: { root.open = !root.open; if (root.open) root.opened() }
         radius: Theme.radiusS
         color: faceArea.pressed || root.open ? Theme.panelRaised : Theme.fieldBackground
         border.width: root.open ? 2 : 1
@@ -80,6 +85,8 @@ Item {
         border.width: 1
         border.color: Theme.accent
         clip: true
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("%1 options").arg(root.label)
 
         ListView {
             anchors.fill: parent
@@ -89,6 +96,11 @@ Item {
             delegate: Rectangle {
                 width: ListView.view.width
                 height: 48
+                Accessible.role: Accessible.ListItem
+                Accessible.name: modelData
+                Accessible.selectable: true
+                Accessible.selected: index === root.currentIndex
+                Accessible.onPressAction: { root.open = false; root.chosen(index, modelData) }
                 radius: Theme.radiusS - 2
                 color: optionArea.pressed ? Theme.panelBorder
                      : index === root.currentIndex ? "#33e8b84a" : "transparent"

@@ -28,6 +28,8 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: Theme.spacingXs
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: root.lobby ? root.lobby.txtUsername : ""
                 color: Theme.textPrimary
                 font.family: Theme.fontFamily
@@ -50,6 +52,8 @@ Rectangle {
                     CurrencyIcon { width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: qsTr("%1 chips").arg(text)
                         text: root.lobby ? root.lobby.txtChips : ""
                         color: Theme.accent
                         font.family: Theme.fontFamily
@@ -67,6 +71,8 @@ Rectangle {
         anchors.centerIn: parent
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
+            Accessible.role: Accessible.Clock
+            Accessible.name: text
             text: root.lobby ? root.lobby.txtClock : ""
             color: Theme.textPrimary
             font.family: Theme.fontFamily
@@ -75,6 +81,8 @@ Rectangle {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: root.lobby ? root.lobby.txtDate : ""
             color: Theme.textSecondary
             font.family: Theme.fontFamily

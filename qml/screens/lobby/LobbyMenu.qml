@@ -13,6 +13,8 @@ Item {
     MouseArea { anchors.fill: parent; onClicked: root.open = false }
 
     Panel {
+        accessibleRole: Accessible.PopupMenu
+        accessibleName: qsTr("Menu")
         anchors.right: parent.right
         anchors.rightMargin: Theme.spacingL
         y: 100

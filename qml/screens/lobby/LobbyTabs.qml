@@ -10,9 +10,20 @@ Row {
     Repeater {
         model: [qsTr("Cash Tables"), qsTr("Tournaments"), qsTr("Sit & Go")]
         Item {
+            id: tab
             readonly property bool selected: root.lobby && root.lobby.SelectedGames === index
+            function choose() {
+                if (index === 0) root.lobby.OnCashGameButtonTap()
+                else if (index === 1) root.lobby.OnTournamentsButtonTap()
+                else root.lobby.OnSitNGoButtonTap()
+            }
             width: 200
             height: 52
+            Accessible.role: Accessible.PageTab
+            Accessible.name: modelData
+            Accessible.selectable: true
+            Accessible.selected: selected
+            Accessible.onPressAction: choose()
             Rectangle {
                 anchors.fill: parent
                 radius: Theme.radiusM
@@ -31,11 +42,7 @@ Row {
             MouseArea {
                 id: tabArea
                 anchors.fill: parent
-                onClicked: {
-                    if (index === 0) root.lobby.OnCashGameButtonTap()
-                    else if (index === 1) root.lobby.OnTournamentsButtonTap()
-                    else root.lobby.OnSitNGoButtonTap()
-                }
+                onClicked: tab.choose()
             }
         }
     }

@@ -5,6 +5,8 @@ import "../../components"
 Item {
     id: root
     property color color: Theme.accent
+    Accessible.role: Accessible.Graphic
+    Accessible.name: qsTr("Password protected")
     implicitWidth: 18
     implicitHeight: 22
 

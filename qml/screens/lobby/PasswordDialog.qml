@@ -14,6 +14,8 @@ Item {
     MouseArea { anchors.fill: parent } // the lobby underneath takes no taps
 
     Panel {
+        accessibleRole: Accessible.Dialog
+        accessibleName: root.popup ? root.popup.txtTitle : ""
         anchors.centerIn: parent
         width: 560
         height: dialogColumn.implicitHeight + 2 * padding
@@ -28,6 +30,8 @@ Item {
                 LockIcon { width: 26; height: 32; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     text: qsTr("Private table")
                     color: Theme.accent
                     font.family: Theme.fontFamily
@@ -37,6 +41,8 @@ Item {
             }
             Text {
                 width: parent.width
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: root.popup ? root.popup.txtTitle : ""
                 wrapMode: Text.Wrap
                 color: Theme.textPrimary

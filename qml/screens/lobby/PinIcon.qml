@@ -5,6 +5,8 @@ import "../../components"
 Item {
     id: root
     property color color: "#7fb8ff"
+    Accessible.role: Accessible.Graphic
+    Accessible.name: qsTr("Location check")
     implicitWidth: 18
     implicitHeight: 22
 

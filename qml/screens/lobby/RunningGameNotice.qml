@@ -1,7 +1,9 @@
 import QtQuick
 import "../../components"
 
-// The running-game notice: a pulsing pill that opens the running-games popup.
+// The running-game notice: a pill that opens the running-games popup. Its light pulses a few
+// times when the notice appears, then stays lit: a pulse that never ends would redraw the
+// lobby every frame for as long as the notice is shown.
 Rectangle {
     id: root
     property var games
@@ -9,6 +11,9 @@ Rectangle {
     height: 48
     width: noticeRow.implicitWidth + 2 * Theme.spacingL
     radius: 24
+    Accessible.role: Accessible.Button
+    Accessible.name: games ? games.txtNotice : ""
+    Accessible.onPressAction: root.games.TournamentPopupCall(true)
     color: area.pressed ? "#55e8b84a" : "#33e8b84a"
     border.width: 1
     border.color: Theme.accent
@@ -22,8 +27,9 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             color: Theme.success
             SequentialAnimation on opacity {
+                objectName: "noticePulse"
                 running: root.visible
-                loops: Animation.Infinite
+                loops: 3
                 NumberAnimation { to: 0.3; duration: 700 }
                 NumberAnimation { to: 1.0; duration: 700 }
             }

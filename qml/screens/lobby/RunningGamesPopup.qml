@@ -13,12 +13,16 @@ Item {
     MouseArea { anchors.fill: parent; onClicked: root.games.TournamentPopupCall(false) }
 
     Panel {
+        accessibleRole: Accessible.Dialog
+        accessibleName: qsTr("Running games")
         anchors.centerIn: parent
         width: 560
         height: 440
 
         Text {
             id: title
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             text: qsTr("Running games")
             color: Theme.accent
             font.family: Theme.fontFamily
@@ -38,6 +42,8 @@ Item {
                 required property int index
                 required property string tableNumber
                 required property string tableType
+                Accessible.role: Accessible.ListItem
+                Accessible.name: qsTr("Table %1").arg(tableNumber)
                 width: ListView.view.width
                 height: 64
                 radius: Theme.radiusM
