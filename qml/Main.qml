@@ -68,4 +68,5 @@ Window {
     LoaderOverlay { loader: ui.loader }
     MessageDialog { dialog: ui.messagePanelInfo }
     MessageDialog { dialog: ui.messagePanel }
+    TapGuard { shell: ui }
 }

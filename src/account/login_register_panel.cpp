@@ -76,10 +76,13 @@ LoginRegisterPanel::LoginRegisterPanel(UIManager& ui, SaveLoad* saveLoad, Hooks 
       forgot_(*this),
       txtAppVersion_(Utility::Instance().GetApplicationVersionWithOS())
 {
-    // The pages are members: QML must never take them over.
-    for (QObject* page : {static_cast<QObject*>(&login_), static_cast<QObject*>(&register_),
-                          static_cast<QObject*>(&forgot_)})
+    // The pages are members: QML must never take them over. A page that replaces another under
+    // the finger guards the taps as a new screen does.
+    for (Screen* page : {static_cast<Screen*>(&login_), static_cast<Screen*>(&register_),
+                         static_cast<Screen*>(&forgot_)}) {
         QQmlEngine::setObjectOwnership(page, QQmlEngine::CppOwnership);
+        ui.WatchForTapGuard(page);
+    }
 }
 
 LoginRegisterPanel::~LoginRegisterPanel() = default;
@@ -169,6 +172,9 @@ void LoginPanel::OnShown()
 void LoginPanel::ResetData()
 {
     const LoginSaved& saved = owner_.ui().assetOfGame.SavedLoginData;
+    // A showing starts afresh: an answer that never came (a reset after the loader's timeout)
+    // must not keep the button dead.
+    loginInFlight_ = false;
     txtMessage_.clear();
     rememberMe_ = saved.isRememberMe;
     if (rememberMe_) {
@@ -210,6 +216,9 @@ void LoginPanel::OnForgotPasswordButtonTap()
 void LoginPanel::LoginButtonTap(bool forceLogin)
 {
     namespace L = M::Login;
+    // One login at a time: a second tap (or Enter) before the answer sends nothing.
+    if (loginInFlight_)
+        return;
     // A tap replaces what the line said before.
     SetMessage(QString());
     if (username_.isEmpty()) {
@@ -236,11 +245,13 @@ void LoginPanel::LoginButtonTap(bool forceLogin)
                                                   });
     if (!sent) // the request layer found no network after all: leave no loader up
         ui.HideLoader();
+    loginInFlight_ = sent;
 }
 
 void LoginPanel::OnLoginDone(const QJsonArray& args)
 {
     UIManager& ui = owner_.ui();
+    loginInFlight_ = false;
     ui.HideLoader();
     auto decoded = Json::DecodePacket<PokerEventResponse<PlayerLoginResponse>>(args);
     if (!decoded.ok()) {
@@ -354,6 +365,7 @@ void RegisterPanel::Set(QString& field, const QString& text)
 
 void RegisterPanel::OnShown()
 {
+    registerInFlight_ = false;
     scale_ = 1;
     name_.clear();
     username_.clear();
@@ -395,6 +407,9 @@ void RegisterPanel::OnRegisterButtonTap()
 {
     namespace R = M::Register;
     UIManager& ui = owner_.ui();
+    // One registration at a time: a second tap before the answer sends nothing.
+    if (registerInFlight_)
+        return;
     if (!ui.HasInternetConnection())
         return;
     if (name_.isEmpty())
@@ -427,11 +442,13 @@ void RegisterPanel::OnRegisterButtonTap()
                                                            });
     if (!sent)
         ui.HideLoader();
+    registerInFlight_ = sent;
 }
 
 void RegisterPanel::OnRegisterDone(const QJsonArray& args)
 {
     UIManager& ui = owner_.ui();
+    registerInFlight_ = false;
     Log::Received(Constants::PokerEvents::Register, PacketText(args));
     ui.HideLoader();
     const auto decoded = Json::DecodePacket<PokerEventResponse<>>(args);
@@ -474,6 +491,7 @@ void forgetPasswordPanel::OnHidden()
     // The pending clearing of the line is cancelled with the page; clear it now instead.
     clearError_ = 0;
     SetError(QString());
+    submitInFlight_ = false;
 }
 
 void forgetPasswordPanel::OnCancelButtonTap()
@@ -484,6 +502,9 @@ void forgetPasswordPanel::OnCancelButtonTap()
 void forgetPasswordPanel::OnSubmitButtonTap()
 {
     UIManager& ui = owner_.ui();
+    // No loader covers the page while the request is out: a second tap must not send again.
+    if (submitInFlight_)
+        return;
     if (!ui.HasInternetConnection())
         return;
     if (!IsValidEmail(email_)) {
@@ -501,7 +522,7 @@ void forgetPasswordPanel::OnSubmitButtonTap()
     if (!ui.SocketGameManager)
         return;
     QPointer<forgetPasswordPanel> self(this);
-    ui.SocketGameManager->GetplayerForgotPassword(email_, [self](const QJsonArray& args) {
+    submitInFlight_ = ui.SocketGameManager->GetplayerForgotPassword(email_, [self](const QJsonArray& args) {
         if (self)
             self->OnForgotPasswordDone(args);
     });
@@ -510,6 +531,7 @@ void forgetPasswordPanel::OnSubmitButtonTap()
 void forgetPasswordPanel::OnForgotPasswordDone(const QJsonArray& args)
 {
     UIManager& ui = owner_.ui();
+    submitInFlight_ = false;
     Log::Received(Constants::PokerEvents::playerForgotPassword, PacketText(args));
     ui.HideLoader();
     const auto decoded = Json::DecodePacket<PokerEventResponse<>>(args);

@@ -58,8 +58,10 @@ public:
     Q_INVOKABLE void OnBackKeyPressed() { backKeyLatched_ = true; }
 
     // Validates the fields, then sends "LoginPlayer". forceLogin takes over a session that is
-    // open on another device.
+    // open on another device. While a login is waiting for its answer a tap does nothing.
     void LoginButtonTap(bool forceLogin);
+    // A login was sent and its answer has not come (cleared again when the page is shown).
+    bool loginInFlight() const { return loginInFlight_; }
     // Each showing: clears the validation line and fills the fields from the saved login data
     // (remember-me on) or empties them; hides the loader.
     void ResetData();
@@ -81,6 +83,7 @@ private:
     QString txtMessage_;
     QString txtNewToPokerText_;
     bool backKeyLatched_ = false;
+    bool loginInFlight_ = false;
 };
 
 // The registration page.
@@ -114,7 +117,8 @@ public:
     void setInputFieldPassword(const QString& t) { Set(password_, t); }
     void setInputFieldConfirmPassword(const QString& t) { Set(confirm_, t); }
 
-    // Validates in order and sends "RegisterPlayer"; the first failure shows for 1.3 s.
+    // Validates in order and sends "RegisterPlayer"; the first failure shows for 1.3 s. While a
+    // registration is waiting for its answer a tap does nothing.
     Q_INVOKABLE void OnRegisterButtonTap();
     Q_INVOKABLE void OnCancelButtonTap();
 
@@ -135,6 +139,7 @@ private:
     QString txtError_;
     double scale_ = 1;
     Scheduler::Id clearError_ = 0;
+    bool registerInFlight_ = false;
 };
 
 // The password-recovery page.
@@ -152,7 +157,8 @@ public:
     QString ErrorText() const { return errorText_; }
     void setValidEmail(const QString& t);
 
-    // Tests the e-mail and sends "playerForgotPassword" (no loader).
+    // Tests the e-mail and sends "playerForgotPassword" (no loader). While the request is
+    // waiting for its answer a tap does nothing.
     Q_INVOKABLE void OnSubmitButtonTap();
     Q_INVOKABLE void OnCancelButtonTap();
 
@@ -170,6 +176,7 @@ private:
     QString email_;
     QString errorText_;
     Scheduler::Id clearError_ = 0;
+    bool submitInFlight_ = false;
 };
 
 class LoginRegisterPanel : public Screen {

@@ -161,6 +161,8 @@ void RunningGames::TournamentPopupCall(bool isOpen)
         if (lobby_.shown())
             lobby_.StartRefresh();
     }
+    // The popup opening or closing under the finger: the next tap of it lands on nothing.
+    lobby_.ui().GuardTaps();
     emit changed();
 }
 

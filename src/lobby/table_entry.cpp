@@ -36,6 +36,7 @@ void PrivateTablePasswordPopup::OpenTablePasswordPopup(const TableData& row)
     txtTitle_ = QStringLiteral("Enter password to access \"") + row.data.roomName + QStringLiteral("\" table");
     password_.clear();
     visible_ = true;
+    lobby_.ui().GuardTaps(); // a dialog opened under the finger
     emit changed();
 }
 
@@ -43,6 +44,8 @@ void PrivateTablePasswordPopup::Close()
 {
     if (!visible_ && password_.isEmpty())
         return;
+    if (visible_)
+        lobby_.ui().GuardTaps();
     visible_ = false;
     password_.clear();
     emit changed();
@@ -51,6 +54,8 @@ void PrivateTablePasswordPopup::Close()
 void PrivateTablePasswordPopup::OnUnlockButtonTap()
 {
     UIManager& ui = lobby_.ui();
+    if (unlocking_)
+        return;
     if (password_.isEmpty()) {
         ui.DisplayMessagePanel(kIncorrectPassword);
         return;
@@ -66,11 +71,13 @@ void PrivateTablePasswordPopup::OnUnlockButtonTap()
     });
     if (!sent) // no network: the request layer said so; nothing will answer
         ui.HideLoader();
+    unlocking_ = sent;
 }
 
 void PrivateTablePasswordPopup::OnPrivateRoomLoginDone(const QString& roomId, const QJsonArray& ack)
 {
     UIManager& ui = lobby_.ui();
+    unlocking_ = false;
     ui.HideLoader();
     const auto answer = Json::DecodePacket<PokerEventResponse<>>(ack);
     if (!answer.ok() || !answer->isSuccess()) {
@@ -100,6 +107,8 @@ TableEntry::TableEntry(LobbyPanel& lobby) : lobby_(lobby), passwordPopup_(lobby)
 
 void TableEntry::OnGameButtonTap(const TableData& row)
 {
+    if (inFlight())
+        return;
     const RoomsListing::Room& room = row.data;
     const QStringList playing = lobby_.hooks().playingTables ? lobby_.hooks().playingTables() : QStringList();
     const bool alreadyPlaying = playing.contains(room.roomId);
@@ -207,9 +216,11 @@ void TableEntry::NextScreen(const RoomsListing::Room& room, double delay)
     if (lobby_.hooks().enterTable)
         lobby_.hooks().enterTable(room);
     ui.DisplayLoader(QString());
+    handingOver_ = true;
     LobbyPanel* lobby = &lobby_;
     UIManager* shell = &ui;
-    lobby_.scheduler().After(&lobby_, delay, [lobby, shell] {
+    lobby_.scheduler().After(&lobby_, delay, [this, lobby, shell] {
+        handingOver_ = false;
         lobby->Hide();
         if (shell->GameScreeen)
             shell->GameScreeen->Show();
@@ -219,6 +230,7 @@ void TableEntry::NextScreen(const RoomsListing::Room& room, double delay)
 void TableEntry::Cancel()
 {
     ++generation_;
+    handingOver_ = false;
     if (locating_) {
         locating_ = false;
         lobby_.ui().HideLoader();

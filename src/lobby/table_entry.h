@@ -28,7 +28,9 @@ public:
     const QString& roomId() const { return roomId_; }
 
     void OpenTablePasswordPopup(const TableData& row);
+    // Sends "PrivateRoomLogin"; a tap while one is waiting for its answer does nothing.
     Q_INVOKABLE void OnUnlockButtonTap();
+    bool unlocking() const { return unlocking_; }
     Q_INVOKABLE void OnCloseButtonTap() { Close(); }
     void Close();
 
@@ -43,6 +45,7 @@ private:
     QString txtTitle_;
     QString password_;
     QString roomId_;
+    bool unlocking_ = false; // "PrivateRoomLogin" sent, no answer yet
 };
 
 class TableEntry {
@@ -54,8 +57,11 @@ public:
 
     PrivateTablePasswordPopup& passwordPopup() { return passwordPopup_; }
 
-    // A tap on a cash row: limit, then password, then OnViewGameTap.
+    // A tap on a cash row: limit, then password, then OnViewGameTap. While an entry is in flight
+    // (the password answer, the location check, or the hand-off to the table screen) a tap does
+    // nothing, so one table is entered once.
     void OnGameButtonTap(const TableData& row);
+    bool inFlight() const { return locating_ || handingOver_ || passwordPopup_.unlocking(); }
     // Location check where the room asks for it, then the hand-off.
     void OnViewGameTap(const RoomsListing::Room& room);
     // Sets Poker.TableId, hands the room to the table screen, shows the loader, and after
@@ -75,4 +81,5 @@ private:
     PrivateTablePasswordPopup passwordPopup_;
     quint64 generation_ = 1; // a pending location check belongs to the generation it started in
     bool locating_ = false;  // a location fix or its validation is pending (the loader is up)
+    bool handingOver_ = false; // the room went to the table screen; the lobby goes next
 };

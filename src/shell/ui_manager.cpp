@@ -11,10 +11,15 @@ UIManager::UIManager(Scheduler& scheduler, Hooks hooks, QObject* parent)
     : QObject(parent), scheduler_(scheduler), hooks_(std::move(hooks))
 {
     g_instance = this;
+    connect(&messagePanel_, &UtilityMessagePanel::changed, this,
+            [this] { OnDialogChanged(messagePanel_, messagePanelSeen_); });
+    connect(&messagePanelInfo_, &UtilityMessagePanel::changed, this,
+            [this] { OnDialogChanged(messagePanelInfo_, messagePanelInfoSeen_); });
 }
 
 UIManager::~UIManager()
 {
+    scheduler_.CancelOwner(&tapGuardOwner_);
     scheduler_.CancelOwner(&loaderTimeoutsOwner_);
     if (g_instance == this)
         g_instance = nullptr;
@@ -133,6 +138,40 @@ void UIManager::RegisterScreen(Screen* screen)
 {
     if (screen && !screens_.contains(screen))
         screens_.append(screen);
+    WatchForTapGuard(screen);
+}
+
+// --- Tap guard -----------------------------------------------------------------------------------
+
+void UIManager::GuardTaps()
+{
+    scheduler_.CancelOwner(&tapGuardOwner_);
+    scheduler_.After(&tapGuardOwner_, kTapGuardSeconds, [this] {
+        tapGuard_ = false;
+        emit tapGuardChanged();
+    });
+    if (!tapGuard_) {
+        tapGuard_ = true;
+        emit tapGuardChanged();
+    }
+}
+
+void UIManager::WatchForTapGuard(Screen* screen)
+{
+    if (!screen || tapGuarded_.contains(screen))
+        return;
+    tapGuarded_.append(screen);
+    connect(screen, &Screen::shownChanged, this, &UIManager::GuardTaps);
+}
+
+void UIManager::OnDialogChanged(const UtilityMessagePanel& dialog, quint64& shownGeneration)
+{
+    // Opened, replaced by another message, or closed; a change of nothing on view is no change.
+    const quint64 now = dialog.visible() ? dialog.generation() : 0;
+    if (now == shownGeneration)
+        return;
+    shownGeneration = now;
+    GuardTaps();
 }
 
 void UIManager::SetScreens(Screen* login, Screen* gameSelection, Screen* lobby, Screen* game)

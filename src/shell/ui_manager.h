@@ -39,9 +39,15 @@ class UIManager : public QObject, public ConnectionUi {
     Q_PROPERTY(bool profilepicLoaded READ CheckProfilePicLoaded NOTIFY profilePicChanged)
     // The currency symbol of every currency picture (chips, side pots, main pot).
     Q_PROPERTY(QString currencySource READ currencySource NOTIFY currencyChanged)
+    // True for a moment after the front screen or a dialog changed: the window swallows taps.
+    Q_PROPERTY(bool tapGuard READ tapGuard NOTIFY tapGuardChanged)
 
 public:
     static constexpr double kLoaderTimeoutSeconds = 60;
+    // How long taps are swallowed after the front screen or a dialog changed. A finger that taps
+    // twice (a double tap, an impatient second tap) lifts again within about a tenth of a
+    // second; its second tap must not land on whatever has just appeared under it.
+    static constexpr double kTapGuardSeconds = 0.3;
 
     // Platform and screen facts the dialogs depend on; set by the app's wiring.
     struct Hooks {
@@ -79,6 +85,7 @@ public:
     QPointer<Screen> LobbyScreeen;
     QPointer<Screen> GameScreeen;
     // Every screen and panel that Reset() hides (the four above are added by SetScreens()).
+    // Their showing and hiding guards the taps (WatchForTapGuard).
     void RegisterScreen(Screen* screen);
     void SetScreens(Screen* login, Screen* gameSelection, Screen* lobby, Screen* game);
     bool IsShown(const Screen* screen) const { return screen && screen->shown(); }
@@ -144,13 +151,28 @@ public:
     // True with network reachability; otherwise shows "Internet connection not available."
     bool HasInternetConnection() override;
 
+    // --- Tap guard ---------------------------------------------------------------------------
+    // A tap lands on one control only: whenever the front screen or a modal dialog changes
+    // (a screen or page shown or hidden, a dialog opened, replaced or closed), taps are
+    // swallowed for kTapGuardSeconds, so a second tap of the same finger does not act on what
+    // has just appeared under it. The view draws nothing for it: an overlay takes the taps
+    // while tapGuard() is true. The message dialog and the information dialog guard
+    // themselves; the loader does not (it takes every tap while it is shown).
+    bool tapGuard() const { return tapGuard_; }
+    // Starts (or restarts) the guard now.
+    void GuardTaps();
+    // Each show and hide of `screen` (a screen, a page, a panel) starts the guard.
+    void WatchForTapGuard(Screen* screen);
+
 signals:
     void profilePicChanged();
     void currencyChanged();
+    void tapGuardChanged();
 
 private:
     double DialogScale() const;
     void OnLoaderTimeout();
+    void OnDialogChanged(const UtilityMessagePanel& dialog, quint64& shownGeneration);
 
     Scheduler& scheduler_;
     Hooks hooks_;
@@ -164,4 +186,9 @@ private:
     int customPictureGeneration_ = 0; // changes the own picture's address so views reload it
     bool profilepicLoaded_ = true;
     QString currencySource_;
+    bool tapGuard_ = false;
+    int tapGuardOwner_ = 0; // its address owns the guard's end
+    QList<QPointer<Screen>> tapGuarded_;
+    // The dialogs' showing as last seen (0: hidden, else the generation shown).
+    quint64 messagePanelSeen_ = 0, messagePanelInfoSeen_ = 0;
 };

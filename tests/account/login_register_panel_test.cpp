@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 namespace {
 
 namespace M = Constants::Messages;
@@ -264,6 +266,61 @@ TEST(LoginPage, FailureShowsTheServerMessageAndKeepsTheFields)
         f.NextFrame();
         EXPECT_TRUE(f.panel->shown());
         EXPECT_FALSE(f.gameSelection.shown());
+    }
+}
+
+// A second tap (or Enter) before the answer sends nothing; the answer opens the button again.
+TEST(LoginRegisterScreen, ASecondTapBeforeTheAnswerSendsNothing)
+{
+    const struct {
+        const char* page;
+        std::function<void(LoginFixture&)> fill;
+        std::function<void(LoginFixture&)> tap;
+        const char* event;
+        const char* refusal;
+    } cases[] = {
+        {"login", [](LoginFixture& f) { f.TypeLogin(QStringLiteral("bob"), QStringLiteral("secret1")); },
+         [](LoginFixture& f) { f.login().OnLoginButtonTap(); }, "LoginPlayer",
+         R"([{"status":"failed","result":"","message":"Invalid username or password."}])"},
+        {"registration",
+         [](LoginFixture& f) {
+             f.login().OnRegisterButtonTap();
+             RegisterPanel& r = f.registration();
+             r.setInputFieldName(QStringLiteral("Bob Smith"));
+             r.setInputFieldUsername(QStringLiteral("bob"));
+             r.setInputFieldEmail(QStringLiteral("bob@example.com"));
+             r.setInputFieldPassword(QStringLiteral("secret1"));
+             r.setInputFieldConfirmPassword(QStringLiteral("secret1"));
+         },
+         [](LoginFixture& f) { f.registration().OnRegisterButtonTap(); }, "RegisterPlayer",
+         R"([{"status":"failed","result":"","message":"This username is taken."}])"},
+        {"recovery",
+         [](LoginFixture& f) {
+             f.login().OnForgotPasswordButtonTap();
+             f.recovery().setValidEmail(QStringLiteral("bob@example.com"));
+         },
+         [](LoginFixture& f) { f.recovery().OnSubmitButtonTap(); }, "playerForgotPassword",
+         R"([{"status":"failed","result":"","message":"Try again later."}])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        LoginFixture f;
+        c.fill(f);
+        c.tap(f);
+        c.tap(f);
+        ASSERT_EQ(f.channel.sent.size(), 1u);
+        EXPECT_EQ(f.channel.sent[0].event, QString::fromLatin1(c.event));
+        f.Answer(c.refusal);
+        EXPECT_TRUE(f.dialog().visible());
+        f.dialog().OnOkButtonTap();
+        c.tap(f);
+        EXPECT_EQ(f.channel.sent.size(), 2u) << "answered: the next tap sends";
+
+        // An answer that never comes (the loader's timeout resets the app) leaves no dead button.
+        f.ui->Reset();
+        c.fill(f);
+        c.tap(f);
+        EXPECT_EQ(f.channel.sent.size(), 3u);
     }
 }
 

@@ -11,15 +11,28 @@ constexpr double kFrame = 1.0 / 60;
 
 class TableEntryTest : public LobbyTest {
 protected:
+    static QString Rows()
+    {
+        return RoomsAck({{"open", "Open Table"},
+                         {"locked", "Velvet Room", true},
+                         {"gps", "Local Only", false, true},
+                         {"both", "Vault", true, true}});
+    }
     void SetUp() override
     {
         LobbyTest::SetUp();
         ShowLobby();
-        Answer(kSearchLobby, RoomsAck({{"open", "Open Table"},
-                                       {"locked", "Velvet Room", true},
-                                       {"gps", "Local Only", false, true},
-                                       {"both", "Vault", true, true}}));
+        Answer(kSearchLobby, Rows());
         ASSERT_EQ(lobby->cashRows()->count(), 4);
+    }
+    // The hand-off of an entered table done, the player comes back to the lobby and its rows.
+    void BackToTheLobby()
+    {
+        clock.Advance(kFrame);
+        ASSERT_FALSE(lobby->shown());
+        gameScreen.Hide();
+        ShowLobby();
+        Answer(kSearchLobby, Rows());
     }
     void Tap(const char* roomId) { lobby->OnGameButtonTap(RowOf(QString::fromUtf8(roomId))); }
     PrivateTablePasswordPopup& popup() { return *lobby->passwordPopup(); }
@@ -59,6 +72,7 @@ TEST_F(TableEntryTest, TheTableLimitStopsNewTablesButNotTheOnesBeingPlayed)
     Tap("locked");
     EXPECT_FALSE(popup().visible());
     EXPECT_EQ(EnteredIds(), QStringList{"locked"});
+    BackToTheLobby();
     Tap("gps");
     EXPECT_EQ(locationRequests, 1);
 
@@ -68,6 +82,46 @@ TEST_F(TableEntryTest, TheTableLimitStopsNewTablesButNotTheOnesBeingPlayed)
     Tap("open");
     EXPECT_EQ(dialog().txtTitle(), QStringLiteral("You can not join more than 2 tables at the same time."));
     EXPECT_TRUE(entered.empty());
+}
+
+TEST_F(TableEntryTest, ATapWhileAnEntryIsInFlightDoesNothing)
+{
+    // The hand-off: until the lobby goes, further taps enter nothing.
+    Tap("open");
+    Tap("open");
+    Tap("locked");
+    EXPECT_EQ(EnteredIds(), QStringList{"open"});
+    EXPECT_FALSE(popup().visible());
+    BackToTheLobby();
+    Tap("open");
+    EXPECT_EQ(EnteredIds(), (QStringList{"open", "open"}));
+    BackToTheLobby();
+
+    // The password answer: one request, and no other table meanwhile.
+    entered.clear();
+    Tap("locked");
+    popup().setPassword(QStringLiteral("pw"));
+    popup().OnUnlockButtonTap();
+    popup().OnUnlockButtonTap();
+    Tap("open");
+    EXPECT_EQ(Count(QStringLiteral("PrivateRoomLogin")), 1);
+    EXPECT_TRUE(entered.empty());
+    Answer(QStringLiteral("PrivateRoomLogin"), R"([{"status":"failed","result":"","message":"Wrong password"}])");
+    dialog().OnOkButtonTap();
+    popup().OnUnlockButtonTap(); // answered: the next tap sends again
+    EXPECT_EQ(Count(QStringLiteral("PrivateRoomLogin")), 2);
+    popup().OnCloseButtonTap();
+
+    // The location check: one fix asked for.
+    Answer(QStringLiteral("PrivateRoomLogin"), R"([{"status":"failed","result":"","message":"Wrong password"}])");
+    dialog().OnOkButtonTap();
+    Tap("gps");
+    Tap("gps");
+    EXPECT_EQ(locationRequests, 1);
+    pendingFix(40.5, -73.25, LocationResult::Ok);
+    Tap("gps");
+    EXPECT_EQ(locationRequests, 1) << "the fix's validation is still out";
+    EXPECT_EQ(Count(QStringLiteral("LocationTableValidation")), 1);
 }
 
 TEST_F(TableEntryTest, APasswordTableAsksForThePasswordAndEntersOnSuccess)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct Shell : ::testing::Test {
@@ -205,6 +207,70 @@ TEST_F(Shell, ResetHidesEveryScreenAndDialogAndShowsTheLogin)
     EXPECT_FALSE(ui.isLogOut);
     clock.Advance(120); // the loader's timeout went with it
     EXPECT_FALSE(dialog.visible());
+}
+
+// --- Tap guard ------------------------------------------------------------------------------------
+
+TEST_F(Shell, TapsAreSwallowedForAMomentAfterTheFrontScreenOrADialogChanges)
+{
+    Screen login{clock}, lobby{clock}, page{clock}, unwatched{clock};
+    ui.SetScreens(&login, nullptr, &lobby, nullptr);
+    ui.WatchForTapGuard(&page);
+    login.Show();
+    clock.Advance(1);
+    ASSERT_FALSE(ui.tapGuard());
+    const double kGuard = UIManager::kTapGuardSeconds;
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool guards;
+    } cases[] = {
+        {"a screen shown", [&] { lobby.Show(); }, true},
+        {"a screen hidden", [&] { lobby.Hide(); }, true},
+        {"a watched page shown", [&] { page.Show(); }, true},
+        {"a message opened", [&] { ui.DisplayMessagePanel(QStringLiteral("m")); }, true},
+        {"the message replaced by another", [&] { ui.DisplayConfirmationPanel(QStringLiteral("q"), {}); }, true},
+        {"the message closed", [&] { ui.HidePopup(); }, true},
+        {"the information dialog opened", [&] { ui.DisplayMessagePanelOnly(QStringLiteral("i")); }, true},
+        {"the information dialog closed", [&] { ui.HidemessagePanelInfoPopup(); }, true},
+        {"a closed dialog closed again", [&] { ui.HidePopup(); }, false},
+        {"an empty message (nothing shown)", [&] { ui.DisplayMessagePanel(QString()); }, false},
+        {"the loader shown", [&] { ui.DisplayLoader(QString()); }, false},
+        {"the loader hidden", [&] { ui.HideLoader(); }, false},
+        {"a screen the shell does not watch", [&] { unwatched.Show(); }, false},
+        {"a shown screen shown again", [&] { login.Show(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(ui.tapGuard(), c.guards);
+        clock.Advance(kGuard - 0.02);
+        EXPECT_EQ(ui.tapGuard(), c.guards);
+        clock.Advance(0.04);
+        EXPECT_FALSE(ui.tapGuard());
+    }
+}
+
+TEST_F(Shell, EachChangeRestartsTheTapGuard)
+{
+    Screen login{clock}, lobby{clock};
+    ui.SetScreens(&login, nullptr, &lobby, nullptr);
+    int changes = 0;
+    QObject::connect(&ui, &UIManager::tapGuardChanged, [&] { ++changes; });
+    // A dialog's Yes closes it, the loader comes, the answer swaps the screens a moment later:
+    // the guard runs from the last change.
+    ui.DisplayConfirmationPanel(QStringLiteral("Leave?"), {});
+    clock.Advance(0.2);
+    ui.HidePopup();
+    clock.Advance(0.2);
+    login.Hide();
+    lobby.Show();
+    clock.Advance(UIManager::kTapGuardSeconds - 0.02);
+    EXPECT_TRUE(ui.tapGuard());
+    clock.Advance(0.04);
+    EXPECT_FALSE(ui.tapGuard());
+    EXPECT_EQ(changes, 2) << "up once, down once";
 }
 
 } // namespace
