@@ -4,7 +4,9 @@
 //   node src/index.js [--port N] [--host H] [--bots N] [--seed N] [--db PATH|:memory:]
 //                     [--turn-seconds S] [--start-chips N] [--tables FILE]
 //                     [--pictures DIR] [--allowed-area LAT,LON,KM] [--timezone TZ] [--fast]
-//                     [--reset-seconds S]
+//                     [--reset-seconds S] [--tournaments FILE] [--sng-bot-fill-seconds S]
+//                     [--level-seconds S] [--break-seconds S] [--start-countdown-seconds S]
+//                     [--rebuy-seconds S]
 // The private table's password comes from the environment variable
 // QM_PRIVATE_TABLE_PASSWORD; without it that table cannot be unlocked.
 const path = require('node:path');
@@ -14,7 +16,10 @@ function parse(argv) {
   const o = {
     port: 3000, host: '127.0.0.1', bots: 3, seed: undefined, db: path.join(__dirname, '..', 'data', 'practice.sqlite'),
     turnSeconds: 15, startChips: 10000, tablesFile: undefined, picturesDir: undefined, allowedArea: undefined, timezone: undefined,
+    tournamentsFile: undefined, tournamentTiming: {},
   };
+  const tour = (key, value) => { o.tournamentTiming = { ...o.tournamentTiming, [key]: value }; };
+  const given = new Set(); // tournament timings set on the command line win over --fast
   const num = (name, v, { min = -Infinity, int = true } = {}) => {
     const n = Number(v);
     if (v === undefined || !Number.isFinite(n) || (int && !Number.isInteger(n)) || n < min) throw new Error(`${name} needs a ${int ? 'whole ' : ''}number${min > -Infinity ? ` of at least ${min}` : ''}`);
@@ -34,9 +39,19 @@ function parse(argv) {
       case '--pictures': o.picturesDir = v; i++; break;
       case '--timezone': o.timezone = v; i++; break;
       // Short pauses and quick bots, for tests that play many hands.
-      case '--fast': o.timing = { ...o.timing, startDelay: 300, roundPause: 0, runoutPause: 200, resetDelay: o.timing?.resetDelay ?? 600, botThink: [100, 300] }; break;
+      // Tournaments too: short levels, breaks and waits.
+      case '--fast':
+        o.timing = { ...o.timing, startDelay: 300, roundPause: 0, runoutPause: 200, resetDelay: o.timing?.resetDelay ?? 600, botThink: [100, 300] };
+        for (const [k, v] of Object.entries({ botFillSeconds: 3, levelSeconds: 30, breakSeconds: 10, countdownSeconds: 3, rebuySeconds: 10 })) if (!given.has(k)) tour(k, v);
+        break;
       // The pause from the winners to the table clearing (a client's winners' sequence runs in it).
       case '--reset-seconds': o.timing = { ...o.timing, resetDelay: 1000 * num(a, v, { min: 0, int: false }) }; i++; break;
+      case '--tournaments': if (!v) throw new Error('--tournaments needs a file'); o.tournamentsFile = v; i++; break;
+      case '--sng-bot-fill-seconds': tour('botFillSeconds', num(a, v, { min: 0, int: false })); given.add('botFillSeconds'); i++; break;
+      case '--level-seconds': tour('levelSeconds', num(a, v, { min: 1, int: false })); given.add('levelSeconds'); i++; break;
+      case '--break-seconds': tour('breakSeconds', num(a, v, { min: 1, int: false })); given.add('breakSeconds'); i++; break;
+      case '--start-countdown-seconds': tour('countdownSeconds', num(a, v, { min: 0 })); given.add('countdownSeconds'); i++; break;
+      case '--rebuy-seconds': tour('rebuySeconds', num(a, v, { min: 1, int: false })); given.add('rebuySeconds'); i++; break;
       case '--allowed-area': {
         const [lat, lon, km] = String(v).split(',').map(Number);
         if (![lat, lon, km].every(Number.isFinite)) throw new Error('--allowed-area needs LAT,LON,KM');
@@ -44,7 +59,9 @@ function parse(argv) {
       }
       case '--help': case '-h':
         process.stdout.write('usage: node src/index.js [--port N] [--host H] [--bots N] [--seed N] [--db PATH|:memory:] [--turn-seconds S]\n' +
-          '                         [--start-chips N] [--tables FILE] [--pictures DIR] [--allowed-area LAT,LON,KM] [--timezone TZ] [--fast] [--reset-seconds S]\n');
+          '                         [--start-chips N] [--tables FILE] [--pictures DIR] [--allowed-area LAT,LON,KM] [--timezone TZ] [--fast] [--reset-seconds S]\n' +
+          '                         [--tournaments FILE] [--sng-bot-fill-seconds S] [--level-seconds S] [--break-seconds S]\n' +
+          '                         [--start-countdown-seconds S] [--rebuy-seconds S]\n');
         process.exit(0);
         break;
       default: throw new Error(`unknown option ${a}`);

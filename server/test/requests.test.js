@@ -7,17 +7,22 @@ const { startServer, Player } = require('./helpers/client');
 
 const ROOT = ['RegisterPlayer', 'LoginPlayer', 'playerForgotPassword', 'ReconnectPlayer', 'Playerprofile', 'SendIPAddress', 'GetStacks',
   'SearchLobby', 'CheckRunningGame', 'GetRunningGameList', 'PrivateRoomLogin', 'LocationTableValidation', 'GetBuyinsAndPlayerchips',
-  'ShowFoldedPlayerCards', 'GameHistory', 'playerGameHistory'];
+  'ShowFoldedPlayerCards', 'GameHistory', 'playerGameHistory', 'SearchSngLobby', 'SearchTournamentLobby', 'TournamentInfo', 'SngTournamentInfo',
+  'TournamentPlayers', 'TournamentTables', 'TournamentPayout', 'TournamentBlinds', 'SngTournamentPlayers', 'SngTournamentTables',
+  'SngTournamentPayout', 'SngTournamentBlinds', 'RegisterTournament', 'UnRegisterTournament', 'RegisterSngTournament',
+  'UnRegisterSngTournament', 'JoinTournament', 'RejectTournament'];
 const TABLE = ['SubscribeRoom', 'ReconnectGame', 'UnSubscribeRoom', 'JoinRoom', 'LeaveRoom', 'GetPlayerReBuyInChips', 'PlayerAddChips',
   'PlayerAction', 'DefaultActionSelection', 'SitOutNextHand', 'SitOutNextBigBlind', 'WaitForBigBlindEvent', 'PlayerOnline', 'ExtraTimer',
   'ShowMyCards', 'Chat'];
+const TOURNAMENT_TABLE = [...TABLE, 'GetReBuyInChips', 'PlayerReBuyIn'];
 
 test('malformed requests are answered and change nothing', async (t) => {
-  const server = await startServer({ requestsPerSecond: 1e9 });
+  const server = await startServer({ requestsPerSecond: 1e9, tournamentTiming: { botFillSeconds: -1 } });
   const p = new Player(server.url);
   t.after(async () => { p.close(); await server.close(); });
   await p.register('fuzz');
   const start = server.world.totalChips();
+  const tournamentIds = [...server.tournaments.all.keys()];
 
   const weird = [null, 7, 'text', [1, 2], {}, { __proto__: { playerId: 'x' } }, { constructor: 'x', toString: 1 }];
   const fields = {
@@ -27,7 +32,10 @@ test('malformed requests are answered and change nothing', async (t) => {
     name: [{}, 'N'], option: ['isCall', 'isFoldX', {}], actionValue: [true, 'true', 1], checkboxValue: [false, 'no'], message: ['hi', 'x'.repeat(500), {}, '\u0000\u0007'],
     gameId: [{}, 'nope', 7], pageNo: [-1, 0, 2.5, '2', 1e9], latitude: [52.5, 'north', NaN, 1e9], longitude: [13.4, {}, -1e9],
     ipAddress: ['1.2.3.4', '999.1.1.1', {}, 'NA'], forceLogin: [true, 'yes'],
+    tournamentId: [...tournamentIds, {}, 7, ''], timezone: ['Europe/Berlin', 'Mars/Base', {}, 'z'.repeat(5000)],
+    tableSpeed: ['turbo', 'all', {}, 3], tournamentType: ['sng', 'tournament', {}], pokerGameType: ['texas', 'omaha', {}, null],
   };
+  fields.roomId.push(...tournamentIds, `${tournamentIds[0]}-t1`);
   const keys = Object.keys(fields);
   let seed = 1;
   const rand = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed % n; };
@@ -39,7 +47,7 @@ test('malformed requests are answered and change nothing', async (t) => {
 
   for (const loggedIn of [false, true]) {
     if (loggedIn) assert.equal((await p.login('fuzz')).status, 'success');
-    for (const [ns, events] of [['/', ROOT], ['/table_2', TABLE]]) {
+    for (const [ns, events] of [['/', ROOT], ['/table_2', TABLE], ['/cash_sng_texas', TOURNAMENT_TABLE], ['/cash_regular_texas', TOURNAMENT_TABLE]]) {
       for (const event of events) {
         if (event === 'LoginPlayer' || event === 'RegisterPlayer') continue;
         for (const payload of [...weird, ...Array.from({ length: 12 }, randomPayload)]) {
@@ -60,6 +68,7 @@ test('malformed requests are answered and change nothing', async (t) => {
   // Seats taken by the random requests go back; nothing else moved.
   const table = server.world.tables.get('room-2');
   if (table.seatOf(p.id) >= 0 && !table.inRunningHand(p.id)) table.leave(p.id);
+  server.tournaments.stop(); // registrations the random requests made are paid back
   assert.equal(server.world.totalChips(), start);
 });
 

@@ -7,7 +7,7 @@ const path = require('node:path');
 const { Player } = require('./helpers/client');
 
 test('node src/index.js prints its line, deals bot hands and stops on SIGTERM', async (t) => {
-  const child = spawn(process.execPath, [path.join(__dirname, '..', 'src', 'index.js'), '--port', '0', '--bots', '3', '--seed', '1', '--db', ':memory:', '--turn-seconds', '5'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(process.execPath, [path.join(__dirname, '..', 'src', 'index.js'), '--port', '0', '--bots', '3', '--seed', '1', '--db', ':memory:', '--turn-seconds', '5', '--sng-bot-fill-seconds', '1', '--level-seconds', '30'], { stdio: ['ignore', 'pipe', 'pipe'] });
   t.after(() => { if (child.exitCode === null) child.kill('SIGKILL'); });
   let out = '';
   let err = '';
@@ -31,6 +31,10 @@ test('node src/index.js prints its line, deals bot hands and stops on SIGTERM', 
   const started = await p.waitFor('GameStarted', () => true, { timeoutMs: 20000 });
   assert.equal(started.roomId, 'room-1');
   await p.waitFor('PlayerAction', () => true, { timeoutMs: 20000 });
+  const sngs = await p.request('/', 'SearchSngLobby', { playerId: p.id });
+  assert.ok(sngs.result.length >= 5 && sngs.result.every((r) => r.status === 'Registering'), JSON.stringify(sngs));
+  const blinds = await p.request('/', 'SngTournamentBlinds', { playerId: p.id, roomId: sngs.result[0].id });
+  assert.equal(blinds.result[0].duaration, 1, 'levels of 30 s, shown as a minute');
   p.close();
 
   const code = await new Promise((resolve) => { child.on('exit', (c) => resolve(c)); child.kill('SIGTERM'); });

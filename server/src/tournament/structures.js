@@ -116,7 +116,7 @@ function build(d, i, kind) {
     if (!(def.everyMinutes > 0) || def.offsetMinutes < 0) throw new Error(`${where}: everyMinutes must be above 0`);
     def.minPlayers = d.minPlayers ?? 2;
     def.maxPlayers = d.maxPlayers ?? def.seats * 10;
-    def.botField = Math.min(d.botField ?? def.seats * 2, def.maxPlayers);
+    def.botField = Math.min(d.botField ?? def.seats * 2, def.maxPlayers); // 0: no bots
     if (!Number.isInteger(def.minPlayers) || def.minPlayers < 2 || !Number.isInteger(def.maxPlayers) || def.maxPlayers < def.minPlayers) throw new Error(`${where}: players out of order`);
     def.fieldPayouts = d.fieldPayouts ? d.fieldPayouts.map(([upTo, list]) => [upTo ?? Infinity, checkPayouts(list, where)]) : FIELD_PAYOUTS;
   }

@@ -178,11 +178,11 @@ class Tournament {
   }
 
   // Scheduled start: with nobody registered the tournament is dropped; otherwise bots make up
-  // the field, and too small a field is called off.
+  // the field to its bot field size (none when that is 0), and too small a field is called off.
   begin() {
     if (!this.open) return;
     if (!this.humans().length) { this.cancel('Nobody registered.'); return; }
-    this.fillWithBots(Math.max(this.def.minPlayers, this.def.botField || 0));
+    if (this.def.botField > 0) this.fillWithBots(Math.max(this.def.minPlayers, this.def.botField));
     if (this.entries.size < this.def.minPlayers) { this.cancel('Not enough players registered.'); return; }
     this.start();
   }
@@ -485,7 +485,7 @@ class Tournament {
     }
     this.closeAllTables();
     this.bots.release(this.botIds());
-    this.log(`${this.id}: called off: ${reason}`);
+    if (this.entries.size) this.log(`${this.id}: called off: ${reason}`);
     this.onChange(this);
   }
 

@@ -18,6 +18,9 @@ const ROOM = {
   isGPSRestriction: B, isIPAddressRestriction: B, namespaceString: S, pokerGameType: S, pokerGameFormat: S, tableNumber: S, name: S,
 };
 
+const FINISHED = { tournamentId: S, roomId: S, playerId: S, username: S, avatar: I, winningChips: N };
+const START = { tournamentId: S, roomId: S, type: S, message: S, timer: I, maxTimer: I };
+
 const SHAPES = {
   OnSubscribeRoom: {
     gameHistory: { history: list(PA), currentRound: S, cards: list(CARD), potAmount: N, PlayerSidePot: SIDE_POT, totalTablePotAmount: N },
@@ -63,6 +66,33 @@ const SHAPES = {
   Chat: { playerId: S, roomId: S, message: S },
   DisplayShowCardButton: { roomId: S, gameId: S, playerIdList: list(S), buttonActiveTime: N },
   OnOpenBuyInPanel: { roomId: S },
+  GamePopupNotification: { roomId: S, message: S },
+  // Tournaments at the table.
+  OnBlindLevels: { roomId: S, current: { smallBlind: N, bigBlind: N }, next: { smallBlind: N, bigBlind: N }, remain: N },
+  OnBlindLevelsRaised: { roomId: S, tournamentId: S, type: S, message: S, minBuyIn: N, maxBuyIn: N, smallBlind: N, bigBlind: N },
+  OnBreak: { roomId: S, timer: N, name: S },
+  OnTournamentTableBreakMessage: { roomId: S, message: S },
+  OnSwitchRoom: { roomId: S, newRoomId: S, namespaceString: S, pokerGameType: S, pokerGameFormat: S, tournamentTableWaitMessage: S },
+  RegularTournamentFinished: FINISHED,
+  SngTournamentFinished: { tournamentId: S, roomId: S, winners: list(FINISHED) },
+  OnReBuyIn: { playerId: S, tournamentId: S, roomId: S },
+  // Root namespace.
+  OnTournamentStart: START,
+  OnSngTournamentStart: START,
+};
+
+// Answers of the tournament requests (the `result` of each, or the whole answer for the lists).
+const ANSWERS = {
+  SearchSngLobby: { status: S, result: list({ id: S, roomId: S, type: S, name: S, seat: S, blinds: S, buyIn: S, status: S, pokerGameType: S }), message: S, statusCode: I },
+  SearchTournamentLobby: { status: S, result: list({ type: S, tournamentId: S, name: S, buyIn: S, status: S, players: I, dateTime: S, pokerGameType: S }), message: S, statusCode: I },
+  info: {
+    id: S, players: I, registrationStatus: S, name: S, gameType: S, prizePool: N, stacks: S, buyIn: S, min_players: I, max_players: I,
+    status: S, dateTime: S, isRegistered: B, pokerGameType: S,
+  },
+  players: list({ id: S, rank: I, name: S, avatar: S, cash: N, winning: N, tableId: I }),
+  payouts: list({ position: I, amount: N }),
+  blinds: list({ index: I, blinds: S, duaration: I }),
+  rebuy: { buyIn: I },
 };
 
 function check(value, shape, where) {
@@ -89,4 +119,4 @@ function checkShape(event, payload) {
   return !!shape;
 }
 
-module.exports = { SHAPES, ROOM, WNR, checkShape, check };
+module.exports = { SHAPES, ANSWERS, ROOM, WNR, checkShape, check };
