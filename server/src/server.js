@@ -113,7 +113,7 @@ async function createServer(opts = {}) {
   const tournaments = new Tournaments({
     store, clock, seed: opts.seed, directory: world, outFor, notify, resubscribe,
     set: opts.tournaments || loadTournaments(opts.tournamentsFile), tableTiming: timing, timing: opts.tournamentTiming,
-    timezone: opts.timezone, observer: opts.tournamentObserver, log,
+    timezone: opts.timezone || Intl.DateTimeFormat().resolvedOptions().timeZone, observer: opts.tournamentObserver, log,
   });
 
   const subscribe = (table, socket) => {

@@ -102,7 +102,7 @@ class Tournaments {
     if (t.seenState === t.state) return;
     const was = t.seenState;
     t.seenState = t.state;
-    if (was === 'registering' && !this.stopped) this.open(t.def, t.kind === 'mtt' ? t.startsAt : this.clock.now());
+    if (was === 'registering' && !this.stopped) this.open(t.def, Math.max(t.startsAt ?? 0, this.clock.now()));
     if (t.over && !this.stopped) {
       const keep = t.state === 'cancelled' && !t.entrants ? 0 : this.timing.keepFinishedMinutes * 60_000;
       this.after(keep, () => { if (this.all.get(t.id) === t) this.all.delete(t.id); });
