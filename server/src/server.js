@@ -106,6 +106,7 @@ async function createServer(opts = {}) {
     for (const [id, sock] of [...subs]) {
       if (playerOf(sock) !== playerId) continue;
       subs.delete(id);
+      if (!subs.size) subscribers.delete(fromRoomId);
       if (!subscribers.has(toRoomId)) subscribers.set(toRoomId, new Map());
       subscribers.get(toRoomId).set(id, sock);
     }
@@ -121,7 +122,11 @@ async function createServer(opts = {}) {
     subscribers.get(table.roomId).set(socket.id, socket);
     for (const [event, payload] of table.subscriptionPushes(playerOf(socket))) socket.emit(event, payload);
   };
-  const unsubscribe = (table, socket) => { const subs = subscribers.get(table.roomId); if (subs) subs.delete(socket.id); };
+  // Rooms without subscribers are dropped: tournament tables come and go.
+  const unsubscribe = (table, socket) => {
+    const subs = subscribers.get(table.roomId);
+    if (subs && subs.delete(socket.id) && !subs.size) subscribers.delete(table.roomId);
+  };
 
   const endSession = (connId, { notify = null } = {}) => {
     const s = sessions.get(connId);
@@ -129,7 +134,10 @@ async function createServer(opts = {}) {
     sessions.delete(connId);
     if (s.playerId && activeConn.get(s.playerId) === connId) activeConn.delete(s.playerId);
     if (s.playerId) lastSeen.set(s.playerId, { deviceId: s.deviceId, endedAt: Date.now() });
-    for (const subs of subscribers.values()) for (const [id, sock] of subs) if (sock.conn.id === connId) subs.delete(id);
+    for (const [roomId, subs] of subscribers) {
+      for (const [id, sock] of subs) if (sock.conn.id === connId) subs.delete(id);
+      if (!subs.size) subscribers.delete(roomId);
+    }
     if (notify && s.root && s.root.connected) s.root.emit('forceLogOut', { playerId: s.playerId, message: notify });
   };
 
@@ -474,7 +482,9 @@ async function createServer(opts = {}) {
       const r = resolve(p);
       return r.table ? handler(r.table, p, ctx, r.tournament) : FAIL(r.error);
     });
-    socket.on('disconnect', () => { for (const subs of subscribers.values()) subs.delete(socket.id); });
+    socket.on('disconnect', () => {
+      for (const [roomId, subs] of subscribers) if (subs.delete(socket.id) && !subs.size) subscribers.delete(roomId);
+    });
 
     for (const event of ['SubscribeRoom', 'ReconnectGame']) {
       on(socket, event, (p, ctx) => {
