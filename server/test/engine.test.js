@@ -286,3 +286,42 @@ test('antes are dead money posted by everyone before the blinds', () => {
   assert.deepEqual(pots.map((p) => [p.amount, p.eligible.length]), [[9, 3], [20, 2]]);
   assert.deepEqual(shares.map((s) => [s.id, s.amount]), [['a', 9], ['b', 20]]);
 });
+
+test('random short-stacked hands: no raise against all-ins, no turn with nothing to decide, chips kept', () => {
+  const { Hand } = require('../src/engine/hand');
+  const { newDeck, shuffle } = require('../src/engine/cards');
+  const { seededRng } = require('../src/engine/rng');
+  const rng = seededRng(21);
+  const problems = [];
+  for (let n = 0; n < 600 && problems.length < 5; n++) {
+    const limit = ['no_limit', 'pot_limit', 'limit'][n % 3];
+    const count = 2 + rng.int(5);
+    const players = Array.from({ length: count }, (_, i) => ({ id: `p${i}`, seat: i, stack: 1 + rng.int(rng.int(2) ? 40 : 400) }));
+    const total = players.reduce((s, p) => s + p.stack, 0);
+    const h = new Hand({
+      variant: 'texas', limit, smallBlind: 1, bigBlind: 2, ante: rng.int(3) === 0 ? 1 : 0, deck: shuffle(newDeck(), rng), maxSeats: 6,
+      buttonSeat: 0, sbSeat: count === 2 ? 0 : 1, bbSeat: count === 2 ? 1 : 2, players,
+    });
+    h.start();
+    for (let guard = 0; !h.finished && guard < 200; guard++) {
+      const id = h.toAct;
+      const p = h.byId.get(id);
+      const l = h.legalActions(id);
+      const others = h.players.filter((q) => q !== p && !q.folded && !q.allIn);
+      if (!others.length && (l.raise || l.bet || l.minAdd > 0)) problems.push(`hand ${n}: ${id} offered a raise against all-ins`);
+      if (!others.length && p.bet >= h.currentBet) problems.push(`hand ${n}: ${id} has a turn with nothing to decide`);
+      const choices = [['fold'], [l.check ? 'check' : 'call']];
+      if (l.raise || l.bet) choices.push(['raise', l.minAdd + rng.int(Math.max(1, l.maxAdd - l.minAdd + 1))]);
+      if (l.allIn) choices.push(['allin']);
+      choices.push(['raise', 1 + rng.int(500)]); // often refused: must change nothing
+      const [kind, amount] = choices[rng.int(choices.length)];
+      const before = JSON.stringify(h.players.map((q) => [q.stack, q.bet]));
+      const r = h.act(id, kind, amount);
+      if (!r.ok && JSON.stringify(h.players.map((q) => [q.stack, q.bet])) !== before) problems.push(`hand ${n}: a refused ${kind} moved chips`);
+      if (limit === 'limit' && h.raises > 4 && h.liveCount() > 2) problems.push(`hand ${n}: ${h.raises} bets in a capped round`);
+    }
+    if (!h.finished) problems.push(`hand ${n} did not end`);
+    if (h.players.reduce((s, q) => s + q.stack, 0) !== total) problems.push(`hand ${n}: chips changed`);
+  }
+  assert.deepEqual(problems, []);
+});
