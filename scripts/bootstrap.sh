@@ -18,6 +18,10 @@ apt_packages=(
   dbus dbus-x11 gnome-keyring libsecret-tools
   pulseaudio pulseaudio-utils sox
   xvfb xauth openssl
+  # The journeys (tests/play): the window on Xvfb through the xcb platform, drawn with OpenGL on
+  # llvmpipe, and real input through the X server's XTest extension.
+  qt6-qpa-plugins libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libxkbcommon-x11-0 x11-xkb-utils xkb-data
+  libx11-dev libxtst-dev
 )
 
 missing=()

@@ -4,10 +4,13 @@
 #include <QStringList>
 #include <ostream>
 
+#ifndef QM_TEST_PRINTS_QSTRING
+#define QM_TEST_PRINTS_QSTRING
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+#endif
 
 inline void PrintTo(const QStringList& list, std::ostream* os)
 {

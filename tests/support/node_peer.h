@@ -9,11 +9,14 @@
 
 #include <ostream>
 
-// Readable QString values in test failure messages.
+// Readable QString values in test failure messages (one definition for the helpers that offer it).
+#ifndef QM_TEST_PRINTS_QSTRING
+#define QM_TEST_PRINTS_QSTRING
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
 }
+#endif
 
 namespace sio::test {
 
