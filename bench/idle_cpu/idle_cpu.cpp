@@ -1,7 +1,7 @@
 // CPU and frames of the real app while nothing moves, or only one thing does.
 //
 //   build/bench/idle_cpu/idle_cpu [--seconds S] [--settle S] [--platform offscreen|xcb|both]
-//                                 [--no-sound] [--trace]
+//                                 [--no-sound] [--trace] [--only TEXT]
 //
 // The program runs itself once per platform as a child process: on the offscreen platform with
 // the software renderer, and in a real X window (an Xvfb it starts, the xcb platform, GL on
@@ -72,6 +72,7 @@ struct Settings {
     int settle = 2;
     bool sound = true;
     bool trace = false;
+    QString only; // measure only the scenes whose name contains this text
 };
 
 double SelfCpuSeconds()
@@ -214,15 +215,39 @@ struct DirtyLog {
         QLoggingCategory::setFilterRules(QStringLiteral("qt.quick.dirty.debug=true"));
         previous = qInstallMessageHandler(&DirtyLog::Handle);
     }
+    // The item a line names, by its QML file, id and (for text) what it shows; the line is
+    // written from inside the item's own update, so the address it prints is alive.
+    static QString Key(const QString& text)
+    {
+        static const QRegularExpression item(QStringLiteral("(\\w+)\\(0x([0-9a-f]+)[,)]"));
+        static const QRegularExpression change(QStringLiteral("\\) ?([A-Za-z|]+)\\s*$"));
+        const QRegularExpressionMatch m = item.match(text);
+        if (!m.hasMatch())
+            return text.trimmed().left(120);
+        auto* o = reinterpret_cast<QObject*>(quintptr(m.captured(2).toULongLong(nullptr, 16)));
+        QString key = Describe(o);
+        if (auto* i = qobject_cast<QQuickItem*>(o)) {
+            const QVariant shown = i->property("text");
+            if (shown.isValid())
+                key += QStringLiteral(" text \"%1\"").arg(shown.toString().left(24));
+            for (QQuickItem* p = i->parentItem(); p; p = p->parentItem())
+                if (QQmlContext* c = qmlContext(p)) {
+                    if (c->baseUrl() != (qmlContext(o) ? qmlContext(o)->baseUrl() : QUrl())) {
+                        key += QStringLiteral(" under ") + QFileInfo(c->baseUrl().path()).fileName();
+                        break;
+                    }
+                }
+        }
+        const QRegularExpressionMatch c = change.match(text);
+        if (c.hasMatch())
+            key += QStringLiteral(": ") + c.captured(1);
+        return key;
+    }
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
     {
         if (context.category && qstrcmp(context.category, "qt.quick.dirty") == 0) {
-            if (capturing) {
-                static const QRegularExpression address(QStringLiteral("\\(0x[0-9a-f]+,? ?|\\b0x[0-9a-f]+"));
-                QString key = text;
-                key.replace(address, QString());
-                ++counts[key.left(200)];
-            }
+            if (capturing)
+                ++counts[Key(text)];
             return;
         }
         if (previous)
@@ -241,10 +266,14 @@ class Meter {
 public:
     Meter(const Settings& settings, Scheduler& scheduler) : settings_(settings), scheduler_(scheduler) {}
 
-    // Lets the scene settle, then measures it (`perFrame`, when given, runs on a 60 Hz timer).
-    void Measure(const QString& scene, e2e::RunningApp& app, const std::function<void()>& perFrame = {})
+    // Lets the scene settle (`settle` seconds, or at least `minSettle`), then measures it
+    // (`perFrame`, when given, runs on a 60 Hz timer).
+    void Measure(const QString& scene, e2e::RunningApp& app, const std::function<void()>& perFrame = {},
+                 double minSettle = 0)
     {
-        QTest::qWait(settings_.settle * 1000);
+        if (!settings_.only.isEmpty() && !scene.contains(settings_.only))
+            return;
+        QTest::qWait(int(std::max(double(settings_.settle), minSettle) * 1000));
         std::atomic<long> swaps{0}, renders{0};
         QQuickWindow* window = app.window;
         auto a = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++swaps; }, Qt::DirectConnection);
@@ -398,7 +427,8 @@ void RunWithoutBots(const Settings& s, Meter& meter, Scheduler& scheduler)
     lobby.runningGames()->RefreshRunningTable(true);
     if (!e2e::WaitFor([&] { return lobby.runningGames()->noticeIconVisible(); }))
         return Fail("running-game notice", &app);
-    meter.Measure(QStringLiteral("lobby, running-game notice"), app);
+    // Measured once the notice has had time for its few pulses.
+    meter.Measure(QStringLiteral("lobby, running-game notice"), app, {}, 5);
     app.Shot("lobby_notice.png", 0);
 }
 
@@ -654,6 +684,8 @@ void RunPlatform(const QString& name, const Settings& s, const QString& runtimeD
         args << QStringLiteral("--no-sound");
     if (s.trace)
         args << QStringLiteral("--trace");
+    if (!s.only.isEmpty())
+        args << QStringLiteral("--only") << s.only;
     QString program = QCoreApplication::applicationFilePath();
     // A private D-Bus session: the credential store finds no keyring and says so, instead of
     // starting a session bus of its own on the X display.
@@ -767,11 +799,13 @@ int main(int argc, char** argv)
             s.sound = false;
         else if (a == "--trace")
             s.trace = true;
+        else if (a == "--only" && hasValue)
+            s.only = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--platform" && hasValue) {
             const QByteArray p = argv[++i];
             platforms = p == "both" ? platforms : QStringList{QString::fromLatin1(p)};
         } else {
-            std::fprintf(stderr, "usage: %s [--seconds S] [--settle S] [--platform offscreen|xcb|both] [--no-sound] [--trace]\n",
+            std::fprintf(stderr, "usage: %s [--seconds S] [--settle S] [--platform offscreen|xcb|both] [--no-sound] [--trace] [--only TEXT]\n",
                          argv[0]);
             return 2;
         }
