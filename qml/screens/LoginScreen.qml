@@ -193,6 +193,8 @@ Item {
                 padding: Theme.spacingXl - 8
                 visible: opacity > 0
                 opacity: root.login && root.login.shown ? 1 : 0
+                // A page that is fading out takes no taps: they belong to the page fading in.
+                enabled: root.login && root.login.shown
                 Behavior on opacity { NumberAnimation { duration: Theme.durationNormal } }
 
                 Column {
@@ -314,6 +316,8 @@ Item {
                 padding: Theme.spacingXl - 8
                 visible: opacity > 0
                 opacity: root.registration && root.registration.shown ? 1 : 0
+                // A page that is fading out takes no taps: they belong to the page fading in.
+                enabled: root.registration && root.registration.shown
                 scale: root.registration ? root.registration.scale : 1
                 Behavior on opacity { NumberAnimation { duration: Theme.durationNormal } }
 
@@ -440,6 +444,8 @@ Item {
                 padding: Theme.spacingXl - 8
                 visible: opacity > 0
                 opacity: root.recovery && root.recovery.shown ? 1 : 0
+                // A page that is fading out takes no taps: they belong to the page fading in.
+                enabled: root.recovery && root.recovery.shown
                 Behavior on opacity { NumberAnimation { duration: Theme.durationNormal } }
 
                 Column {

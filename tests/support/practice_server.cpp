@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace qm::test {
 
 PracticeServer::~PracticeServer()
@@ -24,6 +27,8 @@ bool PracticeServer::Start(const QStringList& extraArgs, const QStringList& envi
     for (const QString& entry : environment)
         env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
     process_->setProcessEnvironment(env);
+    // The server goes with the test process, also when that one crashes or is killed.
+    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process_->start(QStringLiteral("node"), QStringList{QStringLiteral("src/index.js"), QStringLiteral("--port"),
                                                         QStringLiteral("0"), QStringLiteral("--db"),
                                                         QStringLiteral(":memory:")} + extraArgs);

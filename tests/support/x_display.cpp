@@ -104,8 +104,11 @@ bool StartPrivateXServer(std::string* error)
         ::close(fds[0]);
         const int devnull = ::open("/dev/null", O_RDWR);
         if (devnull >= 0) {
+            // Its notes (a display taken by a server started at the same moment, the fonts it
+            // lacks) are no test output; a server that does not come up is reported anyway.
             ::dup2(devnull, STDIN_FILENO);
             ::dup2(devnull, STDOUT_FILENO);
+            ::dup2(devnull, STDERR_FILENO);
         }
         const std::string fd = std::to_string(fds[1]);
         ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
