@@ -12,6 +12,8 @@ Item {
     property string errorText: ""          // shown under the field when not empty
     property bool showErrorLine: false      // reserve the line even when empty (stable layout)
     property int inputMethodHints: Qt.ImhNone
+    // What a screen reader calls the field: its label, or without one its placeholder.
+    readonly property string accessibleName: label.length > 0 ? label : placeholder
     property alias input: input
     signal edited(string text)
     signal accepted()
@@ -46,6 +48,12 @@ Item {
             border.width: input.activeFocus ? 2 : 1
             border.color: root.errorText.length > 0 ? Theme.error
                         : input.activeFocus ? Theme.accent : Theme.fieldBorder
+            // The accessible stand-in of a password field: its name and that it hides its text.
+            Accessible.ignored: !root.password
+            Accessible.role: Accessible.EditableText
+            Accessible.name: root.password ? root.accessibleName : ""
+            Accessible.description: root.password ? [qsTr("hidden text"), root.errorText].filter(t => t.length > 0).join(", ") : ""
+            Accessible.editable: root.password
 
             TextInput {
                 id: input
@@ -63,12 +71,15 @@ Item {
                 passwordCharacter: "\u2022"
                 inputMethodHints: root.inputMethodHints
                                   | (root.password ? (Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText) : 0)
-                // Read out as its label (or, without one, its placeholder); a password field says so.
+                // Read out as its label (or, without one, its placeholder). An accessible text
+                // input hands its plain text to assistive technology, even in password mode, so a
+                // password field's input stays out of the accessibility tree and the box stands in
+                // for it (below), without the text.
                 Accessible.role: Accessible.EditableText
-                Accessible.name: root.label.length > 0 ? root.label : root.placeholder
+                Accessible.name: root.password ? "" : root.accessibleName
                 Accessible.description: root.errorText
-                Accessible.passwordEdit: root.password
                 Accessible.editable: true
+                Accessible.ignored: root.password
                 onTextEdited: root.edited(text)
                 onAccepted: root.accepted()
             }

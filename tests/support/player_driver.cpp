@@ -220,9 +220,22 @@ bool PlayerDriver::StartAgainst(const QString& serverUrl)
 
 // --- Finding ---------------------------------------------------------------------------------------
 
+namespace {
+
+// True for an item set to Accessible.ignored: assistive technology does not see it.
+bool IsIgnored(const QQuickItem* item)
+{
+    for (const QObject* child : item->children())
+        if (child->inherits("QQuickAccessibleAttached"))
+            return child->property("ignored").toBool();
+    return false;
+}
+
+} // namespace
+
 QString PlayerDriver::AccessibleName(QQuickItem* item)
 {
-    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    QAccessibleInterface* iface = item && !IsIgnored(item) ? QAccessible::queryAccessibleInterface(item) : nullptr;
     return iface ? iface->text(QAccessible::Name) : QString();
 }
 
@@ -275,8 +288,15 @@ QQuickItem* PlayerDriver::WaitForMatch(const std::function<bool(QQuickItem*)>& m
     const bool ok = QTest::qWaitFor([&] {
         if (within && !scope)
             return false;
+        // The one in front, and of those that take input the one in front (a page fading out
+        // may still show a control of the same name).
         const QList<QQuickItem*> all = FindMatching(match, within);
         found = all.isEmpty() ? nullptr : all.constLast();
+        for (auto it = all.crbegin(); it != all.crend(); ++it)
+            if ((*it)->isEnabled()) {
+                found = *it;
+                break;
+            }
         return found != nullptr;
     }, ms);
     if (!ok) {
@@ -284,6 +304,78 @@ QQuickItem* PlayerDriver::WaitForMatch(const std::function<bool(QQuickItem*)>& m
         return nullptr;
     }
     return found;
+}
+
+namespace {
+
+// Roles that group controls rather than being one.
+bool IsContainerRole(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Form:
+    case QAccessible::Pane:
+    case QAccessible::Dialog:
+    case QAccessible::PopupMenu:
+    case QAccessible::List:
+    case QAccessible::Grouping:
+    case QAccessible::Client:
+    case QAccessible::Window:
+    case QAccessible::Graphic:
+    case QAccessible::StaticText:
+    case QAccessible::Heading:
+    case QAccessible::NoRole:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CollectControls(QQuickItem* item, double parentOpacity, const QSizeF& window, QList<QQuickItem*>& out)
+{
+    if (!item->isVisible() || !item->isEnabled())
+        return;
+    const double opacity = parentOpacity * item->opacity();
+    if (opacity <= kShownOpacity)
+        return;
+    const QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const bool tapArea = item->inherits("QQuickMouseArea");
+    // A tap area as large as the window is a scrim: it only keeps taps from what lies behind.
+    const bool scrim = tapArea && place.width() >= window.width() * 0.9 && place.height() >= window.height() * 0.9;
+    if ((tapArea && !scrim) || IsTextField(item))
+        out << item;
+    for (QQuickItem* child : item->childItems())
+        CollectControls(child, opacity, window, out);
+}
+
+} // namespace
+
+QStringList PlayerDriver::ControlsWithoutNames() const
+{
+    QStringList missing;
+    if (!window_)
+        return missing;
+    QList<QQuickItem*> controls;
+    CollectControls(window_->contentItem(), 1, QSizeF(window_->width(), window_->height()), controls);
+    for (QQuickItem* control : std::as_const(controls)) {
+        // The item a screen reader announces for this control: itself or its nearest accessible
+        // ancestor.
+        QQuickItem* owner = control;
+        QAccessibleInterface* iface = nullptr;
+        for (; owner; owner = owner->parentItem())
+            if (!IsIgnored(owner) && (iface = QAccessible::queryAccessibleInterface(owner)))
+                break;
+        const bool named = iface && !iface->text(QAccessible::Name).isEmpty() && !IsContainerRole(iface->role());
+        if (named)
+            continue;
+        const QPointF centre = control->mapToScene(QPointF(control->width() / 2, control->height() / 2));
+        missing << QStringLiteral("%1 \"%2\" at %3,%4 (announced as %5)")
+                       .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName())
+                       .arg(int(centre.x()))
+                       .arg(int(centre.y()))
+                       .arg(iface ? QStringLiteral("role %1 \"%2\"").arg(int(iface->role())).arg(iface->text(QAccessible::Name))
+                                  : QStringLiteral("nothing"));
+    }
+    return missing;
 }
 
 // --- Input -------------------------------------------------------------------------------------------
@@ -346,7 +438,8 @@ bool PlayerDriver::Tap(QQuickItem* item)
 
 bool PlayerDriver::Tap(const QString& name, QQuickItem* within)
 {
-    return Tap(Find(name, within));
+    // Looks once the screen has settled, as a player does.
+    return ReadyForTaps() && Tap(Find(name, within));
 }
 
 bool PlayerDriver::DoubleTap(QQuickItem* item)
@@ -372,7 +465,7 @@ bool PlayerDriver::DoubleTap(QQuickItem* item)
 
 bool PlayerDriver::DoubleTap(const QString& name, QQuickItem* within)
 {
-    return DoubleTap(Find(name, within));
+    return ReadyForTaps() && DoubleTap(Find(name, within));
 }
 
 bool PlayerDriver::KeyStroke(unsigned long keysym, bool shift, bool control)
@@ -424,6 +517,8 @@ bool PlayerDriver::Key(const char* keyName)
 
 bool PlayerDriver::TypeInto(const QString& name, const QString& text)
 {
+    if (!ReadyForTaps())
+        return false;
     QQuickItem* item = Find(name);
     if (!item)
         return false;

@@ -20,7 +20,8 @@
 // Finding: Find(name) waits until an item whose objectName or accessible name (Accessible.name,
 // read through QAccessible) is `name` is really on view: effectively visible, drawn with an
 // opacity above 0.3, its centre inside the window and inside every clipping ancestor. Of several,
-// the one drawn last (in front) is taken; `within` narrows the search to one item's subtree.
+// the one drawn last (in front) that takes input is taken; `within` narrows the search to one
+// item's subtree.
 // Tapping presses and releases at the centre of the item's place in the window and returns once
 // Qt has delivered both. Like a player who looks before tapping, the first tap of an action
 // waits until the app takes taps again (the shell swallows them for a moment after a screen or
@@ -90,6 +91,11 @@ public:
     // True when an item of that name is on view now.
     bool IsShown(const QString& name, QQuickItem* within = nullptr) const { return !FindAll(name, within).isEmpty(); }
     static QString AccessibleName(QQuickItem* item);
+    // The controls on view that a screen reader could not name: every text field and every tap
+    // area (but the scrims that only block taps behind a dialog) must belong to an item with a
+    // control's accessible role (a button, a field, a row, a tab, a toggle ...) and a name.
+    // Each entry says what and where.
+    QStringList ControlsWithoutNames() const;
 
     // --- Input -------------------------------------------------------------------------------
     bool Tap(const QString& name, QQuickItem* within = nullptr);
