@@ -36,32 +36,34 @@ Window {
             hand: tableHand
             panel: gamePanel
         }
-        // The betting controls and the pre-actions share the bottom right corner of the table.
-        // Both are scaled down to the corner's width when they are wider.
+        // The betting controls and the pre-actions share the controls band of the table; the
+        // extra-time button stands beside re-buy.
         BetPanel {
             parent: tableScreen.betPanelSlot
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            transformOrigin: Item.BottomRight
-            scale: Math.min(1, parent.width / implicitWidth)
+            anchors.fill: parent
             panel: betPanel
         }
         PreBetPanel {
             parent: tableScreen.betPanelSlot
+            anchors.left: parent.left
             anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            transformOrigin: Item.BottomRight
-            scale: Math.min(1, parent.width / implicitWidth)
+            anchors.top: parent.top
             panel: preBetPanel
+        }
+        TimeButton {
+            parent: tableScreen.timeSlot
+            panel: betPanel
         }
     }
 
-    // The tiles of the tables being played, over the table screen and the lobby. The add-table
+    // The tiles of the tables being played: in the table screen's top left corner (scaled with
+    // the table, under its dialogs) while it is shown, over the lobby otherwise. The add-table
     // button goes back to the lobby to pick another table; the seat stays.
     MiniTableStrip {
-        anchors.top: parent.top
-        anchors.left: parent.left
+        parent: tableScreen.visible ? tableScreen.stripSlot : root.contentItem
         z: 5
+        // The right edge the row keeps within.
+        maxWidth: tableScreen.visible ? tableScreen.stripSlot.width : root.width - Theme.spacingL
         onAddTableRequested: gamePanel.AddTableButtonTap()
     }
 

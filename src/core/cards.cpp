@@ -92,4 +92,21 @@ QString ImageSource(const CardImage& image)
     return QStringLiteral("qrc:/assets/cards/") + CodeOf(image) + QStringLiteral(".svg");
 }
 
+QString SpokenName(const CardImage& image)
+{
+    static const char* const ranks[] = {"Two", "Three", "Four", "Five", "Six", "Seven", "Eight",
+                                        "Nine", "Ten", "Jack", "Queen", "King", "Ace"};
+    const char* suit = nullptr;
+    switch (image.list) {
+    case CardImage::List::spadesCardsList: suit = "spades"; break;
+    case CardImage::List::diamondsCardsList: suit = "diamonds"; break;
+    case CardImage::List::heartsCardsList: suit = "hearts"; break;
+    case CardImage::List::clubsCardsList: suit = "clubs"; break;
+    case CardImage::List::BackCard: break;
+    }
+    if (!suit || image.position < 0 || image.position > 12)
+        return QStringLiteral("Face-down card");
+    return QLatin1String(ranks[image.position]) + QStringLiteral(" of ") + QLatin1String(suit);
+}
+
 } // namespace Cards

@@ -71,4 +71,7 @@ inline constexpr char16_t kBackCode[] = u"BC";
 // Resource address of the picture of an image, e.g. "qrc:/assets/cards/AS.svg".
 [[nodiscard]] QString ImageSource(const CardImage& image);
 
+// What a screen reader says for an image: "Ace of spades", "Ten of hearts", "Face-down card".
+[[nodiscard]] QString SpokenName(const CardImage& image);
+
 } // namespace Cards

@@ -198,9 +198,10 @@ void TableManager::DeselectAllTableSelection()
         tile->SetSelected(false);
 }
 
-void TableManager::MiniTablePosition(double x)
+void TableManager::MiniTablePosition(double x, double y)
 {
     offsetX_ = x;
+    offsetY_ = y;
     emit changed();
 }
 

@@ -76,14 +76,17 @@ class TableManager : public QObject {
     Q_PROPERTY(bool panelShown READ panelShown NOTIFY changed)
     Q_PROPERTY(bool addTableButtonShown READ addTableButtonShown NOTIFY changed)
     Q_PROPERTY(double offsetX READ offsetX NOTIFY changed)
+    Q_PROPERTY(double offsetY READ offsetY NOTIFY changed)
     Q_PROPERTY(bool touchLock READ touchLock NOTIFY changed)
     Q_PROPERTY(int maxTableLimit READ maxTableLimit WRITE SetMaxTableLimit NOTIFY changed)
 
 public:
     static constexpr int kDefaultMaxTableLimit = 100;
-    // Offsets of the row: over the table screen and over the lobby.
+    // Offsets of the row: over the table screen (its top left corner) and over the lobby (right
+    // of the lobby's tabs, clear of the player's name and balance in the header).
     static constexpr double kTableScreenOffset = 0;
-    static constexpr double kLobbyOffset = 224;
+    static constexpr double kLobbyOffset = 660;
+    static constexpr double kLobbyOffsetY = 110;
     // Waits of the switch.
     static constexpr double kSwitchWaitSeconds = 0.1;
     static constexpr double kSwitchSettleSeconds = 0.75;
@@ -105,6 +108,7 @@ public:
     bool panelShown() const { return panelShown_; }
     bool addTableButtonShown() const { return addTableButtonShown_; }
     double offsetX() const { return offsetX_; }
+    double offsetY() const { return offsetY_; }
 
     // --- Operations ----------------------------------------------------------------------------
     // Shows the panel, lists the room, makes its tile (started, not selected) at the end of the
@@ -131,8 +135,8 @@ public:
     void HighlightMiniTable(const QString& roomId);
     void TableSelection(const QString& roomId);
     Q_INVOKABLE void DeselectAllTableSelection();
-    // Anchors the row at the top left, `x` from the left edge.
-    void MiniTablePosition(double x);
+    // Anchors the row at the top left, `x` from the left edge and `y` from the top.
+    void MiniTablePosition(double x, double y = 0);
     // Shown while there are fewer tiles than maxTableLimit; HideAddTableButton hides it.
     void ShowAddTableButton();
     void HideAddTableButton();
@@ -174,4 +178,5 @@ private:
     bool panelShown_ = false;
     bool addTableButtonShown_ = false;
     double offsetX_ = 0;
+    double offsetY_ = 0;
 };

@@ -19,6 +19,8 @@ class PokerCard : public QObject {
     Q_PROPERTY(double opacity READ opacity WRITE SetOpacity NOTIFY changed)
     Q_PROPERTY(bool shown READ shown WRITE SetShown NOTIFY changed)
     Q_PROPERTY(bool flipping READ flipping NOTIFY changed)
+    // What a screen reader says for the picture drawn now ("Ace of spades", "Face-down card").
+    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY changed)
 
 public:
     static constexpr double kHalfTurnSeconds = 0.1;
@@ -32,6 +34,7 @@ public:
     // The picture drawn now: the face of `card` or the back.
     CardImage card() const { return card_; }
     QString imageSource() const { return Cards::ImageSource(card_); }
+    QString accessibleName() const { return Cards::SpokenName(card_); }
     // Rotation about the vertical axis in degrees: 0 upright, 90 edge-on.
     double flipAngle() const { return flipAngle_; }
     double opacity() const { return opacity_; }

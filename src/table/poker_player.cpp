@@ -179,6 +179,30 @@ void PokerPlayer::SetOpacity(double opacity)
     Notify();
 }
 
+QString PokerPlayer::accessibleName() const
+{
+    QStringList parts{txtUsername_, txtChips_ + QStringLiteral(" chips")};
+    switch (status_) {
+    case PlayerStatus::Fold: parts << QStringLiteral("folded"); break;
+    case PlayerStatus::Allin: parts << QStringLiteral("all in"); break;
+    case PlayerStatus::Waiting: parts << QStringLiteral("waiting"); break;
+    default: break;
+    }
+    if (opacity_ < 1)
+        parts << QStringLiteral("sitting out");
+    if (actionShown_ && !txtAction_.isEmpty())
+        parts << txtAction_.toLower();
+    if (betMarkerShown_)
+        parts << QStringLiteral("bet ") + txtPotAmount_;
+    if (dealerShown_)
+        parts << QStringLiteral("dealer");
+    if (turnTimerShown_)
+        parts << QStringLiteral("to act");
+    if (winnerOn_)
+        parts << QStringLiteral("winner");
+    return parts.join(QStringLiteral(", "));
+}
+
 void PokerPlayer::SetUsernameText(const QString& text)
 {
     txtUsername_ = text;

@@ -50,6 +50,9 @@ class PokerPlayer : public QObject {
     Q_PROPERTY(int placedCards READ placedCards NOTIFY changed)
     Q_PROPERTY(QVariantList cardPoints READ cardPoints NOTIFY changed)
     Q_PROPERTY(QVariantList hiddenCardPoints READ hiddenCardPoints NOTIFY changed)
+    // What a screen reader says for the seat: the player's name, stack and state
+    // ("dora, 98.50 chips, all in, dealer, to act").
+    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY changed)
 
 public:
     static constexpr double kWinnerSeconds = 2.0;
@@ -110,6 +113,7 @@ public:
     double opacity() const { return opacity_; }
     void SetOpacity(double opacity);
 
+    QString accessibleName() const;
     QString txtUsername() const { return txtUsername_; }
     void SetUsernameText(const QString& text);
     bool usernameShown() const { return usernameShown_; }

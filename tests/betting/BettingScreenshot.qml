@@ -2,7 +2,8 @@ import QtQuick
 import "../../qml/components"
 import "../../qml/screens/table/betting"
 
-// A landscape table backdrop with both panels where the table screen puts them.
+// A landscape table backdrop with both panels where the table screen puts them: the controls
+// band along the bottom edge right of the own seat, the extra-time button bottom left.
 Rectangle {
     width: 1280
     height: 720
@@ -20,18 +21,24 @@ Rectangle {
         border.color: "#3b2414"
     }
 
-    BetPanel {
-        objectName: "betView"
-        panel: betPanel
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: Theme.spacingL
+    Item {
+        id: band
+        x: 730; y: 548; width: 546; height: 168
+        BetPanel {
+            objectName: "betView"
+            panel: betPanel
+            anchors.fill: parent
+        }
+        PreBetPanel {
+            objectName: "preBetView"
+            panel: preBetPanel
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+        }
     }
-    PreBetPanel {
-        objectName: "preBetView"
-        panel: preBetPanel
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: Theme.spacingL
+    TimeButton {
+        x: 150; y: 646
+        panel: betPanel
     }
 }

@@ -48,6 +48,8 @@ protected:
     {
         QQuickItem* item = Item(name);
         ASSERT_TRUE(item && item->isVisible()) << name;
+        // Taps land where the last frame drew things: layouts changed since then are laid out first.
+        qm::test::GrabFrame(*view);
         const QPointF p = item->mapToScene(QPointF(item->width() * fx, item->height() / 2));
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, p.toPoint());
     }

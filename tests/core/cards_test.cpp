@@ -73,6 +73,17 @@ TEST(CardCode, FiftyTwoDistinctFacesAndTheirPictures)
     }
     EXPECT_EQ(seen.size(), 52u);
 
+    // Each face has a name of its own for a screen reader.
+    std::set<QString> names;
+    for (QChar suit : QStringLiteral("SDCH"))
+        for (QChar rank : QStringLiteral("23456789TJQKA"))
+            names.insert(Cards::SpokenName(*Cards::GetCard(QString(rank) + suit)));
+    EXPECT_EQ(names.size(), 52u);
+    EXPECT_EQ(S(Cards::SpokenName(*Cards::GetCard(u"AS"))), "Ace of spades");
+    EXPECT_EQ(S(Cards::SpokenName(*Cards::GetCard(u"Td"))), "Ten of diamonds");
+    EXPECT_EQ(S(Cards::SpokenName(*Cards::GetCard(u"2C"))), "Two of clubs");
+    EXPECT_EQ(S(Cards::SpokenName(*Cards::GetCard(u"BC"))), "Face-down card");
+
     EXPECT_EQ(S(Cards::ImageSource(*Cards::GetCard(u"AS"))), "qrc:/assets/cards/AS.svg");
     EXPECT_EQ(S(Cards::ImageSource(*Cards::GetCard(u"Th"))), "qrc:/assets/cards/TH.svg");
     EXPECT_EQ(S(Cards::ImageSource(*Cards::GetCard(u"BC"))), "qrc:/assets/cards/BC.svg");

@@ -95,11 +95,13 @@ TEST_F(StripView, TilesShowCardsSelectionAndTheAddButtonAndTapsReachTheManager)
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, CentreOf(buttons[0]));
     EXPECT_EQ(added.count(), 1);
 
-    // With the lobby's offset and the button hidden the row moves right and ends with the tiles.
-    manager->MiniTablePosition(TableManager::kLobbyOffset);
+    // With the lobby's offset and the button hidden the row moves right and down and ends with
+    // the tiles.
+    manager->MiniTablePosition(TableManager::kLobbyOffset, TableManager::kLobbyOffsetY);
     manager->HideAddTableButton();
     EXPECT_FALSE(buttons[0]->isVisible());
-    EXPECT_EQ(ItemsNamed(view->rootObject(), QStringLiteral("miniTableRow")).at(0)->x(), 224);
+    const QPointF row = ItemsNamed(view->rootObject(), QStringLiteral("miniTableRow")).at(0)->mapToScene(QPointF(0, 0));
+    EXPECT_EQ(row, QPointF(TableManager::kLobbyOffset, TableManager::kLobbyOffsetY));
 
     // A removed tile leaves the row.
     manager->RemoveMiniTable(QStringLiteral("R2"));

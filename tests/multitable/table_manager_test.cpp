@@ -65,10 +65,12 @@ TEST_F(MultiTable, TheAddTableButtonHidesFromTheLimitOn)
     manager->HideAddTableButton(); // the lobby hides it whatever the count
     EXPECT_FALSE(manager->addTableButtonShown());
 
-    manager->MiniTablePosition(TableManager::kLobbyOffset);
-    EXPECT_EQ(manager->offsetX(), 224);
+    manager->MiniTablePosition(TableManager::kLobbyOffset, TableManager::kLobbyOffsetY);
+    EXPECT_EQ(manager->offsetX(), 660);
+    EXPECT_EQ(manager->offsetY(), 110);
     manager->MiniTablePosition(TableManager::kTableScreenOffset);
     EXPECT_EQ(manager->offsetX(), 0);
+    EXPECT_EQ(manager->offsetY(), 0);
 }
 
 TEST_F(MultiTable, LookupsSelectionAndRoomIdReplacement)

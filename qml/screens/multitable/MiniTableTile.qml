@@ -1,17 +1,56 @@
 import QtQuick
+import QtQuick.Shapes
 import "../../components"
 
 // One mini table: an oval of felt with the player's hole cards, a gold frame while it is the
-// table on the table screen, and a steady pulse while it is the player's turn there.
+// table on the table screen, and, while it is the player's turn there, a pulse, a ring that runs
+// down the time the server gave and the seconds left.
 Item {
     id: root
     objectName: "miniTableTile"
 
-    // The MiniTable presenter: selected, pulse, background, roomName, cards, OnMiniTableButtonTap().
+    // The MiniTable presenter: selected, pulse, turnActive, turnFillFrom, turnSecondsLeft,
+    // turnMaxSeconds, turnSerial, background, roomName, cards, OnMiniTableButtonTap().
     property var tile
+    // Emitted when a turn starts on this tile (the strip scrolls it into view).
+    signal turnStarted()
 
     width: 100
     height: 70
+    Accessible.role: Accessible.Button
+    Accessible.name: root.tile.roomName
+                     + (root.tile.selected ? ", " + qsTr("in front") : "")
+                     + (root.tile.turnActive ? ", " + qsTr("your turn") + ", " + secondsLeft + " " + qsTr("seconds left") : "")
+    Accessible.onPressAction: root.tile.OnMiniTableButtonTap()
+
+    // The ring's fill, 0 at the turn's start to 1 when the time is up; the view animates it
+    // from what the presenter gives.
+    property real fill: 0
+    readonly property int secondsLeft: Math.max(0, Math.ceil(root.tile.turnMaxSeconds * (1 - fill)))
+
+    function restartRing() {
+        ringRun.stop()
+        if (!root.tile.turnActive) {
+            root.fill = 0
+            return
+        }
+        root.fill = root.tile.turnFillFrom
+        ringRun.duration = Math.max(0, root.tile.turnSecondsLeft * 1000)
+        ringRun.start()
+        root.turnStarted()
+    }
+    Connections {
+        target: root.tile
+        function onTurnSerialChanged() { root.restartRing() }
+        function onTurnActiveChanged() { root.restartRing() }
+    }
+    Component.onCompleted: restartRing()
+    NumberAnimation {
+        id: ringRun
+        target: root
+        property: "fill"
+        to: 1
+    }
 
     Rectangle {
         id: felt
@@ -52,6 +91,8 @@ Item {
                 sourceSize.width: 56
                 sourceSize.height: 80
                 smooth: true
+                Accessible.role: Accessible.Graphic
+                Accessible.name: modelData.accessibleName
             }
         }
     }
@@ -68,11 +109,51 @@ Item {
         font.pixelSize: 11
     }
 
+    // The own turn: a red-gold ring round the tile that empties as the time runs out, and the
+    // seconds left in a badge.
+    Shape {
+        id: ring
+        objectName: "tileTurnRing"
+        anchors.fill: parent
+        anchors.margins: -3
+        visible: root.tile.turnActive
+        ShapePath {
+            strokeWidth: 4
+            strokeColor: root.fill < 0.7 ? Theme.accent : "#ff5a4a"
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+            PathAngleArc {
+                centerX: ring.width / 2; centerY: ring.height / 2
+                radiusX: ring.width / 2 - 2; radiusY: ring.height / 2 - 2
+                startAngle: -90; sweepAngle: 360 * (1 - root.fill)
+            }
+        }
+    }
+    Rectangle {
+        objectName: "tileTimeLeft"
+        visible: root.tile.turnActive
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.rightMargin: -4
+        anchors.topMargin: -4
+        width: 30
+        height: 22
+        radius: 11
+        color: root.fill < 0.7 ? Theme.accent : "#ff5a4a"
+        Text {
+            anchors.centerIn: parent
+            text: root.secondsLeft
+            color: Theme.textOnAccent
+            font.pixelSize: 13
+            font.bold: true
+        }
+    }
+
     SequentialAnimation {
         id: punch
         running: root.tile.pulse
         loops: Animation.Infinite
-        NumberAnimation { target: root; property: "scale"; to: 1.1; duration: 320; easing.type: Easing.OutQuad }
+        NumberAnimation { target: root; property: "scale"; to: 1.08; duration: 320; easing.type: Easing.OutQuad }
         NumberAnimation { target: root; property: "scale"; to: 1.0; duration: 320; easing.type: Easing.InQuad }
         onRunningChanged: if (!running) root.scale = 1.0
     }

@@ -13,6 +13,10 @@ Item {
     height: 90
     visible: card ? card.shown : true
     opacity: card ? card.opacity : 1
+    // What a screen reader says: the card's rank and suit, or that it lies face down.
+    readonly property string spokenName: card ? card.accessibleName : qsTr("Card")
+    Accessible.role: Accessible.Graphic
+    Accessible.name: spokenName
 
     readonly property real cornerRadius: width * 0.067
 

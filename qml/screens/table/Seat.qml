@@ -16,10 +16,14 @@ Item {
     readonly property point centre: panel ? panel.seatPoint(slot) : Qt.point(0, 0)
     readonly property bool cardsOnLeft: panel ? panel.seatCardsOnLeft(slot) : false
     readonly property real avatarSize: 88
-    // The own seat at the bottom shows its cards a little larger.
-    readonly property real cardScale: slot === 0 ? 1.1 : 1.0
-    readonly property real cardWidth: 60 * cardScale
-    readonly property real cardHeight: 84 * cardScale
+    // The own seat at the bottom shows its cards beside the avatar, a little larger. Every other
+    // seat shows its face-up cards (a showdown, shown cards) fanned over its own avatar, so that
+    // at a full table they never reach the next seat.
+    readonly property bool ownSeat: slot === 0
+    readonly property real cardScale: ownSeat ? 1.1 : 1.0
+    readonly property real cardWidth: ownSeat ? 66 : (placed > 2 ? 44 : 54)
+    readonly property real cardHeight: ownSeat ? 84 * cardScale : cardWidth * 1.4
+    readonly property real fanStep: placed > 2 ? 22 : 30
 
     width: 100
     height: 100
@@ -27,6 +31,8 @@ Item {
     y: centre.y - height / 2
     visible: player !== null && player.shown
     opacity: player ? player.opacity : 1
+    Accessible.role: Accessible.Grouping
+    Accessible.name: player ? player.accessibleName : ""
 
     readonly property real cx: width / 2
     readonly property real cy: height / 2
@@ -71,10 +77,22 @@ Item {
     readonly property real groupAnchorX: cardsOnLeft
         ? -(avatarSize / 2 + 4 + cardWidth / 2) - groupMaxX * cardScale
         : (avatarSize / 2 + 4 + cardWidth / 2) - groupMinX * cardScale
-    function openCardX(i) { return cx + groupAnchorX + cardPoints[i].x * cardScale - cardWidth / 2 }
+    function openCardX(i) {
+        if (!ownSeat)
+            return cx + (i - (placed - 1) / 2) * fanStep - cardWidth / 2
+        return cx + groupAnchorX + cardPoints[i].x * cardScale - cardWidth / 2
+    }
     // Layout units grow upwards; the screen grows downwards.
-    function openCardY(i) { return cy - 6 - (cardPoints[i].y - groupMidY) * cardScale - cardHeight / 2 }
-    function openCardAngle(i) { return (cardPoints[i].x - (groupMinX + groupMaxX) / 2) * 0.15 }
+    function openCardY(i) {
+        if (!ownSeat)
+            return cy - 10 - cardHeight / 2
+        return cy - 6 - (cardPoints[i].y - groupMidY) * cardScale - cardHeight / 2
+    }
+    function openCardAngle(i) {
+        if (!ownSeat)
+            return (i - (placed - 1) / 2) * 7
+        return (cardPoints[i].x - (groupMinX + groupMaxX) / 2) * 0.15
+    }
 
     // --- Winner glow, behind everything -------------------------------------------------------
     Item {
@@ -124,6 +142,7 @@ Item {
         CardView {
             required property int index
             readonly property point p: root.hiddenPoints[index]
+            objectName: "hiddenCard" + index
             card: root.player ? root.player.hiddenCard(index) : null
             width: 40
             height: 56
@@ -137,6 +156,7 @@ Item {
     // --- Avatar, ring ----------------------------------------------------------------------------
     Item {
         id: avatar
+        objectName: "avatar"
         width: root.avatarSize
         height: root.avatarSize
         anchors.centerIn: parent
@@ -195,7 +215,10 @@ Item {
             }
         }
         MouseArea {
+            objectName: "avatarArea"
             anchors.fill: parent
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Avatar of") + " " + (root.player ? root.player.txtUsername : "")
             onClicked: if (root.player) root.player.CallFoldedCardAPI()
         }
     }
@@ -246,6 +269,7 @@ Item {
     // --- Name plate ------------------------------------------------------------------------
     Rectangle {
         id: plate
+        objectName: "namePlate"
         width: 150
         height: 50
         x: root.cx - width / 2
@@ -306,6 +330,7 @@ Item {
         model: 4
         CardView {
             required property int index
+            objectName: "openCard" + index
             card: root.player ? root.player.card(index) : null
             width: root.cardWidth
             height: root.cardHeight
@@ -319,6 +344,7 @@ Item {
         model: 4
         CardView {
             required property int index
+            objectName: "shownCard" + index
             card: root.player ? root.player.showCard(index) : null
             width: root.cardWidth
             height: root.cardHeight
@@ -340,6 +366,7 @@ Item {
         x: p.x - width / 2
         y: p.y - height / 2
         visible: root.player !== null && root.player.dealerShown
+        Accessible.ignored: true // the seat's name says it
         gradient: Gradient {
             GradientStop { position: 0.0; color: "#ffffff" }
             GradientStop { position: 1.0; color: "#d9d6cc" }

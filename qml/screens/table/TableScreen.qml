@@ -8,15 +8,23 @@ import "../../components"
 //
 // Order from back to front: the room, the table, the labels on the felt, the community cards,
 // the seats and the free-seat buttons, the hand layer (pots, winners), the flying objects, the
-// buttons of the screen, the betting panel and the buy-in dialog.
+// buttons of the screen, the betting panel, the mini-table strip (while this screen is shown)
+// and the buy-in dialog, whose dimming covers the strip too.
+//
+// The player's own controls keep to the two bottom corners (TableLayout): the betting controls
+// and the pre-actions in the band right of the own seat, re-buy and extra time on the left. No
+// other seat stands there at any table size.
 Item {
     id: root
     required property var panel
 
-    // Where other parts of the table screen put their views: the betting panel in the bottom
-    // right corner, the pots and winners over the table (both in table units).
+    // Where other parts of the table screen put their views (all in table units): the betting
+    // and pre-action panels in the controls band, the extra-time button beside re-buy, the pots
+    // and winners over the table, and the mini-table strip in the top left corner.
     property alias betPanelSlot: betPanelSlot
+    property alias timeSlot: timeSlot
     property alias handLayerSlot: handLayerSlot
+    property alias stripSlot: stripSlot
     property alias stage: stage
     readonly property real stageScale: stage.scale
 
@@ -102,7 +110,7 @@ Item {
             }
         }
 
-        // The pots are drawn by the hand layer (handLayerSlot).
+        // The pots and the winners' lines are drawn by the hand layer (handLayerSlot).
 
         // --- Community cards -----------------------------------------------------------------
         Repeater {
@@ -112,6 +120,7 @@ Item {
                 readonly property point p: root.panel ? root.panel.cardPoint(index) : Qt.point(0, 0)
                 objectName: "communityCard" + index
                 card: root.panel ? root.panel.tableCard(index) : null
+                Accessible.name: qsTr("Board") + ": " + spokenName
                 width: 64
                 height: 90
                 x: p.x - width / 2
@@ -129,6 +138,7 @@ Item {
                 objectName: "seatButton" + index
                 x: p.x - width / 2
                 y: p.y - height / 2
+                Accessible.name: qsTr("Take seat") + " " + (index + 1)
                 visible: root.panel.seats.seatButtonsShown[index] === true
                 onTapped: root.panel.seats.OnSeatButtonTap(index)
             }
@@ -234,15 +244,28 @@ Item {
             }
         }
 
-        TableButton {
-            objectName: "rebuyButton"
+        // Bottom left: re-buy and, during the own turn, extra time.
+        Row {
+            id: leftControls
+            objectName: "leftControls"
             x: 16
-            anchors.bottom: versionLabel.top
-            anchors.bottomMargin: Theme.spacingS
-            visible: root.panel !== null && root.panel.rebuyShown
-            glyph: "+"
-            text: qsTr("Re-buy")
-            onClicked: root.panel.GetPlayerReBuyInChips()
+            y: 646
+            spacing: Theme.spacingS
+            TableButton {
+                objectName: "rebuyButton"
+                visible: root.panel !== null && root.panel.rebuyShown
+                enabled: root.panel !== null && root.panel.rebuyInteractable
+                opacity: enabled ? 1 : 0.45
+                glyph: "+"
+                text: qsTr("Re-buy")
+                onClicked: root.panel.GetPlayerReBuyInChips()
+            }
+            Item {
+                id: timeSlot
+                objectName: "timeSlot"
+                width: childrenRect.width
+                height: Theme.touchTarget
+            }
         }
 
         PrimaryButton {
@@ -260,24 +283,34 @@ Item {
             objectName: "appVersionLabel"
             x: 14
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 8
+            anchors.bottomMargin: 4
+            Accessible.ignored: true
             text: root.panel ? root.panel.appVersion : ""
             color: "#8ca9b8b0"
             font.family: Theme.fontFamily
             font.pixelSize: 12
         }
 
-        // The betting panel goes here: the bottom right corner, clear of the own cards and of
-        // the name plate of the seat to the right.
+        // The betting controls and the pre-actions go here: the band along the bottom edge
+        // right of the own seat (TableLayout::kControlsBand).
         Item {
             id: betPanelSlot
             objectName: "betPanelSlot"
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.rightMargin: 4
-            anchors.bottomMargin: 4
-            width: 560
-            height: 108
+            x: 730
+            y: 548
+            width: 546
+            height: 168
+        }
+
+        // The mini-table strip while this screen is shown: scaled with the table, in its top
+        // left corner, under the table's own dialogs.
+        Item {
+            id: stripSlot
+            objectName: "stripSlot"
+            x: 0
+            y: 0
+            width: 400
+            height: 84
         }
 
         BuyInDialog {

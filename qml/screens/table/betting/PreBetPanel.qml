@@ -1,37 +1,32 @@
 import QtQuick
 import "../../../components"
 
-// The pre-actions shown while another player acts, in the place of the betting controls:
-// what to do on the own next turn, and (when offered) the sit-out choices. Each switch follows
-// the presenter (PreBetButtonsPanel); the presenter sends every change to the server.
+// The pre-actions shown while another player acts: what to do on the own next turn, and (when
+// offered) the sit-out choices. They stand in the upper part of the controls band, where the
+// bet sizing appears on the own turn and never an action button: a tap meant for a switch that
+// lands just as the turn begins cannot act. Each switch follows the presenter
+// (PreBetButtonsPanel), which sends every change to the server.
 Item {
     id: root
     required property var panel
 
     visible: panel.shown
-    implicitWidth: 660
-    implicitHeight: card.height
+    implicitWidth: 546
+    implicitHeight: 86
 
     Panel {
         id: card
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        width: root.implicitWidth
-        height: column.implicitHeight + 2 * padding
-        padding: Theme.spacingM
+        anchors.fill: parent
+        padding: Theme.spacingXs
+        radius: Theme.radiusM
+        Accessible.role: Accessible.Grouping
+        Accessible.name: root.panel.nextTurnLabel
 
         Column {
-            id: column
-            width: parent.width
-            spacing: Theme.spacingS
+            x: Theme.spacingS
+            width: parent.width - 2 * Theme.spacingS
+            spacing: 0
 
-            Text {
-                text: root.panel.nextTurnLabel
-                color: Theme.textSecondary
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontCaption
-                font.capitalization: Font.AllUppercase
-            }
             Row {
                 spacing: Theme.spacingL
                 PreBetToggle {
@@ -52,13 +47,6 @@ Item {
                     value: root.panel.toggleFoldToAnyBet
                     onChangedByPlayer: (on) => root.panel.SetFoldToAnyBetByPlayer(on)
                 }
-            }
-
-            Rectangle {
-                visible: root.panel.sitOutTogglesShown
-                width: parent.width
-                height: 1
-                color: Theme.panelBorder
             }
             Row {
                 visible: root.panel.sitOutTogglesShown

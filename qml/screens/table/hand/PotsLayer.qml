@@ -23,6 +23,8 @@ Item {
         x: root.hand.mainPotPoint.x - width / 2
         y: root.hand.mainPotPoint.y - height / 2
         chipColours: ["#1f5fa8", "#c0392b", "#2e8b57", "#1f5fa8"]
+        Accessible.role: Accessible.StaticText
+        Accessible.name: qsTr("Main pot") + " " + text
     }
 
     Repeater {
@@ -36,6 +38,8 @@ Item {
             x: modelData.x - width / 2
             y: modelData.y - height / 2
             chipColours: ["#7d3c98", "#f4d03f"]
+            Accessible.role: Accessible.StaticText
+            Accessible.name: qsTr("Side pot") + " " + text
         }
     }
 
@@ -51,6 +55,8 @@ Item {
         color: "#99000000"
         border.width: 1
         border.color: Theme.accent
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.hand.totalPotText
 
         Text {
             id: totalText
@@ -60,6 +66,37 @@ Item {
             color: Theme.textPrimary
             font.family: Theme.fontFamily
             font.pixelSize: 16
+            font.bold: true
+        }
+    }
+
+    // Who won what with which hand, under the board until the table is cleared.
+    Rectangle {
+        id: winners
+        objectName: "winnersText"
+        visible: root.hand.winnersText.length > 0
+        x: 640 - width / 2
+        y: 404
+        width: Math.min(620, winnersLabel.implicitWidth + 40)
+        height: winnersLabel.implicitHeight + 16
+        radius: 16
+        color: "#e6131c18"
+        border.width: 2
+        border.color: Theme.accent
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.hand.winnersText
+        Text {
+            id: winnersLabel
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, 580)
+            horizontalAlignment: Text.AlignHCenter
+            text: root.hand.winnersText
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            wrapMode: Text.NoWrap
+            color: Theme.accent
+            font.family: Theme.fontFamily
+            font.pixelSize: 20
             font.bold: true
         }
     }

@@ -1,0 +1,343 @@
+// The table screen laid out as the app's window draws it (Main.qml with the app's presenters) at
+// every table size and at phone window sizes, with everything a hand can put on it at once:
+// every seat taken with long names and large stacks, bets and a dealer button, face-down and
+// face-up cards, the own turn's betting controls with the bet sizing and extra time, the
+// pre-actions with the sit-out choices, the pots, the winners' lines and three mini tables.
+// Nothing a player needs to read or tap may lie under something else.
+#include "app/app_context.h"
+#include "core/constants.h"
+#include "multitable/table_manager.h"
+#include "shell/ui_manager.h"
+#include "support/app_options.h"
+#include "table/bet_panel.h"
+#include "table/game_panel.h"
+#include "table/prebet_panel.h"
+#include "table/table_hand.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+QJsonArray Packet(const QString& json)
+{
+    return QJsonDocument::fromJson(json.toUtf8()).array();
+}
+
+RoomsListing::Room TableOf(int seats)
+{
+    RoomsListing::Room r;
+    r.roomId = QStringLiteral("R1");
+    r.roomName = QStringLiteral("Emerald Lounge");
+    r.namespaceString = QStringLiteral("table_1");
+    r.pokerGameFormat = QStringLiteral("cash");
+    r.pokerGameType = QStringLiteral("texas");
+    r.maxPlayers = seats;
+    r.minBuyIn = 100;
+    r.maxBuyIn = 100000;
+    r.smallBlind = 50;
+    r.bigBlind = 100;
+    return r;
+}
+
+// A drawn item with its place in the window and what it belongs to.
+struct Box {
+    QString what;  // "seat3 namePlate", "control btnFold", ...
+    int seat = -1; // the view slot it belongs to, -1 for the screen's own things
+    QRectF rect;
+};
+
+bool Effective(QQuickItem* item)
+{
+    for (QQuickItem* i = item; i; i = i->parentItem())
+        if (!i->isVisible() || i->opacity() <= 0)
+            return false;
+    return true;
+}
+
+void Collect(QQuickItem* item, std::vector<QQuickItem*>& out)
+{
+    for (QQuickItem* child : item->childItems()) {
+        out.push_back(child);
+        Collect(child, out);
+    }
+}
+
+class TableLayout : public ::testing::Test {
+protected:
+    QTemporaryDir data;
+    Scheduler scheduler{Scheduler::Clock::Real};
+    std::unique_ptr<AppContext> app;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow* window = nullptr;
+
+    void SetUp() override
+    {
+        // No server: the layout is driven through the presenters' own entry points.
+        app = std::make_unique<AppContext>(scheduler,
+                                           qm::test::AppOptions(data, QStringLiteral("http://127.0.0.1:9"), QStringLiteral("layout")));
+        engine = std::make_unique<QQmlApplicationEngine>();
+        app->ExposeTo(*engine);
+        engine->load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+        ASSERT_FALSE(engine->rootObjects().isEmpty());
+        window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+        ASSERT_TRUE(window);
+        app->ui().assetOfGame.SavedLoginData.PlayerId = QStringLiteral("me");
+        app->ui().assetOfGame.SavedLoginData.chips = 1e6;
+    }
+    void TearDown() override
+    {
+        engine.reset();
+        app.reset();
+        Constants::Poker::TableId.clear();
+    }
+
+    GamePanel& table() { return app->tableScreen(); }
+
+    // A table of `seats` seats, every seat taken, the own player at server seat 2.
+    void Fill(int seats, int dealerSlot)
+    {
+        GamePanel& t = table();
+        if (!t.shown()) {
+            t.SetRoomDataAndPlay(TableOf(seats));
+            t.Show();
+            t.Dispatch(QStringLiteral("OnSubscribeRoom"), Packet(QStringLiteral(R"([{
+                "roomId":"R1","gameId":"G7","tableNumber":"Table 12","previousGameNumber":"12-41",
+                "smallBlindChips":50,"bigBlindChips":100,
+                "gameHistory":{"cards":["AS","KD","7H","TC","2S"],"totalTablePotAmount":123456.5,
+                               "PlayerSidePot":{"mainPot":98765.25,"sidePot":[]}}}])")));
+        }
+        const int own = 2 % seats;
+        QStringList entries;
+        QString dealer;
+        for (int s = 0; s < seats; ++s) {
+            const QString id = s == own ? QStringLiteral("me") : QStringLiteral("p%1").arg(s);
+            entries << QStringLiteral(R"({"id":"%1","seatIndex":%2,"username":"maximilian_the_%2","chips":1234567.89,"betAmount":98765.43,"status":"Playing","avatar":%3})")
+                           .arg(id)
+                           .arg(s)
+                           .arg(s % 6);
+            // The view slot of server seat s is (own - s) mod N.
+            if (((own - s) % seats + seats) % seats == dealerSlot)
+                dealer = id;
+        }
+        t.Dispatch(QStringLiteral("playerInfoList"),
+                   Packet(QStringLiteral(R"([{"roomId":"R1","dealerPlayerId":"%1","playerInfo":[%2]}])")
+                              .arg(dealer, entries.join(QLatin1Char(',')))));
+    }
+
+    // Every seat's cards: face up for everyone (a showdown) or face down for the others.
+    void ShowCards(bool showdown)
+    {
+        TableSeats& seats = *table().seats();
+        for (int slot = 0; slot < seats.SeatCount(); ++slot) {
+            PokerPlayer& p = *seats.seatView(slot);
+            for (int i = 0; i < 2; ++i) {
+                const bool open = showdown || slot == 0;
+                p.Card(i).DisplayCardWithoutAnimation(i ? QStringLiteral("KH") : QStringLiteral("AD"));
+                p.Card(i).SetShown(open);
+                p.HiddenCard(i).SetShown(!open);
+            }
+        }
+    }
+
+    void Resize(QSize size)
+    {
+        window->resize(size);
+        QTRY_COMPARE_WITH_TIMEOUT(window->contentItem()->size(), QSizeF(size), 10000);
+    }
+
+    // Lets the layout settle and draws a frame, which lays out everything changed so far.
+    QImage Frame(const QString& name = {})
+    {
+        if (!name.isEmpty())
+            QTest::qWait(350); // the view's own pop-in and fade animations, for the picture
+        QCoreApplication::processEvents();
+        // Grabbing lays out and draws everything changed so far, at once.
+        const QImage image = window->grabWindow();
+        if (!name.isEmpty()) {
+            QDir().mkpath(QStringLiteral(QM_BINARY_DIR "/screenshots/table_layout"));
+            image.save(QStringLiteral(QM_BINARY_DIR "/screenshots/table_layout/") + name);
+        }
+        return image;
+    }
+
+    // The drawn items a player reads or taps, by what they are.
+    std::vector<Box> Boxes()
+    {
+        static const QStringList seatParts = {QStringLiteral("avatar"), QStringLiteral("namePlate"),
+                                              QStringLiteral("betMarker"), QStringLiteral("dealerButton"),
+                                              QStringLiteral("openCard0"), QStringLiteral("openCard1"),
+                                              QStringLiteral("hiddenCard0"), QStringLiteral("hiddenCard1")};
+        static const QStringList controls = {
+            QStringLiteral("btnFold"), QStringLiteral("btnCheck"), QStringLiteral("btnCall"), QStringLiteral("btnBet"),
+            QStringLiteral("btnRaise"), QStringLiteral("AllInButton"), QStringLiteral("panelBetOptions"),
+            QStringLiteral("btnMoreTime"), QStringLiteral("rebuyButton"), QStringLiteral("lobbyButton"),
+            QStringLiteral("backButton"), QStringLiteral("toggleCheck"), QStringLiteral("toggleCallAny"),
+            QStringLiteral("toggleFoldToAnyBet"), QStringLiteral("toggleSitOutNextHand"),
+            QStringLiteral("toggleSitOutNextBigBlind"), QStringLiteral("miniTableTile"), QStringLiteral("addTableButton"),
+            QStringLiteral("gameNameLabel"), QStringLiteral("previousHandLabel"), QStringLiteral("iAmBackButton")};
+        static const QStringList felt = {QStringLiteral("mainPot"), QStringLiteral("totalPot"),
+                                         QStringLiteral("winnersText"), QStringLiteral("communityCard0"),
+                                         QStringLiteral("communityCard4")};
+        std::vector<QQuickItem*> all;
+        Collect(window->contentItem(), all);
+        std::vector<Box> out;
+        for (QQuickItem* item : all) {
+            const QString name = item->objectName();
+            if (name.isEmpty() || !Effective(item) || item->width() <= 0 || item->height() <= 0)
+                continue;
+            QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            // Only the part a clipping parent lets through is drawn (the scrolled tile row).
+            for (QQuickItem* p = item->parentItem(); p; p = p->parentItem())
+                if (p->clip())
+                    r = r.intersected(p->mapRectToScene(QRectF(0, 0, p->width(), p->height())));
+            if (r.isEmpty())
+                continue;
+            if (seatParts.contains(name)) {
+                int slot = -1;
+                for (QQuickItem* p = item->parentItem(); p && slot < 0; p = p->parentItem())
+                    if (p->objectName().startsWith(QLatin1String("seat")) && p->objectName().mid(4).toInt() >= 0
+                        && !p->objectName().startsWith(QLatin1String("seatButton")))
+                        slot = p->objectName().mid(4).toInt();
+                out.push_back({QStringLiteral("seat%1 ").arg(slot) + name, slot, r});
+            } else if (controls.contains(name)) {
+                out.push_back({QStringLiteral("control ") + name, -1, r});
+            } else if (felt.contains(name)) {
+                out.push_back({QStringLiteral("felt ") + name, -2, r});
+            }
+        }
+        return out;
+    }
+
+    static bool Overlap(const QRectF& a, const QRectF& b)
+    {
+        // A pixel of shared edge is no overlap.
+        return a.adjusted(1, 1, -1, -1).intersects(b.adjusted(1, 1, -1, -1));
+    }
+    static bool IsControl(const Box& b) { return b.what.startsWith(QLatin1String("control")); }
+    static bool IsToggle(const Box& b) { return b.what.startsWith(QLatin1String("control toggle")); }
+    static bool IsAction(const Box& b)
+    {
+        return b.what.startsWith(QLatin1String("control btn")) || b.what == QLatin1String("control AllInButton");
+    }
+    static bool IsCard(const Box& b) { return b.what.contains(QLatin1String("Card")); }
+
+    // What must never lie on what: controls on seats, felt labels or other controls; parts of
+    // one seat on another seat's name, avatar or cards.
+    static QStringList Clashes(const std::vector<Box>& boxes)
+    {
+        QStringList out;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const Box& a = boxes[i];
+                const Box& b = boxes[j];
+                if (!Overlap(a.rect, b.rect))
+                    continue;
+                bool clash = false;
+                if (IsControl(a) || IsControl(b)) {
+                    // A tile and its add button, the sizing area and its own buttons stand together.
+                    const bool tiles = a.what.contains(QLatin1String("Table")) && b.what.contains(QLatin1String("Table"));
+                    const bool sizing = a.what.contains(QLatin1String("panelBetOptions")) || b.what.contains(QLatin1String("panelBetOptions"));
+                    clash = !tiles && !(sizing && (IsControl(a) && IsControl(b)) && !(IsAction(a) || IsAction(b)));
+                } else if (a.seat >= 0 && b.seat >= 0 && a.seat != b.seat) {
+                    // Face-down fans tuck behind their own avatar; another seat's must not.
+                    clash = true;
+                } else if (a.seat >= 0 && a.seat == b.seat) {
+                    // Within a seat the dealer button and the bet stand clear of its name, stack
+                    // and cards (and of each other).
+                    const auto loose = [](const Box& x) {
+                        return x.what.endsWith(QLatin1String("dealerButton")) || x.what.endsWith(QLatin1String("betMarker"));
+                    };
+                    clash = loose(a) || loose(b);
+                } else if ((a.seat >= 0) != (b.seat >= 0)) {
+                    // A seat's bet may stand on the felt's labels' edge; its cards and name may not.
+                    const Box& seat = a.seat >= 0 ? a : b;
+                    clash = !seat.what.endsWith(QLatin1String("betMarker"));
+                }
+                if (clash)
+                    out << a.what + QStringLiteral(" on ") + b.what;
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(TableLayout, NothingAPlayerReadsOrTapsLiesUnderSomethingElse)
+{
+    // Three tables played besides this one.
+    for (const char* id : {"T1", "T2", "T3"}) {
+        RoomsListing::Room other = TableOf(6);
+        other.roomId = QLatin1String(id);
+        other.roomName = QStringLiteral("Starter ") + QLatin1String(id);
+        app->tableManager().AddMiniTable(other);
+    }
+    const QSize sizes[] = {{1280, 720}, {960, 540}, {1170, 540}};
+    for (int seats : {2, 6, 9}) {
+        for (const QSize size : sizes) {
+            SCOPED_TRACE(testing::Message() << seats << " seats at " << size.width() << "x" << size.height());
+            Resize(size);
+            for (int dealer = 0; dealer < seats; ++dealer) {
+                SCOPED_TRACE(testing::Message() << "dealer at slot " << dealer);
+                Fill(seats, dealer);
+                ASSERT_EQ(table().seats()->GetActivePlayerCount(), seats);
+                app->tableManager().ShowAddTableButton();
+                for (const bool showdown : {false, true}) {
+                    ShowCards(showdown);
+                    // The own turn with every control there is.
+                    app->betPanel().OpenBetPanelTurn(123456.78, 0, 2000, 1234567.89, 1234567.89, true, false, false,
+                                                     true, true, 15, false);
+                    const bool shot = dealer == 0;
+                    Frame(shot ? QStringLiteral("turn_%1_%2x%3%4.png").arg(seats).arg(size.width()).arg(size.height())
+                                     .arg(showdown ? QStringLiteral("_showdown") : QString())
+                               : QString());
+                    std::vector<Box> turn = Boxes();
+                    EXPECT_TRUE(std::any_of(turn.begin(), turn.end(), [](const Box& b) { return b.what == QLatin1String("control btnMoreTime"); }));
+                    EXPECT_TRUE(std::any_of(turn.begin(), turn.end(), [](const Box& b) { return b.what == QLatin1String("control panelBetOptions"); }));
+                    if (qEnvironmentVariableIsSet("QM_LAYOUT_DUMP") && dealer == 0)
+                        for (const Box& b : turn)
+                            fprintf(stderr, "BOX %s %.0f,%.0f %.0fx%.0f\n", qPrintable(b.what), b.rect.x(), b.rect.y(), b.rect.width(), b.rect.height());
+                    const QStringList duringTurn = Clashes(turn);
+                    EXPECT_TRUE(duringTurn.isEmpty()) << duringTurn.join(QStringLiteral("\n")).toStdString();
+
+                    // Another player's turn: the pre-actions with the sit-out choices.
+                    app->betPanel().HideBetPanel();
+                    app->preBetPanel().Show();
+                    app->preBetPanel().ShowSitOutToggles();
+                    Frame(shot ? QStringLiteral("waiting_%1_%2x%3%4.png").arg(seats).arg(size.width()).arg(size.height())
+                                     .arg(showdown ? QStringLiteral("_showdown") : QString())
+                               : QString());
+                    std::vector<Box> waiting = Boxes();
+                    const QStringList duringWait = Clashes(waiting);
+                    EXPECT_TRUE(duringWait.isEmpty()) << duringWait.join(QStringLiteral("\n")).toStdString();
+
+                    // No pre-action switch lies where an action button appears when the turn comes.
+                    for (const Box& t : waiting)
+                        for (const Box& a : turn)
+                            if (IsToggle(t) && IsAction(a))
+                                EXPECT_FALSE(Overlap(t.rect, a.rect)) << t.what.toStdString() << " under " << a.what.toStdString();
+                    app->preBetPanel().Hide();
+
+                    // Everything stays inside the window.
+                    const QRectF inside(-0.5, -0.5, size.width() + 1, size.height() + 1);
+                    for (const Box& b : turn)
+                        EXPECT_TRUE(inside.contains(b.rect)) << b.what.toStdString();
+                }
+            }
+            table().Hide();
+        }
+    }
+}
+
+} // namespace
