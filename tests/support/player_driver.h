@@ -22,12 +22,18 @@
 // opacity above 0.3, its centre inside the window and inside every clipping ancestor. Of several,
 // the one drawn last (in front) that takes input is taken; `within` narrows the search to one
 // item's subtree.
+//
 // Tapping presses and releases at the centre of the item's place in the window and returns once
 // Qt has delivered both. Like a player who looks before tapping, the first tap of an action
 // waits until the app takes taps again (the shell swallows them for a moment after a screen or
-// dialog changed); the second tap of a double tap does not wait. Every action and every wait that succeeds saves a numbered screenshot
-// of the window under build/screenshots/<journey>/. Each step returns false with the reason in
-// why() (the dialog's text and the screens on view included) instead of throwing.
+// dialog changed); the second tap of a double tap does not wait.
+//
+// Every action and every wait that succeeds saves a numbered screenshot of the window under
+// build/screenshots/<journey>/. Each step returns false with the reason in why() (the dialog's
+// text and the screens on view included) instead of throwing.
+//
+// A journey file in tests/play/ joins play_tests by itself; another suite of journeys links
+// qm_play_support and adds tests/support/play_main.cpp as its entry point.
 #include "app/app_context.h"
 #include "shell/scheduler.h"
 #include "support/practice_server.h"
