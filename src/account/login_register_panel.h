@@ -60,8 +60,6 @@ public:
     // Validates the fields, then sends "LoginPlayer". forceLogin takes over a session that is
     // open on another device. While a login is waiting for its answer a tap does nothing.
     void LoginButtonTap(bool forceLogin);
-    // A login was sent and its answer has not come (cleared again when the page is shown).
-    bool loginInFlight() const { return loginInFlight_; }
     // Each showing: clears the validation line and fills the fields from the saved login data
     // (remember-me on) or empties them; hides the loader.
     void ResetData();
@@ -83,7 +81,7 @@ private:
     QString txtMessage_;
     QString txtNewToPokerText_;
     bool backKeyLatched_ = false;
-    bool loginInFlight_ = false;
+    bool loginInFlight_ = false; // sent, no answer yet (cleared again when the page is shown)
 };
 
 // The registration page.
