@@ -1,5 +1,7 @@
 #include "multitable/table_manager.h"
 
+#include <QPointer>
+
 #include "core/constants.h"
 #include "core/log.h"
 #include "net/socket_game_manager.h"
@@ -237,8 +239,12 @@ void TableManager::SetTouchLock(bool on)
 
 void TableManager::SwitchGameTable(const RoomsListing::Room& room)
 {
-    if (touchLock_)
-        return; // a switch is already running: the tap is ignored
+    if (touchLock_) {
+        // A switch is already running: this one waits for it (a player tapping the next tile
+        // while the last one settles expects it to come).
+        pendingSwitch_ = room;
+        return;
+    }
     SetTouchLock(true);
     scheduler_.Run(this, Switch(room));
 }
@@ -251,6 +257,7 @@ Scheduler::Sequence TableManager::Switch(RoomsListing::Room room)
         TableManager* manager;
         ~Unlock() { manager->SetTouchLock(false); }
     } unlock{this};
+    pendingSwitch_.reset();
 
     const auto shortWait = [this] { return Call(hooks_.lobbyShown) ? 0.0 : kSwitchWaitSeconds; };
 
@@ -294,4 +301,17 @@ Scheduler::Sequence TableManager::Switch(RoomsListing::Room room)
         tile->SetSelected(true);
     co_await Scheduler::Wait{kSwitchSettleSeconds};
     Log::Debug(QStringLiteral("Switched to table ") + room.roomId);
+
+    // A tile tapped while this switch ran: its table comes next, unless it is this one.
+    if (pendingSwitch_) {
+        const RoomsListing::Room next = *pendingSwitch_;
+        pendingSwitch_.reset();
+        if (next.roomId != room.roomId || !Call(hooks_.tableScreenShown)) {
+            QPointer<TableManager> self(this);
+            scheduler_.After(this, 0, [self, next] {
+                if (self && !self->touchLock_ && self->GetMiniTable(next.roomId))
+                    self->SwitchGameTable(next);
+            });
+        }
+    }
 }

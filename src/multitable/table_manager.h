@@ -32,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/records/room.h"
@@ -140,7 +141,8 @@ public:
     // Shown while there are fewer tiles than maxTableLimit; HideAddTableButton hides it.
     void ShowAddTableButton();
     void HideAddTableButton();
-    // Switches the table screen to `room` (ignored while a switch runs).
+    // Switches the table screen to `room`. While a switch runs nothing starts; the last room
+    // asked for meanwhile is switched to once it is over (a tap on a tile is never lost).
     void SwitchGameTable(const RoomsListing::Room& room);
 
     // Used by the tiles.
@@ -175,6 +177,7 @@ private:
     std::vector<MiniTable*> tiles_; // children of this object
     int maxTableLimit_ = kDefaultMaxTableLimit;
     bool touchLock_ = false;
+    std::optional<RoomsListing::Room> pendingSwitch_;
     bool panelShown_ = false;
     bool addTableButtonShown_ = false;
     double offsetX_ = 0;

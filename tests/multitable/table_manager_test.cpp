@@ -150,10 +150,11 @@ TEST_F(MultiTable, ASwitchFromTheLobbyRunsItsStepsInOrderOnTheNextFrames)
     EXPECT_EQ(screens.calls.size(), 7);
 }
 
-TEST_F(MultiTable, ASwitchBetweenTablesWaitsATenthAndTapsDuringItAreIgnored)
+TEST_F(MultiTable, ASwitchBetweenTablesWaitsATenthAndATapDuringItComesAfterIt)
 {
     MiniTable* first = Add(Room(QStringLiteral("R1"), QStringLiteral("room_1")));
     MiniTable* second = Add(Room(QStringLiteral("R2"), QStringLiteral("room_2")));
+    MiniTable* third = Add(Room(QStringLiteral("R3"), QStringLiteral("room_3")));
     screens.lobbyShown = false;
     screens.tableShown = true;
     screens.tableRoomId = QStringLiteral("R1");
@@ -165,25 +166,34 @@ TEST_F(MultiTable, ASwitchBetweenTablesWaitsATenthAndTapsDuringItAreIgnored)
 
     second->OnMiniTableButtonTap();
     clock.Advance(0.05);
-    first->OnMiniTableButtonTap(); // during the switch: ignored
+    third->OnMiniTableButtonTap(); // during the switch: it waits for it
+    first->OnMiniTableButtonTap(); // the last tap counts
     EXPECT_EQ(screens.calls, (QStringList{"loader ''", "hide table"}));
     clock.Advance(0.06);
     EXPECT_EQ(screens.calls.last(), QStringLiteral("play R2"));
     clock.Advance(0.11);
     // The table screen was hidden by the switch, so it is shown again; the lobby is hidden.
     EXPECT_EQ(screens.calls.mid(5), (QStringList{"show table", "hide lobby"}));
-    clock.Advance(1.0);
-    EXPECT_FALSE(manager->touchLock());
-    EXPECT_EQ(screens.calls.count(QStringLiteral("play R1")), 0);
+    clock.Advance(0.6);
+    EXPECT_TRUE(manager->touchLock());
     EXPECT_EQ(screens.tableRoomId, QStringLiteral("R2"));
     EXPECT_EQ(Selected(*manager), QStringList{QStringLiteral("R2")});
 
-    // Now the second tile is in front; the first one switches back.
-    second->OnMiniTableButtonTap();
-    EXPECT_FALSE(manager->touchLock());
-    first->OnMiniTableButtonTap();
+    // Once the first switch has settled the tapped table follows.
     clock.Advance(1.5);
+    EXPECT_FALSE(manager->touchLock());
     EXPECT_EQ(screens.tableRoomId, QStringLiteral("R1"));
+    EXPECT_EQ(screens.calls.count(QStringLiteral("play R1")), 1);
+    EXPECT_EQ(screens.calls.count(QStringLiteral("play R3")), 0);
+    EXPECT_EQ(Selected(*manager), QStringList{QStringLiteral("R1")});
+
+    // A tap on the table being switched to adds nothing.
+    second->OnMiniTableButtonTap();
+    clock.Advance(0.05);
+    second->OnMiniTableButtonTap();
+    clock.Advance(3);
+    EXPECT_EQ(screens.calls.count(QStringLiteral("play R2")), 2);
+    EXPECT_EQ(screens.tableRoomId, QStringLiteral("R2"));
 }
 
 TEST_F(MultiTable, TheTileOfTheTableInFrontBringsTheTableBackFromTheLobby)

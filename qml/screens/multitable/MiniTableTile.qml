@@ -109,8 +109,8 @@ Item {
         font.pixelSize: 11
     }
 
-    // The own turn: a red-gold ring round the tile that empties as the time runs out, and the
-    // seconds left in a badge.
+    // The own turn: a ring round the tile (another colour than the gold frame of the table in
+    // front) that empties as the time runs out, and the seconds left in a badge.
     Shape {
         id: ring
         objectName: "tileTurnRing"
@@ -119,7 +119,7 @@ Item {
         visible: root.tile.turnActive
         ShapePath {
             strokeWidth: 4
-            strokeColor: root.fill < 0.7 ? Theme.accent : "#ff5a4a"
+            strokeColor: root.fill < 0.7 ? "#4fd1a5" : "#ff5a4a"
             fillColor: "transparent"
             capStyle: ShapePath.RoundCap
             PathAngleArc {
@@ -139,7 +139,7 @@ Item {
         width: 30
         height: 22
         radius: 11
-        color: root.fill < 0.7 ? Theme.accent : "#ff5a4a"
+        color: root.fill < 0.7 ? "#4fd1a5" : "#ff5a4a"
         Text {
             anchors.centerIn: parent
             text: root.secondsLeft
