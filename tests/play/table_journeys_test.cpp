@@ -107,18 +107,35 @@ QString Mismatch(PlayerDriver& app, const ServerLists& lists, const QString& roo
     return wrong.join(QStringLiteral("; "));
 }
 
-// Waits until the table in front is `roomId` and matches the server's list.
-bool TableMatches(PlayerDriver& app, const ServerLists& lists, const QString& roomId, int maxPlayers, QString* last)
+// Waits until the table in front is `roomId` and matches the server's list. Meanwhile no seat of
+// the table screen may show a player of `otherRoom` who is not at this table, not even for a
+// moment while the tables switch.
+bool TableMatches(PlayerDriver& app, const ServerLists& lists, const QString& roomId, int maxPlayers, QString* last,
+                  const QString& otherRoom = {})
 {
     GamePanel& table = app.app().tableScreen();
-    return app.WaitFor(
+    QStringList ghosts;
+    const bool matched = app.WaitFor(
         [&] {
+            if (!otherRoom.isEmpty()) {
+                const auto here = lists.Of(roomId);
+                for (const auto& p : lists.Of(otherRoom)) {
+                    const bool alsoHere = std::any_of(here.begin(), here.end(), [&](const auto& h) { return h.id == p.id; });
+                    PokerPlayer* seat = table.seats()->GetPlayerById(p.id);
+                    if (!alsoHere && seat && seat->shown() && table.shown() && table.roomId() == roomId
+                        && !ghosts.contains(p.username))
+                        ghosts << p.username;
+                }
+            }
             if (!table.shown() || table.roomId() != roomId || app.ui().loader()->visible())
                 return false;
             *last = Mismatch(app, lists, roomId, maxPlayers);
             return last->isEmpty();
         },
         QStringLiteral("the seats of ") + roomId);
+    if (!ghosts.isEmpty())
+        *last = QStringLiteral("players of %1 drawn at %2: %3").arg(otherRoom, roomId, ghosts.join(QStringLiteral(", ")));
+    return matched && ghosts.isEmpty();
 }
 
 QQuickItem* Tile(PlayerDriver& app, const QString& roomName)
@@ -169,7 +186,8 @@ TEST(TableJourneys, TwoTablesOfDifferentSizesPlayedAtOnce)
     ASSERT_TRUE(app.Tap(QStringLiteral("Add a table"))) << app.why();
     ASSERT_TRUE(app.WaitFor([&] { return app.app().lobbyScreen().shown(); }, QStringLiteral("the lobby"))) << app.why();
     ASSERT_TRUE(Join(app, QStringLiteral("Full Ring"))) << app.why();
-    ASSERT_TRUE(TableMatches(app, lists, QStringLiteral("room-3"), 9, &last)) << app.why() << last.toStdString();
+    ASSERT_TRUE(TableMatches(app, lists, QStringLiteral("room-3"), 9, &last, QStringLiteral("room-1")))
+        << app.why() << last.toStdString();
     ASSERT_TRUE(SitDown(app)) << app.why();
     ASSERT_TRUE(TableMatches(app, lists, QStringLiteral("room-3"), 9, &last)) << app.why() << last.toStdString();
 
@@ -181,9 +199,11 @@ TEST(TableJourneys, TwoTablesOfDifferentSizesPlayedAtOnce)
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(app.Tap(Tile(app, QStringLiteral("Starter")))) << app.why();
-        ASSERT_TRUE(TableMatches(app, lists, QStringLiteral("room-1"), 6, &last)) << app.why() << last.toStdString();
+        ASSERT_TRUE(TableMatches(app, lists, QStringLiteral("room-1"), 6, &last, QStringLiteral("room-3")))
+            << app.why() << last.toStdString();
         ASSERT_TRUE(app.Tap(Tile(app, QStringLiteral("Full Ring")))) << app.why();
-        ASSERT_TRUE(TableMatches(app, lists, QStringLiteral("room-3"), 9, &last)) << app.why() << last.toStdString();
+        ASSERT_TRUE(TableMatches(app, lists, QStringLiteral("room-3"), 9, &last, QStringLiteral("room-1")))
+            << app.why() << last.toStdString();
     }
 
     // Leaving Full Ring for the lobby, then an empty seat at the heads-up table is not refused
@@ -193,7 +213,8 @@ TEST(TableJourneys, TwoTablesOfDifferentSizesPlayedAtOnce)
     ASSERT_TRUE(app.WaitFor([&] { return app.app().lobbyScreen().shown(); }, QStringLiteral("the lobby"))) << app.why();
     EXPECT_EQ(Tile(app, QStringLiteral("Full Ring")), nullptr);
     ASSERT_TRUE(Join(app, QStringLiteral("Heads-Up Duel"))) << app.why();
-    ASSERT_TRUE(TableMatches(app, lists, QStringLiteral("room-2"), 2, &last)) << app.why() << last.toStdString();
+    ASSERT_TRUE(TableMatches(app, lists, QStringLiteral("room-2"), 2, &last, QStringLiteral("room-3")))
+        << app.why() << last.toStdString();
     ASSERT_TRUE(app.Tap(app.Find(QRegularExpression(QStringLiteral("^Take seat \\d$"))))) << app.why();
     ASSERT_TRUE(app.WaitFor([&] { return table.buyin()->shown() || !app.DialogText().isEmpty(); }, QStringLiteral("the buy-in")))
         << app.why();
