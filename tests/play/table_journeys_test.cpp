@@ -219,6 +219,8 @@ TEST(TableJourneys, TwoTablesOfDifferentSizesPlayedAtOnce)
     ASSERT_TRUE(app.WaitFor([&] { return table.buyin()->shown() || !app.DialogText().isEmpty(); }, QStringLiteral("the buy-in")))
         << app.why();
     EXPECT_EQ(app.DialogText(), QString());
+    const QStringList unnamedInTheDialog = app.ControlsWithoutNames();
+    EXPECT_TRUE(unnamedInTheDialog.isEmpty()) << unnamedInTheDialog.join(QStringLiteral("\n")).toStdString();
     ASSERT_TRUE(app.Tap(QStringLiteral("Cancel"))) << app.why();
 
     // Back to Starter through its tile: still its own players.

@@ -26,6 +26,8 @@ Item {
     Panel {
         id: card
         objectName: "buyInCard"
+        accessibleRole: Accessible.Dialog
+        accessibleName: root.buyin && root.buyin.isRebuyIn ? qsTr("Add chips") : qsTr("Buy-in")
         anchors.centerIn: parent
         width: 600
         height: content.implicitHeight + 2 * padding
@@ -94,6 +96,7 @@ Item {
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     label: "\u2212"
+                    spoken: qsTr("Less")
                     onTapped: root.buyin.OnMinusBuyinButtonTap()
                 }
                 RoundStep {
@@ -101,6 +104,7 @@ Item {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     label: "+"
+                    spoken: qsTr("More")
                     onTapped: root.buyin.OnPlusBuyinButtonTap()
                 }
 
@@ -179,6 +183,9 @@ Item {
             anchors.margins: -Theme.spacingS
             width: Theme.touchTarget
             height: Theme.touchTarget
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Close")
+            Accessible.onPressAction: root.buyin.OnCloseButtonTap()
             Text {
                 anchors.centerIn: parent
                 text: "\u2715"
@@ -195,7 +202,11 @@ Item {
     component RoundStep: Rectangle {
         id: step
         property string label
+        property string spoken
         signal tapped()
+        Accessible.role: Accessible.Button
+        Accessible.name: spoken
+        Accessible.onPressAction: step.tapped()
         width: 56
         height: 56
         radius: 28

@@ -21,6 +21,8 @@ Item {
             required property real itemScale
             required property real itemAngle
             objectName: "transient" + kind
+            // Flying copies: the seats and pots they come from and go to carry the names.
+            Accessible.ignored: true
 
             readonly property Item shape: kind === 0 ? cardShape : kind === 1 ? chipsShape : labelShape
             width: shape.width
