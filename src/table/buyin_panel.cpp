@@ -355,6 +355,12 @@ void BuyinPanel::OnGetReBuyInChipsDone(const QString& tournamentId, const QJsonA
         Log::Error(u"OnGetReBuyInChipsDone", answer.error());
         return;
     }
+    if (!answer->isSuccess()) {
+        // A refusal (the re-buy period is over, not enough chips) says why; there is nothing
+        // to offer.
+        ui_.DisplayMessagePanel(answer->message);
+        return;
+    }
     const QString question =
         kRebuyQuestionHead + MyExtension::PlainNumber(answer->result.chips()) + kRebuyQuestionTail;
     QPointer<BuyinPanel> self(this);
@@ -379,9 +385,12 @@ void BuyinPanel::OnGetReBuyInChipsDone(const QString& tournamentId, const QJsonA
         });
 }
 
-void BuyinPanel::OnPlayerReBuyInDone(const QJsonArray& /*ack*/)
+void BuyinPanel::OnPlayerReBuyInDone(const QJsonArray& ack)
 {
     ui_.HidePopup();
+    const auto answer = Json::DecodePacket<PokerEventResponse<>>(ack);
+    if (answer.ok() && !answer->isSuccess())
+        ui_.DisplayMessagePanel(answer->message);
 }
 
 void BuyinPanel::OnCloseReBuyIn(const QJsonArray& /*packet*/)

@@ -168,6 +168,8 @@ GamePanel::GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& reques
     buyinHooks.joinVideoCall = hooks_.joinVideoCall;
     buyinHooks.ownTurnOpen = [this] { return ownTurnOpen_; };
     buyin_ = std::make_unique<BuyinPanel>(ui_, buyinHooks);
+    // The dialog opens under the finger that tapped a seat: the next tap waits a moment.
+    ui_.WatchForTapGuard(buyin_.get());
 
     seatListeners_.resize(size_t(kMaxSeatCount));
     ApplySeatLayout();

@@ -120,7 +120,7 @@ TEST_F(AppAgainstServer, AWrongPasswordShowsTheServersMessageAndKeepsTheFields)
     page.setLoginPassword(QStringLiteral("wrong-pass"));
     page.OnLoginButtonTap();
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->ui().messagePanel()->visible(); }, kGenerousMs));
-    EXPECT_FALSE(app->ui().messagePanel()->txtTitle().isEmpty());
+    EXPECT_EQ(app->ui().messagePanel()->txtTitle(), QStringLiteral("Invalid username or password."));
     EXPECT_EQ(page.LoginUsername(), QStringLiteral("nobody"));
     EXPECT_TRUE(app->loginScreen().shown());
     EXPECT_TRUE(app->ui().assetOfGame.SavedLoginData.PlayerId.isEmpty());

@@ -399,6 +399,17 @@ TEST_F(Buyin, TournamentRebuyIsConfirmedOnce)
     EXPECT_TRUE(dialog().visible()); // until the server answers
     Answer("PlayerReBuyIn", R"([{"status":"success"}])");
     EXPECT_FALSE(dialog().visible());
+
+    // Refusals say why instead of offering a re-buy of nothing, or closing without a word.
+    panel->OnReBuyIn(Packet(R"(["OnReBuyIn",{"playerId":"p-1","tournamentId":"t-4","roomId":"room-9"}])"));
+    Answer("GetReBuyInChips", R"([{"status":"fail","result":null,"message":"The re-buy period is over."}])");
+    EXPECT_EQ(Shown(), QStringLiteral("The re-buy period is over."));
+    EXPECT_FALSE(dialog().affirmativeVisible());
+    panel->OnReBuyIn(Packet(R"(["OnReBuyIn",{"playerId":"p-1","tournamentId":"t-4","roomId":"room-9"}])"));
+    Answer("GetReBuyInChips", R"([{"status":"success","result":{"buyIn":5000},"message":""}])");
+    dialog().OnAffirmativeButtonTap();
+    Answer("PlayerReBuyIn", R"([{"status":"fail","result":"","message":"Not enough chips."}])");
+    EXPECT_EQ(Shown(), QStringLiteral("Not enough chips."));
 }
 
 TEST_F(Buyin, TournamentRebuyCancelAndServerClose)
