@@ -161,6 +161,16 @@ bool SitDown(PlayerDriver& app)
            && app.WaitFor([&] { return table.hasJoin() && table.seats()->GetOwnPlayer(); }, QStringLiteral("seated"));
 }
 
+// Plays the own turn with the free check, or else the call; true once the action went out.
+bool CheckOrCall(PlayerDriver& app, int ms = PlayerDriver::kWaitMs)
+{
+    const int actions = app.Sent(QStringLiteral("PlayerAction"));
+    QQuickItem* act = app.FindAll(QStringLiteral("btnCheck")).isEmpty() ? app.Find(QStringLiteral("btnCall"), nullptr, 2000)
+                                                                       : app.Find(QStringLiteral("btnCheck"), nullptr, 2000);
+    return act && app.Tap(act)
+           && app.WaitFor([&] { return app.Sent(QStringLiteral("PlayerAction")) == actions + 1; }, QStringLiteral("the action"), ms);
+}
+
 const QStringList kTables = {QStringLiteral("/table_1"), QStringLiteral("/table_2"), QStringLiteral("/table_3")};
 
 TEST(TableJourneys, TwoTablesOfDifferentSizesPlayedAtOnce)
@@ -264,11 +274,7 @@ TEST(TableJourneys, ASatOutPlayerComesBack)
 
     // Playing again: the next own turn opens the betting controls and a tap acts.
     ASSERT_TRUE(app.Find(QStringLiteral("btnFold"), nullptr, 60000)) << app.why();
-    const int actions = app.Sent(QStringLiteral("PlayerAction"));
-    QQuickItem* act = app.IsShown(QStringLiteral("btnCheck")) ? app.Find(QStringLiteral("btnCheck")) : app.Find(QStringLiteral("btnCall"));
-    ASSERT_TRUE(app.Tap(act)) << app.why();
-    EXPECT_TRUE(app.WaitFor([&] { return app.Sent(QStringLiteral("PlayerAction")) == actions + 1; }, QStringLiteral("the action")))
-        << app.why();
+    EXPECT_TRUE(CheckOrCall(app)) << app.why();
 }
 
 TEST(TableJourneys, AnOwnTurnAtTheTilesTableIsTakenThroughTheTile)
@@ -289,13 +295,8 @@ TEST(TableJourneys, AnOwnTurnAtTheTilesTableIsTakenThroughTheTile)
     QElapsedTimer waited;
     waited.start();
     while (!ring && waited.elapsed() < 90000) {
-        if (bet.shown()) {
-            const int actions = app.Sent(QStringLiteral("PlayerAction"));
-            QQuickItem* act = app.FindAll(QStringLiteral("btnCheck")).isEmpty() ? app.Find(QStringLiteral("btnCall"), nullptr, 2000)
-                                                                               : app.Find(QStringLiteral("btnCheck"), nullptr, 2000);
-            if (act && app.Tap(act))
-                app.WaitFor([&] { return app.Sent(QStringLiteral("PlayerAction")) > actions; }, QStringLiteral("an action"), 5000);
-        }
+        if (bet.shown())
+            CheckOrCall(app, 5000);
         for (QQuickItem* r : app.FindAll(QStringLiteral("tileTurnRing")))
             if (!PlayerDriver::AccessibleName(r->parentItem()).contains(QStringLiteral("in front")))
                 ring = r;
@@ -315,11 +316,7 @@ TEST(TableJourneys, AnOwnTurnAtTheTilesTableIsTakenThroughTheTile)
     ASSERT_TRUE(app.WaitFor([&] { return table.shown() && table.roomId() != before && bet.shown(); },
                             QStringLiteral("the table with the betting controls")))
         << app.why();
-    const int actions = app.Sent(QStringLiteral("PlayerAction"));
-    ASSERT_TRUE(app.Tap(app.IsShown(QStringLiteral("btnCheck")) ? app.Find(QStringLiteral("btnCheck")) : app.Find(QStringLiteral("btnCall"))))
-        << app.why();
-    EXPECT_TRUE(app.WaitFor([&] { return app.Sent(QStringLiteral("PlayerAction")) == actions + 1; }, QStringLiteral("the action")))
-        << app.why();
+    EXPECT_TRUE(CheckOrCall(app)) << app.why();
 }
 
 TEST(TableJourneys, AFoldWhereCheckingIsFreeAsksFirst)
