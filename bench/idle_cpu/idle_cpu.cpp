@@ -430,6 +430,13 @@ void RunWithoutBots(const Settings& s, Meter& meter, Scheduler& scheduler)
     // Measured once the notice has had time for its few pulses.
     meter.Measure(QStringLiteral("lobby, running-game notice"), app, {}, 5);
     app.Shot("lobby_notice.png", 0);
+
+    // The shell's loader over the lobby: its spinner is the one thing that moves.
+    app.ui().DisplayLoader(QString());
+    meter.Measure(QStringLiteral("lobby, loader shown (spinner)"), app);
+    if (!app.ui().loader()->visible())
+        Fail("the loader went away during its scene");
+    app.ui().HideLoader();
 }
 
 // The practice server with three bots at every table: watching them play, then the lobby
