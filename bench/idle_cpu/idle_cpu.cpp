@@ -366,12 +366,19 @@ int FindRoom(LobbyPanel& lobby, const QString& name)
 bool OpenStarter(e2e::RunningApp& app)
 {
     LobbyPanel& lobby = app.context->lobbyScreen();
-    const int row = FindRoom(lobby, QStringLiteral("Starter"));
+    int row = -1;
+    e2e::WaitFor([&] { return (row = FindRoom(lobby, QStringLiteral("Starter"))) >= 0; }); // the list may be refilling
     if (row < 0)
         return false;
-    lobby.OnGameButtonTap(row);
     GamePanel& table = app.context->tableScreen();
-    return e2e::WaitFor([&] { return table.shown() && !lobby.shown() && !app.ui().loader()->visible(); });
+    // A tap right after the lobby came back may fall in the shell's guard against double
+    // taps; it is tapped again until the table opens.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        lobby.OnGameButtonTap(row);
+        if (e2e::WaitFor([&] { return table.shown() && !lobby.shown(); }, 3000))
+            return e2e::WaitFor([&] { return !app.ui().loader()->visible(); });
+    }
+    return false;
 }
 
 // The practice server without bots: the login screen, then a table where the player sits
@@ -482,6 +489,39 @@ void RunWithBots(const Settings& s, Meter& meter, Scheduler& scheduler)
         return Fail("leaving the table", &app);
     meter.Measure(QStringLiteral("lobby after leaving the table"), app);
     app.Shot("lobby_after.png", 0);
+
+    // Seated at the bots' table, back in the lobby: the player's own turn there runs on its
+    // tile (the tile's ring and pulse are what moves; the turn runs out unanswered).
+    if (!OpenStarter(app))
+        return Fail("the table again", &app);
+    TableSeats& seats = *table.seats();
+    int freeSlot = -1;
+    e2e::WaitFor([&] {
+        for (int slot = 0; slot < seats.SeatCount() && freeSlot < 0; ++slot)
+            if (seats.seatButtonShown(slot))
+                freeSlot = slot;
+        return freeSlot >= 0;
+    });
+    if (freeSlot < 0)
+        return Fail("free seat at the bots' table", &app);
+    seats.OnSeatButtonTap(freeSlot);
+    if (!e2e::WaitFor([&] { return table.buyin()->shown(); }))
+        return Fail("buy-in dialog at the bots' table", &app);
+    table.buyin()->OnSelectBuyinButtonTap();
+    if (!e2e::WaitFor([&] { return table.hasJoin() && seats.GetOwnPlayer() != nullptr; }))
+        return Fail("seated with the bots", &app);
+    table.BackButtonTap();
+    if (!e2e::WaitFor([&] { return lobby.shown() && !table.shown(); }))
+        return Fail("back to the lobby, seated", &app);
+    if (!e2e::WaitFor([&] {
+            for (MiniTable* t : tiles.MiniTables())
+                if (t->turnActive())
+                    return true;
+            return false;
+        }, 60000))
+        return Fail("an own turn on the tile", &app);
+    meter.Measure(QStringLiteral("lobby, own turn on the tile"), app);
+    app.Shot("lobby_own_turn.png", 0);
 }
 
 // The scripted socket.io server: the table screen gets a room snapshot with six players and
