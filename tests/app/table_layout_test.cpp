@@ -13,7 +13,9 @@
 #include "table/game_panel.h"
 #include "table/prebet_panel.h"
 #include "table/table_hand.h"
+#include "lobby/lobby_panel.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QJsonDocument>
 #include <QQmlApplicationEngine>
@@ -337,6 +339,57 @@ TEST_F(TableLayout, NothingAPlayerReadsOrTapsLiesUnderSomethingElse)
             }
             table().Hide();
         }
+    }
+}
+
+// Over the lobby the tiles of the tables being played keep clear of everything the lobby shows:
+// the player's name and balance, the clock, the tabs, the filters and the list.
+TEST_F(TableLayout, TheLobbysTilesCoverNothingOfTheLobby)
+{
+    for (const char* id : {"T1", "T2", "T3", "T4", "T5", "T6"}) {
+        RoomsListing::Room other = TableOf(6);
+        other.roomId = QLatin1String(id);
+        other.roomName = QStringLiteral("Starter ") + QLatin1String(id);
+        app->tableManager().AddMiniTable(other);
+    }
+    app->ui().assetOfGame.SavedLoginData.Username = QStringLiteral("maximilian_the_great");
+    app->lobbyScreen().SetChips(123456789.5);
+    app->lobbyScreen().Show();
+    const QSize sizes[] = {{1280, 720}, {960, 540}, {1170, 540}};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        Resize(size);
+        Frame(QStringLiteral("lobby_tiles_%1x%2.png").arg(size.width()).arg(size.height()));
+        std::vector<QQuickItem*> all;
+        Collect(window->contentItem(), all);
+        QList<QRectF> tiles;
+        QList<QPair<QString, QRectF>> lobby;
+        for (QQuickItem* item : all) {
+            if (!Effective(item) || item->width() <= 0 || item->height() <= 0)
+                continue;
+            QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            bool inStrip = false;
+            for (QQuickItem* p = item; p; p = p->parentItem()) {
+                if (p->clip())
+                    r = r.intersected(p->mapRectToScene(QRectF(0, 0, p->width(), p->height())));
+                inStrip = inStrip || p->objectName() == QLatin1String("miniTableRow");
+            }
+            if (r.isEmpty())
+                continue;
+            if (item->objectName() == QLatin1String("miniTableTile")) {
+                tiles << r;
+                continue;
+            }
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
+            const QString name = face ? face->text(QAccessible::Name) : QString();
+            if (!inStrip && !name.isEmpty() && face->role() != QAccessible::Client && face->role() != QAccessible::Pane
+                && face->role() != QAccessible::List)
+                lobby << qMakePair(name, r);
+        }
+        ASSERT_FALSE(tiles.isEmpty());
+        for (const QRectF& t : tiles)
+            for (const auto& [name, r] : lobby)
+                EXPECT_FALSE(Overlap(t, r)) << "a tile covers " << name.toStdString();
     }
 }
 
