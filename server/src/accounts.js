@@ -37,6 +37,94 @@ async function verifyPassword(password, stored) {
   return crypto.timingSafeEqual(got, want);
 }
 
+// Hashing is the costliest work a request can cause (tens of milliseconds of a worker thread),
+// and a login for an unknown user costs as much as a real one. The gate runs at most
+// `concurrency` hashes at once for the whole server, keeps at most `perConnection` waiting or
+// running for one connection and `perAddress` for one remote address, refuses beyond that at
+// once, and serves the waiting work fairly across connections (start-time fair queuing: a
+// connection's jobs take turns numbered on from the turn being served, one number each), so a
+// flood from other connections delays a login by at most one turn of each of them.
+const BUSY = 'Too many logins at once. Please try again in a moment.';
+
+class HashGate {
+  constructor({ concurrency = 2, perConnection = 1, perAddress = 4 } = {}) {
+    this.concurrency = concurrency;
+    this.perConnection = perConnection;
+    this.perAddress = perAddress;
+    this.running = 0;
+    this.jobs = []; // waiting: { connId, address, work, resolve, reject, turn, seq }
+    this.seq = 0;
+    this.current = 0; // the turn of the job started last
+    this.nextTurn = new Map(); // connection id -> the turn its next job gets, while it has jobs
+    this.byConnection = new Map(); // connection id -> jobs waiting or running
+    this.byAddress = new Map(); // address -> jobs waiting or running
+  }
+
+  // Runs `work` (a function returning a promise) when its turn comes. Resolves
+  // { ok: true, value } with what the work resolved, or { ok: false, message } when the caller
+  // is over a limit or its connection closed while the work waited. A failing work rejects.
+  run(connId, address, work) {
+    if ((this.byConnection.get(connId) || 0) >= this.perConnection || (this.byAddress.get(address) || 0) >= this.perAddress) {
+      return Promise.resolve({ ok: false, message: BUSY });
+    }
+    bump(this.byConnection, connId, 1);
+    bump(this.byAddress, address, 1);
+    const turn = Math.max(this.nextTurn.get(connId) ?? 0, this.current);
+    this.nextTurn.set(connId, turn + 1);
+    return new Promise((resolve, reject) => {
+      // The lowest turn goes first; arrival breaks ties.
+      this.jobs.push({ connId, address, work, resolve, reject, turn, seq: this.seq++ });
+      this.pump();
+    });
+  }
+
+  // Work still waiting for a connection that closed is dropped.
+  drop(connId) {
+    const dropped = this.jobs.filter((j) => j.connId === connId);
+    if (!dropped.length) return;
+    this.jobs = this.jobs.filter((j) => j.connId !== connId);
+    for (const job of dropped) {
+      this.release(job);
+      job.resolve({ ok: false, message: 'The connection closed.' });
+    }
+  }
+
+  get waiting() { return this.jobs.length; }
+
+  pump() {
+    while (this.running < this.concurrency && this.jobs.length) {
+      let next = 0;
+      for (let i = 1; i < this.jobs.length; i++) {
+        const a = this.jobs[i], b = this.jobs[next];
+        if (a.turn < b.turn || (a.turn === b.turn && a.seq < b.seq)) next = i;
+      }
+      const [job] = this.jobs.splice(next, 1);
+      this.current = Math.max(this.current, job.turn);
+      this.running += 1;
+      Promise.resolve().then(job.work).then(
+        (value) => { this.finish(job); job.resolve({ ok: true, value }); },
+        (err) => { this.finish(job); job.reject(err); });
+    }
+  }
+
+  finish(job) {
+    this.running -= 1;
+    this.release(job);
+    this.pump();
+  }
+
+  release(job) {
+    bump(this.byConnection, job.connId, -1);
+    if (!this.byConnection.has(job.connId)) this.nextTurn.delete(job.connId);
+    bump(this.byAddress, job.address, -1);
+  }
+}
+
+function bump(map, key, by) {
+  const n = (map.get(key) || 0) + by;
+  if (n > 0) map.set(key, n); else map.delete(key);
+}
+
 const USERNAME = /^[a-z0-9_.-]{3,20}$/;
 // The app's own e-mail test: local part, host, one or more endings of two or three characters.
 const EMAIL = /^([\p{L}\p{N}_.-]+)@([\p{L}\p{N}_-]+)((\.[\p{L}\p{N}_]{2,3})+)$/u;
@@ -55,4 +143,4 @@ function registrationError({ name, username, password, email }) {
   return null;
 }
 
-module.exports = { hashPassword, verifyPassword, registrationError, EMAIL };
+module.exports = { hashPassword, verifyPassword, registrationError, EMAIL, HashGate, BUSY };

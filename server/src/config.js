@@ -3,6 +3,7 @@
 // Amounts in table definitions are in chips; they become units when the tables are built.
 const fs = require('node:fs');
 const { UNITS_PER_CHIP } = require('./game/money');
+const { own } = require('./input');
 
 const DEFAULT_TABLES = [
   { name: 'Starter', variant: 'texas', limit: 'no_limit', seats: 6, sb: 0.5, bb: 1, min: 20, max: 100 },
@@ -32,7 +33,7 @@ const chips = (n) => {
 function buildTables(defs) {
   return defs.map((d, i) => {
     if (!['texas', 'omaha'].includes(d.variant)) throw new Error(`table ${i + 1}: variant must be texas or omaha`);
-    if (!LIMIT_LABEL[d.limit]) throw new Error(`table ${i + 1}: limit must be no_limit, pot_limit or limit`);
+    if (!own(LIMIT_LABEL, d.limit)) throw new Error(`table ${i + 1}: limit must be no_limit, pot_limit or limit`);
     if (!Number.isInteger(d.seats) || d.seats < 2 || d.seats > 9) throw new Error(`table ${i + 1}: seats must be 2 to 9`);
     const n = i + 1;
     const cfg = {
@@ -48,7 +49,7 @@ function buildTables(defs) {
       minBuyIn: chips(d.min),
       maxBuyIn: chips(d.max),
       stake: `${d.sb}/${d.bb}`,
-      type: `${LIMIT_LABEL[d.limit]} ${VARIANT_LABEL[d.variant]}`,
+      type: `${own(LIMIT_LABEL, d.limit)} ${own(VARIANT_LABEL, d.variant)}`,
       isPrivate: !!d.private,
       gps: !!d.gps,
     };

@@ -6,7 +6,7 @@
 //                     [--pictures DIR] [--allowed-area LAT,LON,KM] [--timezone TZ] [--fast]
 //                     [--reset-seconds S] [--tournaments FILE] [--sng-bot-fill-seconds S]
 //                     [--level-seconds S] [--break-seconds S] [--start-countdown-seconds S]
-//                     [--rebuy-seconds S]
+//                     [--rebuy-seconds S] [--ping-interval-seconds S] [--ping-timeout-seconds S]
 // The private table's password comes from the environment variable
 // QM_PRIVATE_TABLE_PASSWORD; without it that table cannot be unlocked.
 const path = require('node:path');
@@ -52,6 +52,10 @@ function parse(argv) {
       case '--break-seconds': tour('breakSeconds', num(a, v, { min: 1, int: false })); given.add('breakSeconds'); i++; break;
       case '--start-countdown-seconds': tour('countdownSeconds', num(a, v, { min: 0 })); given.add('countdownSeconds'); i++; break;
       case '--rebuy-seconds': tour('rebuySeconds', num(a, v, { min: 1, int: false })); given.add('rebuySeconds'); i++; break;
+      // The heartbeat: a ping every S seconds, and a connection given up S seconds after a ping
+      // goes unanswered (socket.io's 25 and 20 by default).
+      case '--ping-interval-seconds': o.pingIntervalMs = 1000 * num(a, v, { min: 1, int: false }); i++; break;
+      case '--ping-timeout-seconds': o.pingTimeoutMs = 1000 * num(a, v, { min: 1, int: false }); i++; break;
       case '--allowed-area': {
         const [lat, lon, km] = String(v).split(',').map(Number);
         if (![lat, lon, km].every(Number.isFinite)) throw new Error('--allowed-area needs LAT,LON,KM');
@@ -61,7 +65,7 @@ function parse(argv) {
         process.stdout.write('usage: node src/index.js [--port N] [--host H] [--bots N] [--seed N] [--db PATH|:memory:] [--turn-seconds S]\n' +
           '                         [--start-chips N] [--tables FILE] [--pictures DIR] [--allowed-area LAT,LON,KM] [--timezone TZ] [--fast] [--reset-seconds S]\n' +
           '                         [--tournaments FILE] [--sng-bot-fill-seconds S] [--level-seconds S] [--break-seconds S]\n' +
-          '                         [--start-countdown-seconds S] [--rebuy-seconds S]\n');
+          '                         [--start-countdown-seconds S] [--rebuy-seconds S] [--ping-interval-seconds S] [--ping-timeout-seconds S]\n');
         process.exit(0);
         break;
       default: throw new Error(`unknown option ${a}`);

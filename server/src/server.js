@@ -16,7 +16,8 @@ const { loadTables } = require('./config');
 const { Tournaments } = require('./tournament/tournaments');
 const { NAMESPACE, FORMAT } = require('./tournament/tournament');
 const { loadTournaments } = require('./tournament/structures');
-const { hashPassword, verifyPassword, registrationError, EMAIL } = require('./accounts');
+const { hashPassword, verifyPassword, registrationError, EMAIL, HashGate } = require('./accounts');
+const { own, intIn } = require('./input');
 const { handleHttp } = require('./http');
 
 const OK = (result = '', message = '') => ({ status: 'success', result, message, statusCode: '200' });
@@ -25,6 +26,16 @@ const FAIL = (message, status = 'failed') => ({ status, result: null, message, s
 const RESUME_WINDOW_MS = 15 * 60 * 1000; // how long a dropped connection may be resumed by "ReconnectPlayer"
 const LOGIN_LOCK = { failures: 5, ms: 60 * 1000 };
 const HISTORY_PAGE = 10;
+const MAX_HISTORY_PAGE = 1e6;
+const SESSION_TOKEN_BYTES = 24;
+
+// A resume names the login it continues by the token that login's answer carried; compared in
+// constant time.
+const tokenMatches = (given, token) => {
+  if (typeof given !== 'string' || typeof token !== 'string' || !token) return false;
+  const a = Buffer.from(given), b = Buffer.from(token);
+  return a.length === b.length && crypto.timingSafeEqual(a, b);
+};
 
 const isObject = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
 const ROUND_NAME = { Preflop: 'Preflop', Flop: 'Flop', Turn: 'Turn', River: 'River', Showdown: 'ShowDown' };
@@ -45,7 +56,9 @@ function formatDate(iso) {
 
 // opts: { host, port, db, seed, bots, turnSeconds, startChips, tablesFile, picturesDir,
 //         privatePassword, allowedArea: { lat, lon, km }, timezone, timing, log,
-//         tournaments (a built set) or tournamentsFile, tournamentTiming, tournamentObserver }
+//         tournaments (a built set) or tournamentsFile, tournamentTiming, tournamentObserver,
+//         requestsPerSecond, resumeWindowMs, pingIntervalMs, pingTimeoutMs, hashConcurrency,
+//         hashesPerAddress }
 async function createServer(opts = {}) {
   const log = opts.log || ((line) => process.stderr.write(`${line}\n`));
   const store = new Store(opts.db || ':memory:');
@@ -56,18 +69,34 @@ async function createServer(opts = {}) {
   const privateHash = await hashPassword(opts.privatePassword || crypto.randomBytes(24).toString('base64'));
   const tables = loadTables(opts.tablesFile);
   const requestsPerSecond = opts.requestsPerSecond ?? 40; // per connection
+  const resumeWindowMs = opts.resumeWindowMs ?? RESUME_WINDOW_MS;
   const timing = { ...(opts.timing || {}) };
   if (opts.turnSeconds) timing.turnSeconds = opts.turnSeconds;
 
   const pictureUrl = (id) => (/^[a-f0-9]{24}$/.test(id) && fs.existsSync(path.join(picturesDir, `${id}.png`)) ? `/profile-pictures/${id}.png` : '');
 
   const httpServer = http.createServer((req, res) => handleHttp(req, res, { picturesDir, timezone: opts.timezone }));
-  const io = new Server(httpServer, { serveClient: false, cors: { origin: false } });
+  // Heartbeat: socket.io's defaults unless the caller shortens them (tests that freeze the process).
+  const heartbeat = {};
+  if (opts.pingIntervalMs) heartbeat.pingInterval = opts.pingIntervalMs;
+  if (opts.pingTimeoutMs) heartbeat.pingTimeout = opts.pingTimeoutMs;
+  const io = new Server(httpServer, { serveClient: false, cors: { origin: false }, ...heartbeat });
+  // Every password hash of every request waits its turn here (logins, registrations, the
+  // private table's password).
+  const hashes = new HashGate({ concurrency: opts.hashConcurrency ?? 2, perAddress: opts.hashesPerAddress ?? 4 });
+  const addressOf = (socket) => {
+    const a = socket.handshake.address || '';
+    return a.startsWith('::ffff:') ? a.slice(7) : a;
+  };
+  const hashed = (socket, work) => hashes.run(socket.conn.id, addressOf(socket), work);
 
   // ---- sessions --------------------------------------------------------------------------
-  const sessions = new Map(); // engine connection id -> { playerId, deviceId, unlocked, located, ip, root }
+  // A login gets a random session token, sent in the login answer; "ReconnectPlayer" resumes
+  // that login on another connection only with it. Tokens live in memory: a restart ends
+  // every session.
+  const sessions = new Map(); // engine connection id -> { playerId, deviceId, token, unlocked, located, ip, root }
   const activeConn = new Map(); // playerId -> connection id
-  const lastSeen = new Map(); // playerId -> { deviceId, endedAt }
+  const lastSeen = new Map(); // playerId -> { deviceId, token, endedAt }
   const loginFailures = new Map(); // username -> { count, until }
   const subscribers = new Map(); // roomId -> Map(socket.id -> socket)
 
@@ -133,7 +162,7 @@ async function createServer(opts = {}) {
     if (!s) return;
     sessions.delete(connId);
     if (s.playerId && activeConn.get(s.playerId) === connId) activeConn.delete(s.playerId);
-    if (s.playerId) lastSeen.set(s.playerId, { deviceId: s.deviceId, endedAt: Date.now() });
+    if (s.playerId) lastSeen.set(s.playerId, { deviceId: s.deviceId, token: s.token, endedAt: Date.now() });
     for (const [roomId, subs] of subscribers) {
       for (const [id, sock] of subs) if (sock.conn.id === connId) subs.delete(id);
       if (!subs.size) subscribers.delete(roomId);
@@ -141,15 +170,18 @@ async function createServer(opts = {}) {
     if (notify && s.root && s.root.connected) s.root.emit('forceLogOut', { playerId: s.playerId, message: notify });
   };
 
-  const bindPlayer = (socket, row, deviceId) => {
+  // Binds the connection to the player with the session token of the login it carries on.
+  const bindPlayer = (socket, row, deviceId, token) => {
     const connId = socket.conn.id;
     let s = sessions.get(connId);
     if (s && s.playerId && s.playerId !== row.id) { endSession(connId); s = null; }
-    if (!s) { s = { playerId: '', deviceId: '', unlocked: new Set(), located: new Set(), ip: '', root: socket }; sessions.set(connId, s); }
+    if (!s) { s = { playerId: '', deviceId: '', token: '', unlocked: new Set(), located: new Set(), ip: '', root: socket }; sessions.set(connId, s); }
     s.playerId = row.id;
     s.deviceId = deviceId || s.deviceId;
+    s.token = token;
     s.root = socket;
     activeConn.set(row.id, connId);
+    lastSeen.delete(row.id);
     world.forget(row.id);
   };
 
@@ -163,13 +195,13 @@ async function createServer(opts = {}) {
     namespaceString: t.cfg.namespace, pokerGameType: t.cfg.variant, pokerGameFormat: 'cash', tableNumber: t.cfg.tableNumber, name: t.cfg.roomName,
   });
 
-  const loginRecord = (row) => ({
+  const loginRecord = (row, sessionToken) => ({
     storeUrl: '', username: row.username, email: row.email, firstname: row.name, lastname: '', mobile: '', gender: '',
     chips: toChips(row.chips), status: 'active', activationCode: '', createdAt: row.created_at, updatedAt: row.updated_at, id: row.id,
     playerId: row.id, socketId: '', token: '', profilePic: row.avatar,
     winningCount: 0, winningToken: 0, winningTotal: 0, loseTotal: 0, winningTournament: 0, totalTournament: 0, winningSpecial: 0, totalSpecial: 0,
     isCash: false, isMultipleTableAllowed: true, isInAppPurchaseAllowed: false, isChipsTransferAllowed: false, tp_userUuid: '',
-    profilePicUrl: pictureUrl(row.id),
+    profilePicUrl: pictureUrl(row.id), sessionToken,
   });
 
   const seatedRooms = (playerId) => [...world.tables.values()].filter((t) => { const s = t.seatFor(playerId); return s && !s.leaving; });
@@ -236,7 +268,7 @@ async function createServer(opts = {}) {
   // ---- root namespace --------------------------------------------------------------------
   io.of('/').on('connection', (socket) => {
     const deviceId = String(socket.handshake.query.device_id || '').slice(0, 200);
-    socket.on('disconnect', () => endSession(socket.conn.id));
+    socket.on('disconnect', () => { hashes.drop(socket.conn.id); endSession(socket.conn.id); });
     answerUnknown(socket);
 
     on(socket, 'RegisterPlayer', async (p) => {
@@ -245,7 +277,9 @@ async function createServer(opts = {}) {
       const err = registrationError({ name: p.name, username, password: p.password, email });
       if (err) return FAIL(err);
       if (store.findByUsername(username)) return FAIL('This username is taken.');
-      const passwordHash = await hashPassword(p.password);
+      const hash = await hashed(socket, () => hashPassword(p.password));
+      if (!hash.ok) return FAIL(hash.message);
+      const passwordHash = hash.value;
       if (store.findByUsername(username)) return FAIL('This username is taken.');
       const row = store.createPlayer({ username, name: p.name.trim(), email, passwordHash, chips: startChips, avatar: crypto.randomInt(12) });
       log(`player registered: ${row.id}`);
@@ -258,7 +292,9 @@ async function createServer(opts = {}) {
       const lock = loginFailures.get(username);
       if (lock && lock.until > Date.now()) return FAIL('Too many failed attempts. Try again in a minute.');
       const row = store.findByUsername(username);
-      const good = await verifyPassword(p.password, row && !row.is_bot ? row.password_hash : null);
+      const checked = await hashed(socket, () => verifyPassword(p.password, row && !row.is_bot ? row.password_hash : null));
+      if (!checked.ok) return FAIL(checked.message);
+      const good = checked.value;
       if (!good || !row || row.is_bot) {
         if (loginFailures.size > 10000) loginFailures.clear(); // bounded memory under a flood of names
         const f = loginFailures.get(username) || { count: 0, until: 0 };
@@ -274,9 +310,10 @@ async function createServer(opts = {}) {
         endSession(other, { notify: 'You have been logged in from another device.' });
       }
       const dev = typeof p.deviceId === 'string' && p.deviceId ? p.deviceId.slice(0, 200) : deviceId;
-      bindPlayer(socket, row, dev);
+      const token = crypto.randomBytes(SESSION_TOKEN_BYTES).toString('base64url');
+      bindPlayer(socket, row, dev, token);
       store.setDevice(row.id, dev);
-      return OK(loginRecord(store.findById(row.id)), '');
+      return OK(loginRecord(store.findById(row.id), token), '');
     }, { auth: false });
 
     on(socket, 'playerForgotPassword', async (p) => {
@@ -288,24 +325,26 @@ async function createServer(opts = {}) {
       return OK('', 'If an account uses this e-mail, we have sent it instructions to reset the password.');
     }, { auth: false });
 
-    // Resumes the session of a dropped connection: only from the device that logged in, and
-    // only for a while after the drop. Anything else must log in again.
+    // Resumes a login on a new connection: only with the session token of that login, from the
+    // device that logged in, and for a dropped connection only for a while after the drop. A
+    // connection that still holds the login is told and loses it. Anything else must log in again.
     on(socket, 'ReconnectPlayer', async (p) => {
       const s = sessionOf(socket);
       let playerId = s && s.playerId;
       if (!playerId) {
         const wanted = typeof p.playerId === 'string' ? p.playerId : '';
         const row = wanted ? store.findById(wanted) : null;
-        const seen = lastSeen.get(wanted);
         const activeOther = activeConn.get(wanted);
+        const live = activeOther && activeOther !== socket.conn.id ? sessions.get(activeOther) : null;
+        const seen = lastSeen.get(wanted);
+        const token = live ? live.token : seen && Date.now() - seen.endedAt <= resumeWindowMs ? seen.token : '';
         const sameDevice = row && !row.is_bot && deviceId && row.device_id === deviceId;
-        const recent = (seen && Date.now() - seen.endedAt <= RESUME_WINDOW_MS) || (activeOther && activeOther !== socket.conn.id);
-        if (!sameDevice || !recent) {
+        if (!sameDevice || !tokenMatches(p.sessionToken, token)) {
           socket.emit('forceLogOut', { playerId: wanted, message: 'Please log in again.' });
           return FAIL('forceLogout');
         }
-        if (activeOther && activeOther !== socket.conn.id) endSession(activeOther);
-        bindPlayer(socket, row, deviceId);
+        if (live) endSession(activeOther, { notify: 'Your session was continued on another connection.' });
+        bindPlayer(socket, row, deviceId, token);
         playerId = row.id;
       }
       return runningRooms(playerId).length ? OK('', '') : FAIL('No Running Game Found!');
@@ -404,7 +443,9 @@ async function createServer(opts = {}) {
       if (!table.cfg.isPrivate) return OK('', '');
       session.pwTries = (session.pwTries || []).filter((t) => Date.now() - t < 60_000);
       if (session.pwTries.length >= 5) return FAIL('Too many attempts. Try again in a minute.');
-      if (typeof p.password !== 'string' || !(await verifyPassword(p.password, privateHash))) {
+      const checked = typeof p.password === 'string' ? await hashed(socket, () => verifyPassword(p.password, privateHash)) : { ok: true, value: false };
+      if (!checked.ok) return FAIL(checked.message);
+      if (!checked.value) {
         session.pwTries.push(Date.now());
         return FAIL('Incorrect password.');
       }
@@ -458,7 +499,7 @@ async function createServer(opts = {}) {
     });
 
     on(socket, 'playerGameHistory', (p, { playerId }) => {
-      const page = Number.isInteger(p.pageNo) && p.pageNo > 0 ? p.pageNo : 1;
+      const page = intIn(p.pageNo, 1, MAX_HISTORY_PAGE, 1);
       const total = store.handsCount(playerId);
       const list = store.handsOf(playerId, HISTORY_PAGE, (page - 1) * HISTORY_PAGE).map((h) => {
         const me = h.players.find((pl) => pl.id === playerId) || { cards: [] };
@@ -528,7 +569,7 @@ async function createServer(opts = {}) {
     });
 
     tableOn('PlayerAction', (table, p, { playerId }) => {
-      const code = Number.isInteger(p.action) ? p.action : -1;
+      const code = intIn(p.action, 0, 99, -1);
       const r = table.playerAction(playerId, code, toUnits(p.betAmount));
       return r.ok ? OK('', '') : FAIL(r.message);
     });

@@ -81,11 +81,11 @@ test('accounts and the authentication rule', async (t) => {
     c.close();
     await new Promise((r) => setTimeout(r, 100));
     const thief = player('other-device');
-    const refused = await thief.request('/', 'ReconnectPlayer', { playerId: id, productName: 'Q' });
+    const refused = await thief.request('/', 'ReconnectPlayer', { playerId: id, productName: 'Q', sessionToken: c.sessionToken });
     assert.deepEqual([refused.status, refused.message], ['failed', 'forceLogout']);
     assert.equal((await thief.request('/', 'Playerprofile', { playerId: id })).status, 'unauthorized');
     const back = player('device-c');
-    const ok = await back.request('/', 'ReconnectPlayer', { playerId: id, productName: 'Q' });
+    const ok = await back.request('/', 'ReconnectPlayer', { playerId: id, productName: 'Q', sessionToken: c.sessionToken });
     assert.deepEqual([ok.status, ok.message], ['failed', 'No Running Game Found!']);
     assert.equal((await back.request('/', 'Playerprofile', { playerId: id })).status, 'success');
   });

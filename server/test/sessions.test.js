@@ -46,7 +46,8 @@ test('random sessions over the network keep the server answering and the chips w
       clients.splice(clients.indexOf(c), 1);
       await new Promise((res) => setTimeout(res, 20));
       const n = open(c.name);
-      r = await n.request('/', 'ReconnectPlayer', { playerId: me });
+      n.sessionToken = c.sessionToken; // the app keeps the token of its login across connections
+      r = await n.request('/', 'ReconnectPlayer', { playerId: me, sessionToken: n.sessionToken });
       assert.ok(['success', 'failed'].includes(r.status));
       if (r.status === 'failed') assert.ok(['No Running Game Found!', 'forceLogout'].includes(r.message), r.message);
     } else if (op === 6) {

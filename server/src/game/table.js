@@ -11,9 +11,16 @@ const { Hand } = require('../engine/hand');
 const { newDeck, shuffle, HIDDEN } = require('../engine/cards');
 const { toChips } = require('./money');
 const bot = require('./bot');
+const { own } = require('../input');
 
 const VIEW_SLOTS = 9; // seat views on the app's table screen; side-pot places are view slots
 const ACTION_CODE = { check: 2, raise: 3, call: 4, fold: 6, allin: 8 };
+// The request vocabulary, looked up by the client's text and number among own keys only.
+const ACTION_CODES = Object.fromEntries(Object.entries(ACTION_CODE).map(([kind, code]) => [code, kind]));
+const PRE_ACTIONS = {
+  isFold: ['isFold', true], removeIsFold: ['isFold', false], isCheck: ['isCheck', true],
+  removeIsCheck: ['isCheck', false], isCall: ['isCall', true], removeIsCall: ['isCall', false],
+};
 const DEFAULT_TIMING = {
   startDelay: 2500, // between the table clearing and the next hand
   turnSeconds: 15,
@@ -361,8 +368,7 @@ class Table {
   setPreAction(playerId, option) {
     const s = this.seatFor(playerId);
     if (!s) return { ok: false, message: 'You are not seated at this table.' };
-    const map = { isFold: ['isFold', true], removeIsFold: ['isFold', false], isCheck: ['isCheck', true], removeIsCheck: ['isCheck', false], isCall: ['isCall', true], removeIsCall: ['isCall', false] };
-    const m = map[option];
+    const m = own(PRE_ACTIONS, option);
     if (!m) return { ok: false, message: 'Unknown option.' };
     s.preAction[m[0]] = m[1];
     return { ok: true, message: '' };
@@ -801,7 +807,7 @@ class Table {
   // A player's "PlayerAction" request: action code and amount (units added now).
   // Every refusal during the player's own turn offers the turn again with a fresh "OnTurnTimer".
   playerAction(id, code, units) {
-    const kind = { 2: 'check', 3: 'raise', 4: 'call', 6: 'fold', 8: 'allin' }[code];
+    const kind = own(ACTION_CODES, code);
     let r;
     if (!kind) r = { ok: false, message: 'Unknown action.' };
     else if (kind === 'raise' && (units === null || units <= 0)) r = { ok: false, message: 'Invalid bet amount.' };

@@ -5,6 +5,7 @@
 // definitions are in chips and become units when the set is built.
 const fs = require('node:fs');
 const { UNITS_PER_CHIP } = require('../game/money');
+const { own } = require('../input');
 
 // Small blind, big blind, ante (chips). Levels past the end double the last one.
 const LADDER = [
@@ -62,7 +63,7 @@ const wholeChips = (n, what) => {
 // The blind schedule of a definition: levels from the ladder (or the definition's own `levels`,
 // [small, big, ante] in chips) with a break after every `breakEvery` levels.
 function schedule(d, where) {
-  const seconds = d.levelSeconds ?? SPEEDS[d.speed];
+  const seconds = d.levelSeconds ?? own(SPEEDS, d.speed);
   if (!(seconds > 0)) throw new Error(`${where}: a level must last longer than 0 seconds`);
   const ladder = d.levels || LADDER;
   if (!Array.isArray(ladder) || !ladder.length) throw new Error(`${where}: levels must be a list`);
@@ -84,9 +85,9 @@ function checkPayouts(list, where) {
 
 function build(d, i, kind) {
   const where = `${kind === 'sng' ? 'Sit-n-Go' : 'tournament'} ${i + 1}`;
-  if (!VARIANT_LABEL[d.variant]) throw new Error(`${where}: variant must be texas or omaha`);
-  if (!LIMIT_LABEL[d.limit]) throw new Error(`${where}: limit must be no_limit, pot_limit or limit`);
-  if (!SPEEDS[d.speed]) throw new Error(`${where}: speed must be regular, turbo or hyper_turbo`);
+  if (!own(VARIANT_LABEL, d.variant)) throw new Error(`${where}: variant must be texas or omaha`);
+  if (!own(LIMIT_LABEL, d.limit)) throw new Error(`${where}: limit must be no_limit, pot_limit or limit`);
+  if (!own(SPEEDS, d.speed)) throw new Error(`${where}: speed must be regular, turbo or hyper_turbo`);
   if (!Number.isInteger(d.seats) || d.seats < 2 || d.seats > 9) throw new Error(`${where}: seats must be 2 to 9`);
   const def = {
     kind,
@@ -102,7 +103,7 @@ function build(d, i, kind) {
     levels: schedule(d, where),
     rebuyLevels: d.rebuyLevels || 0,
     maxRebuys: d.rebuyLevels ? (d.maxRebuys ?? 1) : 0,
-    type: `${LIMIT_LABEL[d.limit]} ${VARIANT_LABEL[d.variant]}`,
+    type: `${own(LIMIT_LABEL, d.limit)} ${own(VARIANT_LABEL, d.variant)}`,
   };
   if (!Number.isInteger(def.rebuyLevels) || def.rebuyLevels < 0 || !Number.isInteger(def.maxRebuys) || def.maxRebuys < 0) throw new Error(`${where}: re-buy levels and count must be whole numbers`);
   if (kind === 'sng') {

@@ -11,9 +11,10 @@ async function startServer(opts = {}) {
 }
 
 class Player {
-  constructor(url, deviceId = `dev-${Math.random().toString(16).slice(2)}`) {
+  // `connect` adds options of the connection (localAddress: a source address of its own).
+  constructor(url, deviceId = `dev-${Math.random().toString(16).slice(2)}`, connect = {}) {
     this.deviceId = deviceId;
-    this.manager = new Manager(url, { transports: ['websocket'], reconnection: false, query: { device_id: deviceId } });
+    this.manager = new Manager(url, { transports: ['websocket'], reconnection: false, query: { device_id: deviceId }, ...connect });
     this.sockets = new Map();
     this.events = []; // [namespace, event, payload]
     this.waiters = [];
@@ -64,7 +65,7 @@ class Player {
 
   async login(username, password = 'secret-pass', forceLogin = false) {
     const r = await this.request('/', 'LoginPlayer', { username, password, forceLogin, AppId: '', deviceId: this.deviceId, fcmId: '', os: 'android', appVersion: '1.0', productName: 'Quillmark' });
-    if (r.status === 'success') this.id = r.result.playerId;
+    if (r.status === 'success') { this.id = r.result.playerId; this.sessionToken = r.result.sessionToken; }
     return r;
   }
 
