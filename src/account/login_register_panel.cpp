@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "core/records/envelope.h"
+#include "net/lobby.h"
 #include "net/socket_game_manager.h"
 #include "shell/image_download.h"
 #include "shell/storage/save_file.h"
@@ -165,8 +166,6 @@ void LoginPanel::SetMessage(const QString& text)
 void LoginPanel::OnShown()
 {
     ResetData();
-    backKeyLatched_ = false;
-    scheduler().EveryFrame(this, [this](double) { OnFrame(); });
 }
 
 void LoginPanel::ResetData()
@@ -190,11 +189,10 @@ void LoginPanel::ResetData()
     owner_.ui().HideLoader();
 }
 
-void LoginPanel::OnFrame()
+void LoginPanel::OnBackKeyPressed()
 {
-    const bool pressed = backKeyLatched_ || (owner_.hooks().backKeyPressed && owner_.hooks().backKeyPressed());
-    backKeyLatched_ = false;
-    if (!pressed || owner_.ui().loader()->visible())
+    // The key arrives as an event while the page is shown (nothing polls it every frame).
+    if (!shown() || owner_.ui().loader()->visible())
         return;
     owner_.ui().DisplayLoader(QString());
     scheduler().After(this, 0, [this] {
@@ -270,6 +268,9 @@ void LoginPanel::OnLoginDone(const QJsonArray& args)
         LoginSaved& saved = ui.assetOfGame.SavedLoginData;
         saved.chips = r.chips;
         saved.PlayerId = r.playerId;
+        // The connection keeps the token that resumes this login (or none) for its rejoin.
+        if (ui.connection)
+            ui.connection->SetSessionToken(r.sessionToken);
         saved.SelectedAvatar = r.profilePic;
         saved.isCash = r.isCash;
         saved.isInAppPurchaseAllowed = r.isInAppPurchaseAllowed;

@@ -55,7 +55,9 @@ public:
     Q_INVOKABLE void OnRegisterButtonTap();
     Q_INVOKABLE void OnForgotPasswordButtonTap();
     // The platform back key (the view's Keys.onBackPressed, or the hook polled each frame).
-    Q_INVOKABLE void OnBackKeyPressed() { backKeyLatched_ = true; }
+    // The platform's back key: unless the loader is shown, the loader with an empty text, then
+    // on the next frame the app quits.
+    Q_INVOKABLE void OnBackKeyPressed();
 
     // Validates the fields, then sends "LoginPlayer". forceLogin takes over a session that is
     // open on another device. While a login is waiting for its answer a tap does nothing.
@@ -72,7 +74,6 @@ protected:
 
 private:
     void OnLoginDone(const QJsonArray& args);
-    void OnFrame();
     void SetMessage(const QString& text);
 
     LoginRegisterPanel& owner_;
@@ -80,7 +81,6 @@ private:
     bool rememberMe_ = false;
     QString txtMessage_;
     QString txtNewToPokerText_;
-    bool backKeyLatched_ = false;
     bool loginInFlight_ = false; // sent, no answer yet (cleared again when the page is shown)
 };
 
@@ -204,8 +204,6 @@ public:
         std::function<void(const QString& url)> openUrl;
         // Ends the application.
         std::function<void()> quitApplication;
-        // True while the platform's back key is down (polled each frame on the login page).
-        std::function<bool()> backKeyPressed;
     };
 
     // `ui` gives the dialogs, the loader, the request layer (ui.SocketGameManager), the saved

@@ -19,8 +19,9 @@ namespace {
 const QString kAll = QStringLiteral("all");
 const QString kLoading = QStringLiteral("Loading...");
 const QString kLogoutQuestion = QStringLiteral("Are you sure you want to Logout? ");
-// How often the clock text is brought up to date; it changes once a second.
-constexpr double kClockTick = 0.25;
+// The clock is brought up to date this long after each second begins (its text changes once a
+// second; waking more often would only redraw the same text).
+constexpr double kClockLag = 0.005;
 
 bool IsAllWord(const QString& text)
 {
@@ -115,7 +116,6 @@ void LobbyPanel::OnShown()
     txtChips_ = kLoading;
     txtDate_ = Now().date().toString(QStringLiteral("dd/MM/yyyy"));
     UpdateClock();
-    scheduler().Every(this, kClockTick, [this] { UpdateClock(); });
     emit stateChanged();
 
     ui_.HideLoader();
@@ -147,7 +147,9 @@ QDateTime LobbyPanel::Now() const
 
 void LobbyPanel::UpdateClock()
 {
-    const QString text = QLocale().toString(Now().time(), QLocale::LongFormat);
+    const QTime now = Now().time();
+    scheduler().After(this, 1.0 - now.msec() / 1000.0 + kClockLag, [this] { UpdateClock(); });
+    const QString text = QLocale().toString(now, QLocale::LongFormat);
     if (text == txtClock_)
         return;
     txtClock_ = text;

@@ -3,6 +3,7 @@
 #include "shell/ui_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QJsonObject>
 
@@ -62,20 +63,9 @@ void PokerPlayer::Show(bool texas)
         destroyTemporaryObjects();
     ResetData();
     shown_ = true;
-    ringFill_ = 0;
+    SetRingFill(0);
     CloseTimer();
     CloseShowCards();
-    if (frames_ == 0 || !scheduler_.IsActive(frames_)) {
-        frames_ = scheduler_.EveryFrame(this, [this](double dt) {
-            // The ring fills from empty to full as the turn runs out, and stays put once the
-            // time is up. A zero turn length shows the ring full instead of dividing by zero.
-            if (timer_ <= 0)
-                return;
-            timer_ -= dt;
-            ringFill_ = maxTimer_ > 0 ? std::clamp(1.0 - timer_ / maxTimer_, 0.0, 1.0) : 1.0;
-            Notify();
-        });
-    }
     Notify();
 }
 
@@ -86,12 +76,12 @@ void PokerPlayer::Hide()
     shown_ = false;
     cards_.clear();
     status_ = PlayerStatus::None;
-    ringFill_ = 0;
+    SetRingFill(0);
     CloseTimer();
     // Every timed part of the seat stops with it: the ring, the action label, shown cards
     // and the winner highlight (the cards' own flips belong to the cards).
     scheduler_.CancelOwner(this);
-    frames_ = actionTimer_ = showCardsTimer_ = winnerTimer_ = 0;
+    ringSteps_ = actionTimer_ = showCardsTimer_ = winnerTimer_ = 0;
     Notify();
 }
 
@@ -269,19 +259,53 @@ void PokerPlayer::StartTimer(double timer, double maxTimer)
 {
     timer_ = timer;
     maxTimer_ = maxTimer;
+    turnStartedAt_ = scheduler_.Now();
+    turnLeftAtStart_ = timer;
+    scheduler_.Cancel(ringSteps_);
+    ringSteps_ = 0;
+    // With no time left the ring stays where it is. Otherwise it advances in steps of one degree
+    // of its arc (at most 30 a second) instead of every frame: the seat is redrawn only when the
+    // ring visibly moves, and an idle seat wakes nothing.
+    if (timer_ > 0) {
+        AdvanceRing();
+        ringSteps_ = scheduler_.Every(this, std::max(maxTimer_ / 360.0, 1.0 / 30.0), [this] { AdvanceRing(); });
+    }
     Notify();
+}
+
+void PokerPlayer::AdvanceRing()
+{
+    timer_ = turnLeftAtStart_ - (scheduler_.Now() - turnStartedAt_);
+    if (timer_ <= 0) {
+        scheduler_.Cancel(ringSteps_);
+        ringSteps_ = 0;
+    }
+    // A zero turn length shows the ring full instead of dividing by zero.
+    SetRingFill(maxTimer_ > 0 ? std::clamp(1.0 - timer_ / maxTimer_, 0.0, 1.0) : 1.0);
+}
+
+void PokerPlayer::SetRingFill(double fill)
+{
+    fill = std::round(fill * 360.0) / 360.0;
+    if (fill == ringFill_)
+        return;
+    ringFill_ = fill;
+    emit ringChanged();
 }
 
 void PokerPlayer::CloseTimer()
 {
     turnTimerShown_ = false;
     isTimerOn_ = false;
+    // The ring is hidden: it stops advancing until the next turn starts it again.
+    scheduler_.Cancel(ringSteps_);
+    ringSteps_ = 0;
     Notify();
 }
 
 void PokerPlayer::StopTurnTimerAnimation()
 {
-    ringFill_ = 0;
+    SetRingFill(0);
     CloseTimer();
 }
 

@@ -6,8 +6,8 @@
 //
 // Timed parts run on the Scheduler with the seat as owner: the action label hides itself
 // PlayeractionDisplayTime seconds after it appears, shown cards close after their time, the
-// winner highlight resets after 2 s, and the ring advances every frame while the seat is
-// shown. Hiding the seat cancels all of it.
+// winner highlight resets after 2 s, and the ring advances in steps of one degree while a
+// turn runs. Hiding the seat cancels all of it.
 #include <QImage>
 #include <QJsonArray>
 #include <QObject>
@@ -41,7 +41,7 @@ class PokerPlayer : public QObject {
     Q_PROPERTY(QString txtAction READ txtAction NOTIFY changed)
     Q_PROPERTY(bool dealerShown READ dealerShown NOTIFY changed)
     Q_PROPERTY(bool turnTimerShown READ turnTimerShown NOTIFY changed)
-    Q_PROPERTY(double ringFill READ ringFill NOTIFY changed)
+    Q_PROPERTY(double ringFill READ ringFill NOTIFY ringChanged)
     Q_PROPERTY(bool winnerOn READ winnerOn NOTIFY changed)
     Q_PROPERTY(int avatar READ avatar NOTIFY changed)
     Q_PROPERTY(int defaultVideoPicture READ defaultVideoPicture NOTIFY changed)
@@ -63,7 +63,7 @@ public:
     // --- Showing ---------------------------------------------------------------------------
     // Seats a player in the view: the card layout for the game type is applied (`texas`:
     // Hold'em, two cards; otherwise four), leftover state is reset (ResetData), the ring is
-    // closed, shown cards are closed and the per-frame ring update starts.
+    // closed and shown cards are closed.
     void Show(bool texas = true);
     // Hides the view: cards emptied, status None, ring closed, every pending timer cancelled.
     void Hide();
@@ -221,6 +221,8 @@ public:
 
 signals:
     void changed();
+    // The ring moved (its own signal: the rest of the seat is not re-read for it).
+    void ringChanged();
 
 private:
     static QVariantList Points(const std::array<QPointF, 4>& points)
@@ -231,7 +233,8 @@ private:
         return out;
     }
     void Notify() { emit changed(); }
-    void StopFrames();
+    void AdvanceRing();
+    void SetRingFill(double fill);
 
     Scheduler& scheduler_;
     std::array<std::unique_ptr<PokerCard>, 4> openCards_;
@@ -272,7 +275,9 @@ private:
     double ringFill_ = 0;
     double timer_ = 0;
     double maxTimer_ = 0;
-    Scheduler::Id frames_ = 0;
+    Scheduler::Id ringSteps_ = 0;
+    double turnStartedAt_ = 0;
+    double turnLeftAtStart_ = 0;
 
     Scheduler::Id showCardsTimer_ = 0;
     bool winnerOn_ = false;

@@ -23,21 +23,26 @@ Item {
                      + (root.tile.turnActive ? ", " + qsTr("your turn") + ", " + secondsLeft + " " + qsTr("seconds left") : "")
     Accessible.onPressAction: root.tile.OnMiniTableButtonTap()
 
-    // The ring's fill, 0 at the turn's start to 1 when the time is up; the view animates it
-    // from what the presenter gives.
+    // The ring's fill, 0 at the turn's start to 1 when the time is up. It steps four times a
+    // second (the seconds left change once a second) rather than animating every frame, and only
+    // while the tile is on view.
     property real fill: 0
+    property real turnStartedAt: 0
     readonly property int secondsLeft: Math.max(0, Math.ceil(root.tile.turnMaxSeconds * (1 - fill)))
 
     function restartRing() {
-        ringRun.stop()
-        if (!root.tile.turnActive) {
+        root.turnStartedAt = Date.now()
+        root.stepRing()
+        if (root.tile.turnActive)
+            root.turnStarted()
+    }
+    function stepRing() {
+        if (!root.tile.turnActive || root.tile.turnMaxSeconds <= 0) {
             root.fill = 0
             return
         }
-        root.fill = root.tile.turnFillFrom
-        ringRun.duration = Math.max(0, root.tile.turnSecondsLeft * 1000)
-        ringRun.start()
-        root.turnStarted()
+        const elapsed = (Date.now() - root.turnStartedAt) / 1000
+        root.fill = Math.min(1, root.tile.turnFillFrom + elapsed / root.tile.turnMaxSeconds)
     }
     Connections {
         target: root.tile
@@ -45,11 +50,11 @@ Item {
         function onTurnActiveChanged() { root.restartRing() }
     }
     Component.onCompleted: restartRing()
-    NumberAnimation {
-        id: ringRun
-        target: root
-        property: "fill"
-        to: 1
+    Timer {
+        interval: 250
+        repeat: true
+        running: root.tile.turnActive && root.visible && root.fill < 1
+        onTriggered: root.stepRing()
     }
 
     Rectangle {
@@ -149,12 +154,13 @@ Item {
         }
     }
 
-    SequentialAnimation {
-        id: punch
-        running: root.tile.pulse
-        loops: Animation.Infinite
-        NumberAnimation { target: root; property: "scale"; to: 1.08; duration: 320; easing.type: Easing.OutQuad }
-        NumberAnimation { target: root; property: "scale"; to: 1.0; duration: 320; easing.type: Easing.InQuad }
+    // The pulse: a beat of two sizes rather than an animation of every frame.
+    Timer {
+        id: beat
+        interval: 400
+        repeat: true
+        running: root.tile.pulse && root.visible
+        onTriggered: root.scale = root.scale > 1 ? 1.0 : 1.08
         onRunningChanged: if (!running) root.scale = 1.0
     }
 
