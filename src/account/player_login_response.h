@@ -37,6 +37,9 @@ struct PlayerLoginResponse {
     bool isChipsTransferAllowed = false;
     QString tp_userUuid;
     QString profilePicUrl; // server path of the player's own picture; empty for a built-in one
+    // A secret that resumes this login on a new connection ("ReconnectPlayer"); servers that
+    // give none leave it empty, and the rejoin is then sent without it. Kept in memory only.
+    QString sessionToken;
 
     using R = PlayerLoginResponse;
     static constexpr auto fields = std::tuple{
@@ -71,5 +74,6 @@ struct PlayerLoginResponse {
         Json::Field{"isChipsTransferAllowed", &R::isChipsTransferAllowed},
         Json::Field{"tp_userUuid", &R::tp_userUuid},
         Json::Field{"profilePicUrl", &R::profilePicUrl},
+        Json::Field{"sessionToken", &R::sessionToken},
     };
 };

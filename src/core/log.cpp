@@ -54,7 +54,7 @@ void Received(QStringView event, const QString& packetText)
 bool IsSecretKey(QStringView key)
 {
     return key == u"password" || key == u"oldPassword" || key == u"newPassword"
-        || key == u"verifyNewPassword";
+        || key == u"verifyNewPassword" || key == u"sessionToken";
 }
 
 QString MaskSecrets(const QString& jsonText)
@@ -63,7 +63,7 @@ QString MaskSecrets(const QString& jsonText)
     // anything up to the next separator. The string alternative honours backslash escapes so
     // an escaped quote inside a password does not end the match early.
     static const QRegularExpression secret(QStringLiteral(
-        R"RX(("(?:password|oldPassword|newPassword|verifyNewPassword)"\s*:\s*)(?:"(?:[^"\\]|\\.)*"?|[^,}\]\s]*))RX"));
+        R"RX(("(?:password|oldPassword|newPassword|verifyNewPassword|sessionToken)"\s*:\s*)(?:"(?:[^"\\]|\\.)*"?|[^,}\]\s]*))RX"));
     QString masked = jsonText;
     masked.replace(secret, QStringLiteral("\\1\"") + QString::fromUtf16(kSecretMask) + QStringLiteral("\""));
     return masked;

@@ -4,7 +4,8 @@
 // Every line goes to the current sink (by default the "quillmark" logging category, so Qt's
 // QT_LOGGING_RULES can silence it). Tests install their own sink to read what was written.
 //
-// Request lines are "Emit <event> : <payload>", with every password value masked: the
+// Request lines are "Emit <event> : <payload>", with every secret value masked (passwords and
+// the session token that resumes a login): the
 // request layer builds its payload and hands the text to Request(), which masks before writing.
 #include <QString>
 #include <QStringView>

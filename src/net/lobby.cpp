@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/records/envelope.h"
 #include "core/records/notices.h"
+#include "net/socketio/backoff.h"
 #include "net/socketio/manager.h"
 #include "net/socketio/socket.h"
 
@@ -13,9 +14,10 @@
 
 namespace {
 
+// A packet as written to the log: secrets masked like those of request lines.
 QString PacketText(const QJsonArray& args)
 {
-    return QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact));
+    return Log::MaskSecrets(QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact)));
 }
 
 } // namespace
@@ -45,10 +47,22 @@ QString ServerSettings::DefaultBaseUrl()
 Lobby::Lobby(ConnectionUi& ui, ServerSettings server, LobbyHooks hooks, QObject* parent)
     : QObject(parent), ui_(ui), server_(std::move(server)), hooks_(std::move(hooks))
 {
+    rejoinTimer_.setSingleShot(true);
+    namespaceTimer_.setSingleShot(true);
+    connect(&rejoinTimer_, &QTimer::timeout, this, [this] {
+        // The player left (a logout, a reset to the login screen): nothing to rejoin any more.
+        if (!socketManager_ || !LoggedIn()) {
+            StopRejoin();
+            return;
+        }
+        ReconnectPlayerCall();
+    });
+    connect(&namespaceTimer_, &QTimer::timeout, this, [this] { JoinNamespacesAgain(); });
 }
 
 Lobby::~Lobby()
 {
+    requests_ = nullptr; // may be gone already; nothing is sent while closing
     Close();
 }
 
@@ -78,6 +92,11 @@ void Lobby::ConnectToSocket()
     };
     if (hooks_.adjustOptions)
         hooks_.adjustOptions(options);
+    // A new connection carries no login yet.
+    sessionToken_.clear();
+    backoff_ = std::make_unique<sio::Backoff>(options.reconnectionDelay != 0 ? options.reconnectionDelay : 1000,
+                                              options.reconnectionDelayMax != 0 ? options.reconnectionDelayMax : 5000,
+                                              options.randomizationFactor);
 
     Log::Debug(QStringLiteral("Base url = ") + server_.BaseUrl());
     socketManager_ = std::make_unique<sio::Manager>(QUrl(server_.SocketAddress()), options);
@@ -94,6 +113,7 @@ void Lobby::ConnectToSocket()
     Bind(SOCKET_EVENT_ForceLogout, &Lobby::OnForceLogout);
     Bind(SOCKET_EVENT_Maintenance, &Lobby::OnMaintenanceServer);
     Bind(SOCKET_EVENT_AdminNotification, &Lobby::OnAdminNotification);
+    Bind(QStringLiteral("connect_error"), &Lobby::OnConnectError);
 
     Log::Debug(QStringLiteral("URL: ") + socketManager_->engineUrl().toString());
 }
@@ -103,13 +123,16 @@ void Lobby::Close()
     cashSocket_ = nullptr;
     regTournamentSocket_ = nullptr;
     sngTournamentSocket_ = nullptr;
-    if (!socketManager_)
-        return;
-    // The manager may be closed from inside one of its own callbacks (a logout tapped while
-    // an event is dispatched); it is deleted once control is back in the event loop.
-    sio::Manager* manager = socketManager_.release();
-    manager->close();
-    manager->deleteLater();
+    if (socketManager_) {
+        // The manager may be closed from inside one of its own callbacks (a logout tapped
+        // while an event is dispatched); it is deleted once control is back in the event loop.
+        sio::Manager* manager = socketManager_.release();
+        manager->close();
+        manager->deleteLater();
+    }
+    StopRejoin();
+    namespaceTimer_.stop();
+    announceOnConnect_ = false;
 }
 
 void Lobby::Bind(const QString& event, void (Lobby::*handler)(const QJsonArray&))
@@ -134,6 +157,26 @@ bool Lobby::LoaderAllowed() const
     return !hooks_.loginPageFocusCounter || hooks_.loginPageFocusCounter() <= 0;
 }
 
+namespace {
+
+QString PlayerIdOf(const SocketGamemanager* requests)
+{
+    return requests && requests->Context().playerId ? requests->Context().playerId() : QString();
+}
+
+} // namespace
+
+bool Lobby::LoggedIn() const
+{
+    const bool onLogin = hooks_.loginScreenShown && hooks_.loginScreenShown();
+    return !onLogin && !PlayerIdOf(requests_).isEmpty();
+}
+
+qint64 Lobby::NextDelayMs()
+{
+    return backoff_ ? backoff_->duration() : qint64(kReconnectionDelayMaxMs);
+}
+
 void Lobby::OnLoginScreenTap()
 {
     ui_.HidePopup();
@@ -141,18 +184,24 @@ void Lobby::OnLoginScreenTap()
 
 // --- Connection events -------------------------------------------------------------------------
 
-void Lobby::OnConnect(const QJsonArray&)
+void Lobby::OnConnect(const QJsonArray& args)
 {
     Log::Debug(QStringLiteral("-- Connected --"));
     if (hooks_.bindTournamentInvitations)
         hooks_.bindTournamentInvitations(RootSocket());
     ui_.HideLoader();
     ui_.HidePopup();
+    // The root namespace joined again after the server had disconnected it: the server has
+    // forgotten the player, as after a lost connection, so the player is announced again.
+    if (announceOnConnect_)
+        OnReConnect(args);
 }
 
 void Lobby::OnReConnect(const QJsonArray&)
 {
     Log::Debug(QStringLiteral("Re-Connect..."));
+    announceOnConnect_ = false;
+    namespaceTimer_.stop();
     ui_.HideLoader();
     ui_.HidePopup();
     const bool onLogin = hooks_.loginScreenShown && hooks_.loginScreenShown();
@@ -160,6 +209,8 @@ void Lobby::OnReConnect(const QJsonArray&)
         ReconnectPlayerCall();
         if (hooks_.loginPageFocusCounter)
             hooks_.loginPageFocusCounter() = 0;
+    } else {
+        EndRejoin(false); // nobody is announced: the server does not know the player now
     }
     if (hooks_.reportIpAddress)
         hooks_.reportIpAddress(QStringLiteral("reconnect"));
@@ -186,6 +237,7 @@ void Lobby::OnReConnectAttempt(const QJsonArray&)
 void Lobby::OnReConnectFailed(const QJsonArray&)
 {
     Log::Debug(QStringLiteral("Re-ConnectFailed..."));
+    StopRejoin();
     const bool online = ui_.HasInternetConnection();
     ui_.HideLoader();
     ui_.DisplayMessagePanel(online ? Constants::Messages::DisconnectedServer
@@ -193,16 +245,48 @@ void Lobby::OnReConnectFailed(const QJsonArray&)
                             [this] { OnLoginScreenTap(); });
 }
 
-void Lobby::OnDisconnect(const QJsonArray&)
+void Lobby::OnDisconnect(const QJsonArray& args)
 {
     Log::Debug(QStringLiteral("-- Disconnected --"));
     if (LoaderAllowed())
         ui_.DisplayLoader(QStringLiteral("Reconnecting..."));
+    // A retry of the rejoin waits for the connection: the reconnection starts the rejoin anew.
+    rejoinTimer_.stop();
+    if (LoggedIn())
+        rejoining_ = true;
+    // The server left the namespace (socket.io's disconnect of a socket, or of them all): the
+    // client library does not reconnect by itself then. It is handled like a lost connection:
+    // joined again after the reconnection delay, and the player announced again on connect.
+    if (args.at(0).toString() == u"io server disconnect" && socketManager_) {
+        announceOnConnect_ = true;
+        namespaceTimer_.start(int(NextDelayMs()));
+    }
+}
+
+void Lobby::OnConnectError(const QJsonArray&)
+{
+    // The root namespace was refused while joining it again: try again after the delay. A
+    // connection that could not be made is the library's own reconnection to retry.
+    if (announceOnConnect_ && socketManager_ && !socketManager_->reconnecting() && !namespaceTimer_.isActive())
+        namespaceTimer_.start(int(NextDelayMs()));
+}
+
+void Lobby::JoinNamespacesAgain()
+{
+    if (!socketManager_)
+        return;
+    // Asking the manager for a namespace's socket joins it again when it is not active.
+    RootSocket();
+    regTournamentSocket_ = socketManager_->socket(kRegularTournamentNamespace);
+    sngTournamentSocket_ = socketManager_->socket(kSngTournamentNamespace);
+    if (cashSocket_ && !cashSocket_->active())
+        cashSocket_->connect();
 }
 
 void Lobby::OnForceLogout(const QJsonArray& args)
 {
     Log::Debug(QStringLiteral("-- OnForceLogout --") + PacketText(args));
+    StopRejoin();
     const QJsonObject notice = args.isEmpty() ? QJsonObject() : args.last().toObject();
     const QString playerId = notice.value(QStringLiteral("playerId")).toString();
     (void)playerId; // read for the log only; the notice is for this connection's player
@@ -241,21 +325,59 @@ void Lobby::OnAdminNotification(const QJsonArray& args)
 
 void Lobby::ReconnectPlayerCall()
 {
+    rejoinTimer_.stop();
     if (!requests_)
         return;
-    requests_->GetReconnect([this](const QJsonArray& args) { OnGetReconnectDone(args); });
+    rejoining_ = true;
+    QPointer<Lobby> self(this);
+    requests_->GetReconnect(sessionToken_, [self](const QJsonArray& args) {
+        if (self)
+            self->OnGetReconnectDone(args);
+    });
 }
 
 void Lobby::OnGetReconnectDone(const QJsonArray& args)
 {
     Log::Debug(QStringLiteral("GetReconnect  : ") + PacketText(args));
-    ui_.HideLoader();
     const auto answer = Json::DecodePacket<PokerEventResponse<>>(args);
     if (!answer.ok()) {
+        ui_.HideLoader();
+        retryLoaderShown_ = false;
         ui_.DisplayMessagePanel(Constants::Messages::SomethingWentWrong);
         Log::Debug(QStringLiteral("exception  : ") + answer.error());
+        // Whether the server knows the player is unclear: held answers go to their callers.
+        std::vector<HeldRequest> held;
+        held.swap(held_);
+        rejoining_ = false;
+        for (HeldRequest& h : held)
+            if (h.ack)
+                h.ack(h.answer);
         return;
     }
+    const QString& message = answer->message;
+    const bool final = answer->isSuccess() || message == u"forceLogout" || message == u"No Running Game Found!"
+                       || message.isEmpty();
+    if (!final) {
+        // Refused for now (the server is busy, or asks to wait): asked again after the
+        // connection's reconnection delay, never at once, as long as the player is logged in.
+        // The loader shows meanwhile; its own timeout still offers a fresh start.
+        if (!LoggedIn()) {
+            ui_.HideLoader();
+            StopRejoin();
+            return;
+        }
+        if (!retryLoaderShown_) {
+            ui_.HideLoader();
+            ui_.DisplayLoader(QStringLiteral("Reconnecting..."));
+            retryLoaderShown_ = true;
+        }
+        rejoinTimer_.start(int(NextDelayMs()));
+        return;
+    }
+    ui_.HideLoader();
+    retryLoaderShown_ = false;
+    if (backoff_)
+        backoff_->reset();
     if (answer->isSuccess()) {
         if (hooks_.reSubscribeMiniTables)
             hooks_.reSubscribeMiniTables();
@@ -265,12 +387,69 @@ void Lobby::OnGetReconnectDone(const QJsonArray& args)
                        + QStringLiteral(" namespace: ") + SocketNamespace());
             GetReconnectGameCall();
         }
+    }
+    // No running game: the player is announced again all the same, only not seated.
+    EndRejoin(answer->isSuccess() || message == u"No Running Game Found!");
+}
+
+void Lobby::EndRejoin(bool resumed)
+{
+    std::vector<HeldRequest> held;
+    held.swap(held_);
+    rejoining_ = false;
+    if (held.empty() || !LoggedIn())
+        return;
+    if (!resumed) {
+        SessionEnded(held.front().message);
         return;
     }
-    const QString& message = answer->message;
-    // Any other failure is asked again at once; these three answers end the loop.
-    if (message != u"forceLogout" && message != u"No Running Game Found!" && !message.isEmpty())
-        ReconnectPlayerCall();
+    for (HeldRequest& h : held) {
+        Log::Request(h.event, QString::fromUtf8(h.argsJson));
+        Emit(h.route, h.event, h.argsJson, std::move(h.ack));
+    }
+}
+
+void Lobby::StopRejoin()
+{
+    rejoinTimer_.stop();
+    rejoining_ = false;
+    retryLoaderShown_ = false;
+    held_.clear();
+}
+
+bool Lobby::TakeUnauthorized(const RequestRoute& route, const QString& event, const QByteArray& argsJson,
+                             const AckCallback& ack, const QJsonArray& args)
+{
+    if (args.isEmpty() || !args.last().isObject()
+        || args.last().toObject().value(QStringLiteral("status")).toString() != kUnauthorized)
+        return false;
+    // Before a login the caller reads the refusal itself.
+    if (PlayerIdOf(requests_).isEmpty())
+        return false;
+    const auto answer = Json::DecodePacket<PokerEventResponse<>>(args);
+    const QString message = answer.ok() ? answer->message : QString();
+    Log::Debug(QStringLiteral("Unauthorized answer to ") + event + QStringLiteral(" : ") + message);
+    if (!LoggedIn())
+        return true; // the login screen already tells the player
+    if (rejoining_) {
+        // Sent before the player was announced again: tried once more after the rejoin.
+        if (held_.size() < size_t(kMaxHeldRequests))
+            held_.push_back(HeldRequest{route, event, argsJson, ack, message, args});
+        return true;
+    }
+    SessionEnded(message);
+    return true;
+}
+
+void Lobby::SessionEnded(const QString& message)
+{
+    Log::Debug(QStringLiteral("-- Session ended --") + message);
+    StopRejoin();
+    if (hooks_.resetToLogin)
+        hooks_.resetToLogin();
+    if (hooks_.removeAllMiniTables)
+        hooks_.removeAllMiniTables();
+    ui_.DisplayMessagePanel(message.isEmpty() ? kSessionEnded : message, [this] { OnLoginScreenTap(); });
 }
 
 void Lobby::GetReconnectGameCall()
@@ -289,6 +468,21 @@ void Lobby::GetReconnectGameCall()
 void Lobby::Emit(const RequestRoute& route, const QString& event, const QByteArray& argsJson,
                  AckCallback ack)
 {
+    if (!ack) {
+        Send(route, event, argsJson, {});
+        return;
+    }
+    QPointer<Lobby> self(this);
+    AckCallback guarded = [self, route, event, argsJson, ack = std::move(ack)](const QJsonArray& args) {
+        if (self && self->TakeUnauthorized(route, event, argsJson, ack, args))
+            return;
+        ack(args);
+    };
+    Send(route, event, argsJson, std::move(guarded));
+}
+
+void Lobby::Send(const RequestRoute& route, const QString& event, const QByteArray& argsJson, AckCallback ack)
+{
     sio::Socket* socket = nullptr;
     if (socketManager_) {
         switch (route.kind) {
@@ -301,6 +495,10 @@ void Lobby::Emit(const RequestRoute& route, const QString& event, const QByteArr
         Log::Error(event, QStringLiteral("no socket for this request; not sent"));
         return;
     }
+    // A namespace the server left is joined again when it is next used (the manager does so
+    // for the namespaces it is asked for; the table socket is kept here).
+    if (!socket->active())
+        socket->connect();
     if (!socket->emitEventText(event, argsJson, std::move(ack)))
         Log::Error(event, QStringLiteral("the socket refused the request"));
 }

@@ -8,19 +8,35 @@
 // channel through which the request layer emits (RequestChannel).
 //
 // One instance is owned by the shell. ConnectToSocket() replaces the connection with a new one.
+//
+// Beyond the automatic reconnection the connection keeps a logged-in player logged in:
+// - a rejoin the server refuses for now (any answer but success and the three that end it) is
+//   asked again after the connection's own reconnection delay, as long as the player is logged
+//   in, with the loader showing "Reconnecting..." meanwhile;
+// - a namespace the server disconnects is joined again after that delay, and a root namespace
+//   joined again re-announces the player as a reconnection does;
+// - a request answered "unauthorized" while the player is logged in means the server no longer
+//   knows the login: the player is taken to the login screen with the server's message, once.
+//   Such answers that come in while a rejoin is under way belong to requests the server saw
+//   before the player was announced again; they are sent again once the rejoin succeeds.
+// - the session token of the login answer (if the server gave one) is kept in memory only and
+//   sent with the rejoin; a new connection forgets it.
 #include <QByteArray>
 #include <QJsonArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "net/connection_ui.h"
 #include "net/socket_game_manager.h"
 
 namespace sio {
+class Backoff;
 class Manager;
 class Socket;
 struct Options;
@@ -87,6 +103,13 @@ public:
     static constexpr double kRandomizationFactor = 0.5;
     static constexpr int kTimeoutMs = 30000;
 
+    // The status of an answer to a connection the server does not know as logged in.
+    static inline const QString kUnauthorized = QStringLiteral("unauthorized");
+    // Shown when such an answer brings no message of its own.
+    static inline const QString kSessionEnded = QStringLiteral("Your session has ended. Please log in again.");
+    // Unauthorized answers held during a rejoin, at most.
+    static constexpr int kMaxHeldRequests = 64;
+
     Lobby(ConnectionUi& ui, ServerSettings server, LobbyHooks hooks, QObject* parent = nullptr);
     ~Lobby() override;
 
@@ -115,6 +138,12 @@ public:
     // The rejoin after a reconnection, and the replay of the table on screen.
     void ReconnectPlayerCall();
     void GetReconnectGameCall();
+    // The session token of the current login, from the login answer (empty when the server
+    // gives none); kept until the next login or the next ConnectToSocket().
+    void SetSessionToken(const QString& token) { sessionToken_ = token; }
+    const QString& SessionToken() const { return sessionToken_; }
+    // True while a rejoin waits for its next try after the server refused it for now.
+    bool RejoinRetryPending() const { return rejoinTimer_.isActive(); }
     // Closes the message dialog: the OK action of the connection's dialogs.
     void OnLoginScreenTap();
 
@@ -123,8 +152,30 @@ public:
               AckCallback ack) override;
 
 private:
+    struct HeldRequest {
+        RequestRoute route;
+        QString event;
+        QByteArray argsJson;
+        AckCallback ack;
+        QString message;   // the server's message with the refusal
+        QJsonArray answer; // the refusal itself
+    };
+
     bool LoaderAllowed() const;
+    // A player is logged in and not on the login screen.
+    bool LoggedIn() const;
     void Bind(const QString& event, void (Lobby::*handler)(const QJsonArray&));
+    qint64 NextDelayMs();
+    void JoinNamespacesAgain();
+    // Ends the rejoin: held requests are sent again when the player was announced again,
+    // otherwise the login is over.
+    void EndRejoin(bool resumed);
+    void StopRejoin();
+    // Takes an "unauthorized" answer of a logged-in player; false for any other answer.
+    bool TakeUnauthorized(const RequestRoute& route, const QString& event, const QByteArray& argsJson,
+                          const AckCallback& ack, const QJsonArray& args);
+    void SessionEnded(const QString& message);
+    void Send(const RequestRoute& route, const QString& event, const QByteArray& argsJson, AckCallback ack);
 
     void OnConnect(const QJsonArray& args);
     void OnReConnect(const QJsonArray& args);
@@ -136,6 +187,7 @@ private:
     void OnMaintenanceServer(const QJsonArray& args);
     void OnAdminNotification(const QJsonArray& args);
     void OnGetReconnectDone(const QJsonArray& args);
+    void OnConnectError(const QJsonArray& args);
 
     ConnectionUi& ui_;
     ServerSettings server_;
@@ -146,4 +198,14 @@ private:
     sio::Socket* regTournamentSocket_ = nullptr;
     sio::Socket* sngTournamentSocket_ = nullptr;
     sio::Socket* cashSocket_ = nullptr;
+
+    QString sessionToken_;
+    // Delays of the rejoin's retries and of joining namespaces again: the reconnection's own.
+    std::unique_ptr<sio::Backoff> backoff_;
+    QTimer rejoinTimer_;    // the next "ReconnectPlayer" after a refusal
+    QTimer namespaceTimer_; // joining again the namespaces the server disconnected
+    bool rejoining_ = false;          // from a lost root namespace until the rejoin ends
+    bool announceOnConnect_ = false;  // the server disconnected the root namespace
+    bool retryLoaderShown_ = false;
+    std::vector<HeldRequest> held_;
 };

@@ -120,7 +120,6 @@ bool SocketGamemanager::GetplayerForgotPassword(const QString& Email, AckCallbac
         return Send(Route, Event, w, std::move(ack), NetCheck);                                    \
     }
 
-QM_PLAYER_ONLY(GetReconnect, E::ReconnectPlayer, RequestRoute::Root(), Net::Check)
 QM_PLAYER_ONLY(GetCheckRunningGame, E::GetCheckRunningGame, RequestRoute::Root(), Net::Check)
 QM_PLAYER_ONLY(GetRunningGameList, E::GetRunningGameList, RequestRoute::Root(), Net::Check)
 QM_PLAYER_ONLY(GetStacks, E::GetStacks, RequestRoute::Root(), Net::Check)
@@ -128,6 +127,20 @@ QM_PLAYER_ONLY(GetProfile, E::Playerprofile, RequestRoute::Root(), Net::Skip)
 QM_PLAYER_ONLY(GetLeaderboard, E::Leaderboard, RequestRoute::Root(), Net::Skip)
 QM_PLAYER_ONLY(GetPurchaseHistory, E::purchaseHistory, RequestRoute::Root(), Net::Skip)
 #undef QM_PLAYER_ONLY
+
+bool SocketGamemanager::GetReconnect(AckCallback ack)
+{
+    return GetReconnect(QString(), std::move(ack));
+}
+
+bool SocketGamemanager::GetReconnect(const QString& sessionToken, AckCallback ack)
+{
+    JsonObjectWriter w;
+    w.Text(u"playerId", P()).Text(u"productName", context_.productName);
+    if (!sessionToken.isEmpty())
+        w.Text(u"sessionToken", sessionToken);
+    return Send(RequestRoute::Root(), E::ReconnectPlayer, w, std::move(ack), Net::Check);
+}
 
 bool SocketGamemanager::GetnewsBlog(AckCallback ack)
 {

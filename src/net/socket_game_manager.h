@@ -70,6 +70,9 @@ public:
                         const QString& email, AckCallback ack);
     bool GetplayerForgotPassword(const QString& Email, AckCallback ack);
     bool GetReconnect(AckCallback ack);
+    // The same with the session token of the login answer after the two keys, when there is
+    // one (`sessionToken`, masked in the log); without one the request is as above.
+    bool GetReconnect(const QString& sessionToken, AckCallback ack);
     bool GetProfile(AckCallback ack);
     bool GetLeaderboard(AckCallback ack);
     bool GetPurchaseHistory(AckCallback ack);

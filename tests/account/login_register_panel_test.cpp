@@ -3,6 +3,7 @@
 #include "account/player_login_response.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "net/lobby.h"
 
 #include <QFile>
 
@@ -126,6 +127,30 @@ TEST(LoginPage, SuccessFillsTheLoginDataSavesAndHandsOverOnTheNextFrame)
     EXPECT_FALSE(f.panel->shown());
     EXPECT_TRUE(f.gameSelection.shown());
     EXPECT_FALSE(f.panel->txtAppVersionVisible());
+}
+
+TEST(LoginPage, TheSessionTokenOfTheAnswerGoesToTheConnectionAndNowhereElse)
+{
+    LoginFixture f;
+    Lobby connection(*f.ui, ServerSettings{}, LobbyHooks{});
+    f.ui->connection = &connection;
+    QString withToken = QString::fromUtf8(kSuccess);
+    withToken.replace(QStringLiteral(R"("profilePicUrl":"")"), QStringLiteral(R"("profilePicUrl":"","sessionToken":"t0k3n-of-this-login")"));
+    f.TypeLogin(QStringLiteral("bob"), QStringLiteral("secret1"), true);
+    f.login().OnLoginButtonTap();
+    f.Answer(withToken.toUtf8().constData());
+    EXPECT_EQ(connection.SessionToken(), QStringLiteral("t0k3n-of-this-login"));
+    QFile file(f.save->FilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("t0k3n"));
+
+    // A server that gives no token: the next login leaves none from the last one.
+    f.NextFrame();
+    f.ui->Reset();
+    f.login().OnLoginButtonTap();
+    f.Answer(kSuccess);
+    EXPECT_EQ(connection.SessionToken(), QString());
+    f.ui->connection = nullptr;
 }
 
 TEST(LoginPage, AnAnswerWithoutRightsGrantsTablesAndPurchasesButNotTransfers)

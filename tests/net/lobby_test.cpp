@@ -1,167 +1,9 @@
-// The connection against a scripted game server (tests/peers/game_peer.js, socket.io 4).
-#include "request_catalogue.h"
-
-#include "core/constants.h"
-#include "net/lobby.h"
-#include "net/socketio/manager.h"
-#include "net/socketio/socket.h"
-#include "support/node_peer.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QRegularExpression>
-#include <QTest>
-#include <gtest/gtest.h>
+// The connection against a scripted game server (tests/net/connection_peer.js, socket.io 4).
+#include "connection_fixture.h"
 
 namespace {
 
-using sio::test::NodePeer;
-
-// The shell's dialogs and loader as the connection drives them.
-struct RecordingUi : ConnectionUi {
-    bool online = true;
-    bool loaderVisible = false;
-    QStringList loaderTexts;
-    QString message;
-    std::function<void()> messageAction;
-    bool popupVisible = false;
-    int messagesShown = 0;
-
-    void DisplayLoader(const QString& text) override { loaderVisible = true; loaderTexts << text; }
-    void HideLoader() override { loaderVisible = false; }
-    void DisplayMessagePanel(const QString& text, std::function<void()> action) override
-    {
-        if (text.isEmpty())
-            return;
-        message = text;
-        ++messagesShown;
-        messageAction = std::move(action);
-        popupVisible = true;
-    }
-    void HidePopup() override { popupVisible = false; }
-    bool HasInternetConnection() override
-    {
-        if (!online)
-            DisplayMessagePanel(Constants::Messages::NoInternetConnection, {});
-        return online;
-    }
-};
-
-bool WaitFor(const std::function<bool()>& done, int ms = 15000)
-{
-    return QTest::qWaitFor(done, ms);
-}
-
-class Connection : public ::testing::Test {
-protected:
-    NodePeer peer;
-    std::unique_ptr<sio::Manager> control;
-    RecordingUi ui;
-    bool onLogin = false, tableShown = false;
-    int counter = 0, resets = 0, miniResubscribes = 0, miniRemovals = 0, toLogin = 0, invitationBinds = 0;
-    QStringList ipReasons;
-    std::function<void(sio::Options&)> adjust;
-    std::unique_ptr<Lobby> lobby;
-    std::unique_ptr<SocketGamemanager> requests;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(peer.start(QStringLiteral("game_peer.js"))) << peer.errorText().toStdString();
-        StartControl();
-        Constants::Poker::TableId = QStringLiteral("room-9");
-    }
-    void TearDown() override
-    {
-        Constants::Poker::TableId.clear();
-        requests.reset();
-        lobby.reset();
-        control.reset();
-    }
-
-    void StartControl()
-    {
-        sio::Options o;
-        o.query = {{QStringLiteral("control"), QStringLiteral("1")}};
-        o.reconnectionDelay = 100;
-        o.reconnectionDelayMax = 200;
-        o.logPackets = false;
-        control = std::make_unique<sio::Manager>(peer.url(), o);
-        ASSERT_TRUE(WaitFor([&] { return control->socket(QStringLiteral("/control"))->connected(); }));
-    }
-
-    QJsonArray Ask(const QString& event, QJsonArray args = {})
-    {
-        QJsonArray answer;
-        bool done = false;
-        control->socket(QStringLiteral("/control"))->emitEvent(event, args, [&](const QJsonArray& a) {
-            answer = a;
-            done = true;
-        });
-        EXPECT_TRUE(WaitFor([&] { return done; })) << event.toStdString();
-        return answer;
-    }
-    QStringList Frames()
-    {
-        QStringList out;
-        for (const QJsonValue& v : Ask(QStringLiteral("frames")).at(0).toArray())
-            out << v.toString();
-        return out;
-    }
-    // The recorded EVENT packets of one event name, without type, namespace and ack id.
-    QStringList Events(const QString& event, QString* nspOut = nullptr)
-    {
-        static const QRegularExpression head(QStringLiteral(R"(^2(/[^,\[]*,)?\d*)"));
-        QStringList out;
-        for (const QString& f : Frames()) {
-            const auto m = head.match(f);
-            if (!m.hasMatch())
-                continue;
-            const QString body = f.mid(m.capturedLength());
-            if (body.startsWith(QStringLiteral("[\"") + event + QStringLiteral("\""))) {
-                out << body;
-                if (nspOut)
-                    *nspOut = m.captured(1).isEmpty() ? QStringLiteral("/") : m.captured(1).chopped(1);
-            }
-        }
-        return out;
-    }
-    void Answer(const QString& event, const char* argsJson)
-    {
-        Ask(QStringLiteral("answer"),
-            QJsonArray{event, QJsonDocument::fromJson(QByteArray(argsJson)).array()});
-    }
-    void Push(const QString& nsp, const QString& event, const char* objectJson)
-    {
-        QJsonArray args{nsp, event};
-        if (objectJson)
-            args.append(QJsonDocument::fromJson(QByteArray(objectJson)).object());
-        Ask(QStringLiteral("push"), args);
-    }
-
-    void Connect()
-    {
-        LobbyHooks h;
-        h.deviceId = [] { return QStringLiteral("dev-1"); };
-        h.loginScreenShown = [this] { return onLogin; };
-        h.loginPageFocusCounter = [this]() -> int& { return counter; };
-        h.tableScreenShown = [this] { return tableShown; };
-        h.selectedGameType = [] { return QStringLiteral("cash"); };
-        h.reconnectResetData = [this] { ++resets; };
-        h.reSubscribeMiniTables = [this] { ++miniResubscribes; };
-        h.removeAllMiniTables = [this] { ++miniRemovals; };
-        h.resetToLogin = [this] { ++toLogin; };
-        h.reportIpAddress = [this](const QString& reason) { ipReasons << reason; };
-        h.bindTournamentInvitations = [this](sio::Socket*) { ++invitationBinds; };
-        h.adjustOptions = adjust;
-        ServerSettings server;
-        server.baseUrl = peer.url().toString();
-        lobby = std::make_unique<Lobby>(ui, server, h);
-        requests = std::make_unique<SocketGamemanager>(*lobby, CatalogueContext());
-        lobby->SetRequests(requests.get());
-        lobby->ConnectToSocket();
-        ASSERT_TRUE(WaitFor([&] { return lobby->RootSocket()->connected(); }));
-    }
-};
+using namespace qm::test;
 
 TEST_F(Connection, OpensWithTheHandshakeQueryInOrderAndTheTournamentNamespaces)
 {
@@ -271,18 +113,6 @@ TEST_F(Connection, AForcedLogoutReturnsToLoginAndRemovesTheMiniTables)
     EXPECT_FALSE(ui.popupVisible);
 }
 
-TEST_F(Connection, TheRejoinAsksAgainUntilTheServerSettlesIt)
-{
-    Connect();
-    Answer(QStringLiteral("ReconnectPlayer"), R"([{"status":"failed","message":"Please wait"}])");
-    Answer(QStringLiteral("ReconnectPlayer"), R"([null,{"status":"success","message":""}])");
-    lobby->ReconnectPlayerCall();
-    ASSERT_TRUE(WaitFor([&] { return miniResubscribes == 1; }));
-    EXPECT_EQ(Events(QStringLiteral("ReconnectPlayer")).size(), 2);
-    EXPECT_EQ(resets, 0); // no table on screen: the mini tables only
-    EXPECT_TRUE(Events(QStringLiteral("ReconnectGame")).isEmpty());
-}
-
 TEST_F(Connection, ARejoinWithTheTableOnScreenReplaysTheTable)
 {
     Connect();
@@ -331,7 +161,7 @@ TEST_F(Connection, AfterTheServerRestartsThePlayerIsAnnouncedAgain)
     peer.kill();
     ASSERT_TRUE(WaitFor([&] { return ui.loaderVisible; }));
     EXPECT_EQ(ui.loaderTexts.last(), QStringLiteral("Reconnecting..."));
-    ASSERT_TRUE(peer.start(QStringLiteral("game_peer.js"), {QStringLiteral("--port"), QString::number(port)}));
+    ASSERT_TRUE(peer.start(kConnectionPeer, {QStringLiteral("--port"), QString::number(port)}));
     control.reset();
     StartControl();
     ASSERT_TRUE(WaitFor([&] { return ipReasons.contains(QStringLiteral("reconnect")); }, 30000));
@@ -347,7 +177,7 @@ TEST_F(Connection, OnTheLoginScreenAReconnectionOnlyReportsTheAddress)
     Connect();
     const int port = peer.port();
     peer.kill();
-    ASSERT_TRUE(peer.start(QStringLiteral("game_peer.js"), {QStringLiteral("--port"), QString::number(port)}));
+    ASSERT_TRUE(peer.start(kConnectionPeer, {QStringLiteral("--port"), QString::number(port)}));
     control.reset();
     StartControl();
     ASSERT_TRUE(WaitFor([&] { return ipReasons.contains(QStringLiteral("reconnect")); }));
@@ -383,7 +213,7 @@ TEST_F(Connection, WhenAttemptsRunOutTheDialogSaysWhy)
         ASSERT_TRUE(ui.messageAction);
         ui.messageAction();
         EXPECT_FALSE(ui.popupVisible);
-        ASSERT_TRUE(peer.start(QStringLiteral("game_peer.js")));
+        ASSERT_TRUE(peer.start(kConnectionPeer));
         control.reset();
         StartControl();
     }

@@ -54,6 +54,8 @@ inline std::vector<CatalogueRow> Catalogue()
         {"RegisterPlayer", [](S& s, AckCallback a) { return s.RegisterPlayer("Ann Lee", "AnnLee", "pa55word", "ann@example.com", a); }, K::Root, "RegisterPlayer", registration.constData()},
         {"GetplayerForgotPassword", [](S& s, AckCallback a) { return s.GetplayerForgotPassword("ann@example.com", a); }, K::Root, "playerForgotPassword", R"([{"email":"ann@example.com",)" QM_N "}]"},
         {"GetReconnect", [](S& s, AckCallback a) { return s.GetReconnect(a); }, K::Root, "ReconnectPlayer", "[{" QM_P "," QM_N "}]"},
+        {"GetReconnectWithToken", [](S& s, AckCallback a) { return s.GetReconnect("r3sume-t0ken", a); }, K::Root, "ReconnectPlayer",
+         "[{" QM_P "," QM_N R"(,"sessionToken":"r3sume-t0ken"}])"},
         {"GetReconnectGame", [](S& s, AckCallback a) { return s.GetReconnectGame(a); }, K::Table, "ReconnectGame", "[{" QM_P R"(,"roomId":"room-9",)" QM_N "}]"},
         {"GetCheckRunningGame", [](S& s, AckCallback a) { return s.GetCheckRunningGame(a); }, K::Root, "CheckRunningGame", "[{" QM_P "," QM_N "}]"},
         {"GetRunningGameList", [](S& s, AckCallback a) { return s.GetRunningGameList(a); }, K::Root, "GetRunningGameList", "[{" QM_P "," QM_N "}]"},

@@ -16,7 +16,7 @@ namespace {
 
 // The requests that test the network first.
 const std::set<std::string> kNetworkTested = {
-    "Login", "RegisterPlayer", "GetReconnect", "GetReconnectGame", "GetCheckRunningGame",
+    "Login", "RegisterPlayer", "GetReconnect", "GetReconnectWithToken", "GetReconnectGame", "GetCheckRunningGame",
     "GetRunningGameList", "GetStacks", "PrivateRoomLogin", "LocationTableValidation",
     "SendIPAddress", "SendChat"};
 
@@ -76,8 +76,9 @@ TEST_F(Requests, WithoutNetworkTheTestedRequestsSendNothingAndSaySo)
 
 TEST_F(Requests, OneLogLinePerRequestAndNoPasswordInAny)
 {
+    // The passwords of the catalogue, and the session token that resumes a login.
     const std::vector<std::string> secrets = {"s3cret!", "pa55word", "newpass1", "oldpass1",
-                                              "pw123456", "tablepw"};
+                                              "pw123456", "tablepw", "r3sume-t0ken"};
     for (const CatalogueRow& row : Catalogue()) {
         SCOPED_TRACE(row.name);
         RecordingChannel channel;
