@@ -82,6 +82,39 @@ TEST_F(SaveLoadTest, FirstStartCreatesTheFileWithAnEmptyRecord)
     EXPECT_EQ(log.Count(QStringLiteral("File Does Not Exist")), 0);
 }
 
+TEST_F(SaveLoadTest, WhatAnInterruptedSaveLeftBesideTheFileIsRemovedAtStart)
+{
+    {
+        LoginSaved login;
+        SaveLoad saver(login, &store, Folder());
+        saver.LoadGame();
+        SaveLogin(saver, QStringLiteral("alice"), QStringLiteral("secret-pw"), true);
+    }
+    // A save writes the new record to "<file>.XXXXXX" and renames it over the file; killed in
+    // between, the copy stays (whole, or cut short). Names that only look alike are not ours.
+    const QByteArray newer = LocalSaveData{QStringLiteral("bob"), Empty(), false}.Encode();
+    const QStringList stale = {QStringLiteral("QuillmarkSavedData.dat.GWqleD"), QStringLiteral("QuillmarkSavedData.dat.a1B2c3")};
+    const QStringList others = {QStringLiteral("QuillmarkSavedData.dat.bak"), QStringLiteral("QuillmarkSavedData.dat.GWqleD7"),
+                                QStringLiteral("QuillmarkSavedData.dat.ab-cd1"), QStringLiteral("QuillmarkSavedData.datxGWqleD"),
+                                QStringLiteral("Other.dat.GWqleD")};
+    for (const QString& name : stale + others) {
+        QFile f(Folder() + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name == stale[1] ? newer.left(20) : newer);
+    }
+
+    const LoginSaved login = Restart(&store);
+    EXPECT_EQ(login.Username, QStringLiteral("alice")); // the file as last renamed
+    EXPECT_EQ(login.password, QStringLiteral("secret-pw"));
+    const QStringList left = QDir(Folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : stale)
+        EXPECT_FALSE(left.contains(name)) << name.toStdString();
+    for (const QString& name : others)
+        EXPECT_TRUE(left.contains(name)) << name.toStdString();
+    EXPECT_TRUE(left.contains(QStringLiteral("QuillmarkSavedData.dat")));
+    EXPECT_EQ(log.Count(QStringLiteral("Removed a save file left unfinished")), 2);
+}
+
 TEST_F(SaveLoadTest, SaveWithoutAFileWritesNothing)
 {
     LoginSaved login;

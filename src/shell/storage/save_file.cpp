@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -113,8 +114,26 @@ QString SaveLoad::FilePath() const
     return m_folder + QLatin1Char('/') + QLatin1StringView(kFileName);
 }
 
+void SaveLoad::RemoveStaleTemporaries()
+{
+    // QSaveFile writes "<name>.XXXXXX" (six letters or digits) and renames it over the file; a
+    // process killed between the two leaves it behind, the file itself whole.
+    static const QRegularExpression temporary(
+        QStringLiteral("^") + QRegularExpression::escape(QLatin1StringView(kFileName)) + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    QDir folder(m_folder);
+    const QStringList names = folder.entryList(QStringList{QLatin1StringView(kFileName) + QStringLiteral(".*")},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!temporary.match(name).hasMatch())
+            continue;
+        if (folder.remove(name))
+            Log::Debug(QStringLiteral("Removed a save file left unfinished: ") + name);
+    }
+}
+
 void SaveLoad::LoadGame()
 {
+    RemoveStaleTemporaries();
     const QString path = FilePath();
     if (!QFileInfo::exists(path)) {
         Log::Debug(QStringLiteral("File Does Not Exist"));

@@ -63,10 +63,12 @@ public:
     SaveLoad(LoginSaved& login, CredentialStore* store, QString folder = DefaultFolder());
     ~SaveLoad();
 
-    // Start-up. Without a save file: logs "File Does Not Exist" and creates it with the current
-    // record (empty at that point). With one: reads it into LocalSaveData::current and into the
-    // saved login's Username, password and isRememberMe; a damaged or unreadable file reads as
-    // the empty record and is replaced at the next save.
+    // Start-up. First removes what an interrupted save left beside the file (its temporary
+    // copy, written before the rename that replaces the file). Without a save file: logs
+    // "File Does Not Exist" and creates it with the current record (empty at that point). With
+    // one: reads it into LocalSaveData::current and into the saved login's Username, password
+    // and isRememberMe; a damaged or unreadable file reads as the empty record and is replaced
+    // at the next save.
     void LoadGame();
 
     // Rewrites the file with LocalSaveData::current when the file exists; does nothing when it
@@ -84,6 +86,7 @@ private:
     struct State;
 
     bool WriteFile(const LocalSaveData& record);
+    void RemoveStaleTemporaries();
     void SyncPassword(const std::optional<QString>& password);
 
     LoginSaved& m_login;
