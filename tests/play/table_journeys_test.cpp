@@ -352,4 +352,28 @@ TEST(TableJourneys, AFoldWhereCheckingIsFreeAsksFirst)
     EXPECT_TRUE(sent.last().contains(QStringLiteral("\"action\":2,"))) << sent.last().toStdString();
 }
 
+// Extra time can be asked for at every own turn, not once a run: the button comes back with the
+// next turn.
+TEST(TableJourneys, ExtraTimeIsOfferedAgainAtTheNextTurn)
+{
+    PlayerDriver app(QStringLiteral("extra_time"));
+    ASSERT_TRUE(app.Start({QStringLiteral("--bots"), QStringLiteral("1"), QStringLiteral("--turn-seconds"), QStringLiteral("15")}))
+        << app.why();
+    ASSERT_TRUE(app.Register(QStringLiteral("iris"), kPassword) && app.LogIn(QStringLiteral("iris"), kPassword)
+                && app.OpenCashLobby() && Join(app, QStringLiteral("Heads-Up Duel")) && SitDown(app))
+        << app.why();
+    BetPanel& bet = app.app().betPanel();
+    for (int turn = 1; turn <= 2; ++turn) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(app.Find(QStringLiteral("btnFold"), nullptr, 60000)) << app.why();
+        ASSERT_TRUE(app.Tap(QStringLiteral("+ TIME"))) << app.why();
+        ASSERT_TRUE(app.WaitFor([&] { return !bet.btnMoreTimeShown(); }, QStringLiteral("the extra time"))) << app.why();
+        EXPECT_EQ(app.Sent(QStringLiteral("ExtraTimer")), turn);
+        EXPECT_EQ(app.DialogText(), QString()) << "the server refused the extra time";
+        EXPECT_TRUE(bet.shown()); // asking for time is no action
+        ASSERT_TRUE(CheckOrCall(app)) << app.why();
+        ASSERT_TRUE(app.WaitFor([&] { return !bet.shown(); }, QStringLiteral("the turn over"))) << app.why();
+    }
+}
+
 } // namespace

@@ -557,6 +557,47 @@ TEST_F(TableScreen, ASatOutPlayerComesBackThroughTheIAmBackButton)
     EXPECT_EQ(dialog().txtTitle(), QStringLiteral("You were away too long."));
 }
 
+// The top-up dialog never covers the player's own turn: it cannot be asked for during the turn,
+// one left open closes when the turn begins, and an answer that comes during the turn opens
+// nothing.
+TEST_F(TableScreen, TheTopUpDialogNeverCoversTheOwnTurn)
+{
+    Open();
+    panel->Dispatch(QStringLiteral("playerInfoList"), List({Entry(QStringLiteral("me"), 2), Entry(QStringLiteral("b1"), 3)}));
+    ASSERT_TRUE(panel->rebuyShown());
+    const QJsonArray limits = Packet(QStringLiteral(
+        R"([{"status":"success","result":{"roomId":"R1","minBuyIn":0,"maxBuyIn":1000,"playerChips":640},"message":""}])"));
+    BuyinPanel& dialog = *panel->buyin();
+
+    // Open before the turn: the turn closes it.
+    panel->GetPlayerReBuyInChips();
+    Last("GetPlayerReBuyInChips")->ack(limits);
+    ASSERT_TRUE(dialog.shown());
+    panel->SetOwnTurnOpen(true);
+    EXPECT_FALSE(dialog.shown());
+    EXPECT_TRUE(panel->rebuyShown());
+    EXPECT_FALSE(panel->rebuyInteractable());
+
+    // During the turn the button asks for nothing.
+    channel.sent.clear();
+    panel->GetPlayerReBuyInChips();
+    EXPECT_EQ(SentCount("GetPlayerReBuyInChips"), 0);
+
+    // Asked for just before the turn, answered during it: nothing opens.
+    panel->SetOwnTurnOpen(false);
+    EXPECT_TRUE(panel->rebuyInteractable());
+    panel->GetPlayerReBuyInChips();
+    panel->SetOwnTurnOpen(true);
+    Last("GetPlayerReBuyInChips")->ack(limits);
+    EXPECT_FALSE(dialog.shown());
+
+    // After the turn it works as before.
+    panel->SetOwnTurnOpen(false);
+    panel->GetPlayerReBuyInChips();
+    Last("GetPlayerReBuyInChips")->ack(limits);
+    EXPECT_TRUE(dialog.shown());
+}
+
 TEST_F(TableScreen, ResetDataKeepsSeatsInAHandUnlessAskedForEveryone)
 {
     Open();

@@ -479,6 +479,48 @@ TEST_F(Seat, TheRingFillsAsTheTurnRunsOutAndStopsWhenHidden)
     EXPECT_EQ(clock.PendingCount(&seat), 0);
 }
 
+// A running ring moves in steps a player can see, on its own signal, and an idle seat (no turn,
+// or the turn over) keeps nothing pending on the clock: nothing wakes or redraws it.
+TEST_F(Seat, TheRingStepsOnItsOwnSignalAndAnIdleSeatWakesNothing)
+{
+    seat.Show();
+    EXPECT_EQ(clock.PendingCount(&seat), 0);
+    int seatChanges = 0, ringSteps = 0;
+    QObject::connect(&seat, &PokerPlayer::changed, [&] { ++seatChanges; });
+    QObject::connect(&seat, &PokerPlayer::ringChanged, [&] { ++ringSteps; });
+    seat.OpenTimer();
+    seat.StartTimer(15, 15);
+    seatChanges = 0;
+    ringSteps = 0;
+    clock.Advance(3.0); // 180 frames of the manual clock
+    EXPECT_EQ(seatChanges, 0);
+    EXPECT_GE(ringSteps, 60);  // 72 one-degree steps in a fifth of the turn
+    EXPECT_LE(ringSteps, 90);  // and never more than 30 a second
+    EXPECT_NEAR(seat.ringFill(), 0.2, 1.0 / 360);
+
+    // The time is up: the ring rests full and nothing more is pending.
+    clock.Advance(13.0);
+    EXPECT_EQ(seat.ringFill(), 1.0);
+    EXPECT_EQ(clock.PendingCount(&seat), 0);
+
+    // A turn cut short (the player acted) stops its steps at once.
+    seat.StartTimer(15, 15);
+    clock.Advance(1.0);
+    seat.StopTurnTimerAnimation();
+    EXPECT_EQ(clock.PendingCount(&seat), 0);
+    const double rest = seat.ringFill();
+    clock.Advance(5.0);
+    EXPECT_EQ(seat.ringFill(), rest);
+
+    // A turn event with no time left leaves the ring where it is.
+    seat.StartTimer(15, 15);
+    clock.Advance(3.0);
+    const double before = seat.ringFill();
+    seat.StartTimer(0, 15);
+    clock.Advance(1.0);
+    EXPECT_EQ(seat.ringFill(), before);
+}
+
 TEST_F(Seat, ShownCardsRevealTwoOrFourAndCloseAfterTheirTime)
 {
     seat.Show();
