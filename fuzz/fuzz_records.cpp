@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes to the packet decoding of the records the server pushes and answers
 // with. Malformed, truncated or mistyped input must come back as a failure value: no crash, no
 // leak, no undefined behaviour. A success must carry no error text, a failure must carry one.
+// Seeds: fuzz/corpus/fuzz_records, the practice server's own answers and pushes (recorded by
+// fuzz/record_seeds.js, which also writes the dictionary fuzz/fuzz_records.dict).
+#include "account/player_login_response.h"
 #include "core/json/decode.h"
 #include "core/records/all.h"
 
@@ -51,6 +54,12 @@ void decodeAll(const QByteArray& text)
     decodeBoth<OnBlindLevelsData>(text, parsed);
     decodeBoth<IAmBack>(text, parsed);
     decodeBoth<MaintenaceResponse>(text, parsed);
+    decodeBoth<AdminNotificationResponse>(text, parsed);
+    decodeBoth<PokerGameHistory>(text, parsed);
+    decodeBoth<ResetGame>(text, parsed);
+    decodeBoth<PlayerSidePot>(text, parsed);
+    decodeBoth<WaitForBigBlindData>(text, parsed);
+    decodeBoth<PokerEventResponse<PlayerLoginResponse>>(text, parsed);
 }
 
 // Every key of the decoded records, gathered from their field tables.
@@ -84,6 +93,10 @@ const QList<QByteArray>& tokens()
         addKeys<PlayerCards>(keys);
         addKeys<PokerPlayerCards>(keys);
         addKeys<OnBlindLevelsData>(keys);
+        addKeys<PokerGameHistory>(keys);
+        addKeys<PokerGameHistory::GA>(keys);
+        addKeys<DefaultButtons>(keys);
+        addKeys<PlayerLoginResponse>(keys);
         for (const QByteArray& k : keys)
             t.append('"' + k + '"');
         return t;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target in fuzz/ with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer (in build-fuzz/), runs each for a bounded time with leak detection
-# on, and exits non-zero on any crash, leak, sanitizer report or build failure.
+# on, from its seeds (fuzz/corpus/<target>) with its dictionary (fuzz/<target>.dict) when they
+# exist, and exits non-zero on any crash, leak, sanitizer report or build failure.
 #   QM_FUZZ_SECONDS   seconds per target (default 30)
 #   QM_FUZZ_BUILD_DIR build folder (default <repo>/build-fuzz)
 set -uo pipefail
@@ -37,12 +38,17 @@ for src in "${sources[@]}"; do
   mkdir -p "$corpus"
   seeds=()
   [ -d "$top/fuzz/corpus/$name" ] && seeds=("$top/fuzz/corpus/$name")
+  # Event names and record keys (fuzz/record_seeds.js writes the seeds and dictionaries).
+  dict=()
+  [ -f "$top/fuzz/$name.dict" ] && dict=("-dict=$top/fuzz/$name.dict")
   log="$build/$name.log"
   echo "fuzz: $name for ${seconds}s"
   if "$build/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-       -detect_leaks=1 -print_final_stats=1 -artifact_prefix="$build/$name-" \
+       -detect_leaks=1 -print_final_stats=1 -artifact_prefix="$build/$name-" "${dict[@]}" \
        "$corpus" "${seeds[@]}" >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units' "$log" | sed "s/^/fuzz: $name /"
+    # The coverage reached: edges ("cov") and features ("ft") of the last status line.
+    grep -E '^#[0-9]+' "$log" | tail -n 1 | sed "s/^/fuzz: $name /"
   else
     failed=1
     echo "fuzz: $name FAILED (log: $log)"
