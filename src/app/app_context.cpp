@@ -185,10 +185,8 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     lobbyPanelHooks.maxTableLimit = [this] { return tables_->maxTableLimit(); };
     lobbyPanelHooks.addMiniTable = [this](const RoomsListing::Room& room) { tables_->AddMiniTable(room); };
     lobbyPanelHooks.removeAllMiniTables = [this] { tables_->RemoveAllMiniTableData(); };
-    // Over the lobby the row stands right of the tabs, where it covers neither the player's
-    // name and balance nor the list (the lobby's own offset is for its header's layout).
-    lobbyPanelHooks.placeMiniTableStrip = [this](double) {
-        tables_->MiniTablePosition(TableManager::kLobbyOffset, TableManager::kLobbyOffsetY);
+    lobbyPanelHooks.placeMiniTableStrip = [this](double left, double top) {
+        tables_->MiniTablePosition(left, top);
         tables_->HideAddTableButton();
     };
     lobbyPanel_ = std::make_unique<LobbyPanel>(*ui_, lobbyPanelHooks);

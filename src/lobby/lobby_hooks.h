@@ -28,7 +28,7 @@ struct LobbyPanelHooks {
     std::function<int()> maxTableLimit;
     std::function<void(const RoomsListing::Room& room)> addMiniTable;
     std::function<void()> removeAllMiniTables;
-    std::function<void(double left)> placeMiniTableStrip;
+    std::function<void(double left, double top)> placeMiniTableStrip;
 
     // Device location: whether the player has the location service switched on, and one fix.
     // requestLocation starts the service, waits for it (up to 20 one-second waits on the

@@ -125,7 +125,7 @@ void LobbyPanel::OnShown()
     GetStacksData();
 
     if (hooks_.placeMiniTableStrip)
-        hooks_.placeMiniTableStrip(kMiniTableStripLeft);
+        hooks_.placeMiniTableStrip(kMiniTableStripLeft, kMiniTableStripTop);
 }
 
 void LobbyPanel::OnHidden()

@@ -56,8 +56,10 @@ public:
     static inline const QString kNewsPanel = QStringLiteral("news");
     static inline const QString kSettingsPanel = QStringLiteral("settings");
     static inline const QString kMyTourneysPanel = QStringLiteral("myTourneys");
-    // Left edge of the mini-table strip over the lobby, in logical units.
-    static constexpr double kMiniTableStripLeft = 224;
+    // Where the mini-table strip stands over the lobby, in logical units: right of the tabs,
+    // clear of the player's name and balance in the header and of the list.
+    static constexpr double kMiniTableStripLeft = 660;
+    static constexpr double kMiniTableStripTop = 110;
 
     LobbyPanel(UIManager& ui, LobbyPanelHooks hooks = {}, QObject* parent = nullptr);
     ~LobbyPanel() override;

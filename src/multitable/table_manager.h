@@ -16,8 +16,8 @@
 //                                   reSubscribeMiniTables(roomId) -> ReSubscribeMiniTables(roomId)
 //   lobby (LobbyPanelHooks)         playingTables -> playingTableList(), maxTableLimit -> maxTableLimit(),
 //                                   addMiniTable -> AddMiniTable, removeAllMiniTables ->
-//                                   RemoveAllMiniTableData, placeMiniTableStrip(left) ->
-//                                   MiniTablePosition(left) then HideAddTableButton()
+//                                   RemoveAllMiniTableData, placeMiniTableStrip(left, top) ->
+//                                   MiniTablePosition(left, top) then HideAddTableButton()
 //   connection (LobbyHooks)         reSubscribeMiniTables -> ReSubscribeMiniTables(),
 //                                   removeAllMiniTables -> RemoveAllMiniTableData
 //   tournament start invitation     IsMiniTableTournamentExisted, GetMiniTable + OnMiniTableButtonTap
@@ -83,11 +83,8 @@ class TableManager : public QObject {
 
 public:
     static constexpr int kDefaultMaxTableLimit = 100;
-    // Offsets of the row: over the table screen (its top left corner) and over the lobby (right
-    // of the lobby's tabs, clear of the player's name and balance in the header).
+    // Offset of the row over the table screen (its top left corner); the lobby gives its own.
     static constexpr double kTableScreenOffset = 0;
-    static constexpr double kLobbyOffset = 660;
-    static constexpr double kLobbyOffsetY = 110;
     // Waits of the switch.
     static constexpr double kSwitchWaitSeconds = 0.1;
     static constexpr double kSwitchSettleSeconds = 0.75;

@@ -72,6 +72,7 @@ protected:
     std::vector<RoomsListing::Room> miniTablesAdded;
     int miniTablesRemoved = 0;
     double stripLeft = -1;
+    double stripTop = -1;
     std::vector<RoomsListing::Room> entered;
     QStringList tableIdWhenEntered;
     bool locationOn = true;
@@ -102,7 +103,10 @@ protected:
             playing << room.roomId;
         };
         h.removeAllMiniTables = [this] { ++miniTablesRemoved; };
-        h.placeMiniTableStrip = [this](double left) { stripLeft = left; };
+        h.placeMiniTableStrip = [this](double left, double top) {
+            stripLeft = left;
+            stripTop = top;
+        };
         h.locationServiceEnabled = [this] { return locationOn; };
         h.requestLocation = [this](std::function<void(double, double, LocationResult)> done) {
             ++locationRequests;

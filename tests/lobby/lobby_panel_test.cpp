@@ -24,7 +24,8 @@ TEST_F(LobbyTest, ShowingAsksForProfileRunningGamesAndStakesThenListsAfterTheSta
     EXPECT_EQ(lobby->txtDate(), QStringLiteral("07/03/2026"));
     EXPECT_TRUE(lobby->txtClock().contains(QStringLiteral("21:04:09")) || lobby->txtClock().contains(QStringLiteral("9:04:09")))
         << lobby->txtClock().toStdString();
-    EXPECT_EQ(stripLeft, 224);
+    EXPECT_EQ(stripLeft, LobbyPanel::kMiniTableStripLeft);
+    EXPECT_EQ(stripTop, LobbyPanel::kMiniTableStripTop);
     EXPECT_FALSE(lobby->refreshRunning());
 
     Answer(QStringLiteral("GetStacks"), StakesOk());

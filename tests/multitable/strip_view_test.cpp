@@ -97,11 +97,11 @@ TEST_F(StripView, TilesShowCardsSelectionAndTheAddButtonAndTapsReachTheManager)
 
     // With the lobby's offset and the button hidden the row moves right and down and ends with
     // the tiles.
-    manager->MiniTablePosition(TableManager::kLobbyOffset, TableManager::kLobbyOffsetY);
+    manager->MiniTablePosition(660, 110);
     manager->HideAddTableButton();
     EXPECT_FALSE(buttons[0]->isVisible());
     const QPointF row = ItemsNamed(view->rootObject(), QStringLiteral("miniTableRow")).at(0)->mapToScene(QPointF(0, 0));
-    EXPECT_EQ(row, QPointF(TableManager::kLobbyOffset, TableManager::kLobbyOffsetY));
+    EXPECT_EQ(row, QPointF(660, 110));
 
     // A removed tile leaves the row.
     manager->RemoveMiniTable(QStringLiteral("R2"));

@@ -65,7 +65,7 @@ TEST_F(MultiTable, TheAddTableButtonHidesFromTheLimitOn)
     manager->HideAddTableButton(); // the lobby hides it whatever the count
     EXPECT_FALSE(manager->addTableButtonShown());
 
-    manager->MiniTablePosition(TableManager::kLobbyOffset, TableManager::kLobbyOffsetY);
+    manager->MiniTablePosition(660, 110);
     EXPECT_EQ(manager->offsetX(), 660);
     EXPECT_EQ(manager->offsetY(), 110);
     manager->MiniTablePosition(TableManager::kTableScreenOffset);
