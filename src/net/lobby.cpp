@@ -418,19 +418,19 @@ void Lobby::StopRejoin()
 }
 
 bool Lobby::TakeUnauthorized(const RequestRoute& route, const QString& event, const QByteArray& argsJson,
-                             const AckCallback& ack, const QJsonArray& args)
+                             const AckCallback& ack, const QJsonArray& args, bool sentLoggedIn)
 {
     if (args.isEmpty() || !args.last().isObject()
         || args.last().toObject().value(QStringLiteral("status")).toString() != kUnauthorized)
         return false;
-    // Before a login the caller reads the refusal itself.
-    if (PlayerIdOf(requests_).isEmpty())
+    // A request of the login screen, or of no login at all: the caller reads the refusal.
+    if (!sentLoggedIn)
         return false;
     const auto answer = Json::DecodePacket<PokerEventResponse<>>(args);
     const QString message = answer.ok() ? answer->message : QString();
     Log::Debug(QStringLiteral("Unauthorized answer to ") + event + QStringLiteral(" : ") + message);
     if (!LoggedIn())
-        return true; // the login screen already tells the player
+        return true; // the login this request belonged to is over; the login screen says so
     if (rejoining_) {
         // Sent before the player was announced again: tried once more after the rejoin.
         if (held_.size() < size_t(kMaxHeldRequests))
@@ -473,8 +473,9 @@ void Lobby::Emit(const RequestRoute& route, const QString& event, const QByteArr
         return;
     }
     QPointer<Lobby> self(this);
-    AckCallback guarded = [self, route, event, argsJson, ack = std::move(ack)](const QJsonArray& args) {
-        if (self && self->TakeUnauthorized(route, event, argsJson, ack, args))
+    const bool sentLoggedIn = LoggedIn();
+    AckCallback guarded = [self, route, event, argsJson, ack = std::move(ack), sentLoggedIn](const QJsonArray& args) {
+        if (self && self->TakeUnauthorized(route, event, argsJson, ack, args, sentLoggedIn))
             return;
         ack(args);
     };

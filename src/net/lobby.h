@@ -15,8 +15,9 @@
 //   in, with the loader showing "Reconnecting..." meanwhile;
 // - a namespace the server disconnects is joined again after that delay, and a root namespace
 //   joined again re-announces the player as a reconnection does;
-// - a request answered "unauthorized" while the player is logged in means the server no longer
-//   knows the login: the player is taken to the login screen with the server's message, once.
+// - a request of a logged-in player answered "unauthorized" means the server no longer knows
+//   the login: the player is taken to the login screen with the server's message, once (later
+//   such answers of that login go nowhere; requests of the login screen get theirs as sent).
 //   Such answers that come in while a rejoin is under way belong to requests the server saw
 //   before the player was announced again; they are sent again once the rejoin succeeds.
 // - the session token of the login answer (if the server gave one) is kept in memory only and
@@ -171,9 +172,10 @@ private:
     // otherwise the login is over.
     void EndRejoin(bool resumed);
     void StopRejoin();
-    // Takes an "unauthorized" answer of a logged-in player; false for any other answer.
+    // Takes an "unauthorized" answer to a request sent while the player was logged in; false
+    // for any other answer, which goes to the caller.
     bool TakeUnauthorized(const RequestRoute& route, const QString& event, const QByteArray& argsJson,
-                          const AckCallback& ack, const QJsonArray& args);
+                          const AckCallback& ack, const QJsonArray& args, bool sentLoggedIn);
     void SessionEnded(const QString& message);
     void Send(const RequestRoute& route, const QString& event, const QByteArray& argsJson, AckCallback ack);
 

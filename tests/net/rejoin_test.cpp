@@ -143,10 +143,15 @@ TEST_F(Connection, AnUnauthorizedAnswerTakesALoggedInPlayerToTheLoginScreenOnce)
     ASSERT_TRUE(WaitFor([&] { return toLogin == 2; }));
     EXPECT_EQ(ui.message, Lobby::kSessionEnded);
 
-    // Before any login the caller reads the refusal itself.
-    playerId.clear();
+    // A request of the login screen (the saved player id kept after the login ended), and
+    // one before any login: the caller reads the refusal itself.
+    ASSERT_TRUE(onLogin);
     requests->GetProfile([&](const QJsonArray&) { ++answered; });
     ASSERT_TRUE(WaitFor([&] { return answered == 1; }));
+    onLogin = false;
+    playerId.clear();
+    requests->GetProfile([&](const QJsonArray&) { ++answered; });
+    ASSERT_TRUE(WaitFor([&] { return answered == 2; }));
     EXPECT_EQ(toLogin, 2);
 }
 
