@@ -25,6 +25,11 @@ void Scheduler::Sequence::promise_type::WaitAwaiter::await_suspend(Handle h) noe
     promise->scheduler->Suspend(promise->id, h, seconds, frame);
 }
 
+bool Scheduler::Sequence::promise_type::ChildAwaiter::await_suspend(Handle h) noexcept
+{
+    return promise->scheduler->AwaitChild(promise->id, h, std::exchange(child, {}));
+}
+
 // --- Scheduler -----------------------------------------------------------------------------
 
 Scheduler::Scheduler(Clock clock, QObject* parent)
@@ -44,9 +49,10 @@ Scheduler::~Scheduler()
         if (e.sequence && !e.running)
             frames.push_back(e.sequence);
     entries_.clear();
-    for (auto h : frames) {
-        h.promise().scheduler = nullptr;
-        h.destroy();
+    // Newest first: an awaited sequence goes before the one awaiting it.
+    for (auto h = frames.rbegin(); h != frames.rend(); ++h) {
+        h->promise().scheduler = nullptr;
+        h->destroy();
     }
 }
 
@@ -137,9 +143,66 @@ void Scheduler::Suspend(Id id, Sequence::Handle h, double seconds, bool frame)
     Rearm();
 }
 
+bool Scheduler::AwaitChild(Id parent, Sequence::Handle h, Sequence::Handle ch)
+{
+    auto it = entries_.find(parent);
+    if (it == entries_.end() || !ch) {
+        if (ch)
+            ch.destroy();
+        return false;
+    }
+    const Id id = NewEntry(it->second.owner, Kind::SequenceWait);
+    Entry& c = entries_[id];
+    c.sequence = ch;
+    c.parent = parent;
+    ch.promise().scheduler = this;
+    ch.promise().id = id;
+    it->second.child = id;
+    it->second.sequence = h;
+    // The awaiting sequence still counts as running while the child starts: a cancellation
+    // from inside the child marks it, and never destroys it under its own feet.
+    Resume(c);
+    Entry& p = entries_.find(parent)->second; // a running entry is never erased
+    if (!entries_.count(id)) {
+        // Ended before its first wait.
+        p.child = 0;
+        if (!p.cancelled)
+            return false;
+    }
+    p.running = false;
+    p.order = nextOrder_++;
+    if (p.cancelled) {
+        p.kind = Kind::SequenceDestroy;
+        p.due = now_;
+    } else {
+        p.kind = Kind::SequenceAwait;
+    }
+    Rearm();
+    return true;
+}
+
 void Scheduler::SequenceFinished(Id id)
 {
-    entries_.erase(id);
+    auto it = entries_.find(id);
+    if (it == entries_.end())
+        return;
+    const Id parent = it->second.parent;
+    entries_.erase(it);
+    if (!parent)
+        return;
+    auto p = entries_.find(parent);
+    if (p == entries_.end())
+        return;
+    Entry& e = p->second;
+    e.child = 0;
+    // An awaiting sequence goes on at once (at this time, from the clock's loop); one still in
+    // the middle of starting its child goes on by itself.
+    if (e.running || e.cancelled || e.kind != Kind::SequenceAwait)
+        return;
+    e.kind = Kind::SequenceWait;
+    e.due = now_;
+    e.order = nextOrder_++;
+    Rearm();
 }
 
 bool Scheduler::IsActive(Id id) const
@@ -150,21 +213,49 @@ bool Scheduler::IsActive(Id id) const
 
 void Scheduler::Remove(Id id)
 {
-    auto it = entries_.find(id);
-    if (it == entries_.end())
+    if (!entries_.count(id))
         return;
-    Entry& e = it->second;
-    if (e.running) {
-        // A sequence cancelling itself (or being cancelled from something it called): it
-        // must not be destroyed while it executes. Its next suspension destroys it.
-        e.cancelled = true;
+    // Sequences awaiting one another go as one: the whole chain, outermost first.
+    Id top = id;
+    for (auto it = entries_.find(top); it != entries_.end() && it->second.parent; it = entries_.find(top)) {
+        if (!entries_.count(it->second.parent))
+            break;
+        top = it->second.parent;
+    }
+    std::vector<Id> chain;
+    bool running = false;
+    for (Id x = top; x;) {
+        auto it = entries_.find(x);
+        if (it == entries_.end())
+            break;
+        chain.push_back(x);
+        running = running || it->second.running;
+        x = it->second.child;
+    }
+    if (running) {
+        // One of them is executing (cancelling itself or cancelled from something it called):
+        // none may be destroyed under it. Each goes at its next suspension or the next tick.
+        for (Id x : chain) {
+            Entry& e = entries_[x];
+            e.cancelled = true;
+            if (!e.running) {
+                e.kind = Kind::SequenceDestroy;
+                e.due = now_;
+            }
+        }
         return;
     }
-    Sequence::Handle h = e.sequence;
-    entries_.erase(it);
-    if (h) {
-        h.promise().scheduler = nullptr;
-        h.destroy(); // runs the destructors of the sequence's locals
+    // Innermost first: an awaited sequence never outlives the one that awaits it.
+    for (auto x = chain.rbegin(); x != chain.rend(); ++x) {
+        auto it = entries_.find(*x);
+        if (it == entries_.end())
+            continue;
+        Sequence::Handle h = it->second.sequence;
+        entries_.erase(it);
+        if (h) {
+            h.promise().scheduler = nullptr;
+            h.destroy(); // runs the destructors of the sequence's locals
+        }
     }
 }
 
@@ -239,14 +330,26 @@ void Scheduler::Fire(Id id)
         Resume(e);
         break;
     case Kind::SequenceDestroy: {
-        Sequence::Handle h = e.sequence;
-        entries_.erase(it);
-        h.promise().scheduler = nullptr;
-        h.destroy();
+        // What it awaits goes first (innermost first), then itself.
+        std::vector<Id> chain{id};
+        for (auto c = entries_.find(e.child); c != entries_.end() && !c->second.running; c = entries_.find(c->second.child))
+            chain.push_back(c->first);
+        for (auto x = chain.rbegin(); x != chain.rend(); ++x) {
+            auto found = entries_.find(*x);
+            if (found == entries_.end())
+                continue;
+            Sequence::Handle h = found->second.sequence;
+            entries_.erase(found);
+            if (h) {
+                h.promise().scheduler = nullptr;
+                h.destroy();
+            }
+        }
         break;
     }
     case Kind::Frame:
     case Kind::SequenceFrame:
+    case Kind::SequenceAwait:
         break;
     }
 }
@@ -343,7 +446,7 @@ void Scheduler::Rearm()
             continue;
         if (e.kind == Kind::Frame || e.kind == Kind::SequenceFrame) {
             frames = true;
-        } else if (!e.running && (earliest < 0 || e.due < earliest)) {
+        } else if (e.kind != Kind::SequenceAwait && !e.running && (earliest < 0 || e.due < earliest)) {
             earliest = e.due;
         }
     }

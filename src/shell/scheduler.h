@@ -20,9 +20,18 @@
 //     }
 //     scheduler.Run(this, Deal(table));
 //
-// A sequence waits with `co_await Scheduler::Wait{seconds}` or `co_await Scheduler::NextFrame{}`.
-// Cancelling it destroys its coroutine frame (locals are destroyed; nothing after the
-// suspension point runs). All of this is single-threaded: call only from the main thread.
+// A sequence waits with `co_await Scheduler::Wait{seconds}`, `co_await Scheduler::NextFrame{}`,
+// or for another sequence: the other one starts at once (with the same owner) and the awaiting
+// one goes on when it has ended. Name the awaited sequence first,
+//
+//     Scheduler::Sequence flight = Flight(card, 0.25, place);
+//     co_await std::move(flight);
+//
+// because GCC 12 mishandles temporaries (lambdas, std::function, initializer lists) that live
+// across a suspension inside one co_await expression. Cancelling a sequence destroys its
+// coroutine frame (locals are destroyed; nothing after the suspension point runs); sequences
+// awaiting one another are cancelled together. All of this is single-threaded: call only from
+// the main thread.
 #include <QObject>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -31,6 +40,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 class Scheduler : public QObject {
@@ -85,6 +95,26 @@ public:
             };
             WaitAwaiter await_transform(Wait w) noexcept { return {this, w.seconds, false}; }
             WaitAwaiter await_transform(NextFrame) noexcept { return {this, 0.0, true}; }
+
+            struct ChildAwaiter {
+                promise_type* promise;
+                Handle child; // owned: started by await_suspend, destroyed here if never started
+                ChildAwaiter(promise_type* p, Handle c) noexcept : promise(p), child(c) {}
+                ChildAwaiter(ChildAwaiter&& o) noexcept : promise(o.promise), child(std::exchange(o.child, {})) {}
+                ~ChildAwaiter()
+                {
+                    if (child)
+                        child.destroy();
+                }
+                bool await_ready() const noexcept { return !child; }
+                // False when the child ended before its first wait: the awaiting one goes on.
+                bool await_suspend(Handle h) noexcept;
+                void await_resume() const noexcept {}
+            };
+            ChildAwaiter await_transform(Sequence&& child) noexcept
+            {
+                return {this, std::exchange(child.handle_, {})};
+            }
         };
 
         Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
@@ -127,7 +157,7 @@ public:
     double FrameInterval() const { return frameInterval_; }
 
 private:
-    enum class Kind { Call, Periodic, Frame, SequenceWait, SequenceFrame, SequenceDestroy };
+    enum class Kind { Call, Periodic, Frame, SequenceWait, SequenceFrame, SequenceAwait, SequenceDestroy };
     struct Entry {
         Id id = 0;
         Owner owner = nullptr;
@@ -140,10 +170,13 @@ private:
         Sequence::Handle sequence; // Sequence* kinds
         bool running = false;      // a sequence currently executing
         bool cancelled = false;
+        Id parent = 0;             // the sequence awaiting this one
+        Id child = 0;              // the sequence this one awaits (SequenceAwait)
     };
 
     Id NewEntry(Owner owner, Kind kind);
     void Suspend(Id id, Sequence::Handle h, double seconds, bool frame);
+    bool AwaitChild(Id parent, Sequence::Handle h, Sequence::Handle child);
     void SequenceFinished(Id id);
     void Resume(Entry& entry);
     void Fire(Id id);

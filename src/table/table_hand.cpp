@@ -270,6 +270,30 @@ void TableHand::OnPlayersCardsDistributionReceived(const QJsonArray& packet)
     DistributeCards(decoded.value().playersCards);
 }
 
+TableHand::Place TableHand::Along(QPointF from, QPointF to)
+{
+    return [from, to](TransientObjects::Item& item, double a) { item.pos = from + (to - from) * a; };
+}
+
+Scheduler::Sequence TableHand::Flight(int id, double seconds, Place place, ResetGuard guard, bool* landed)
+{
+    TransientObjects& objects = *panel_.transient();
+    *landed = false;
+    const double begin = scheduler_.Now();
+    for (;;) {
+        if (!objects.Exists(id) || guard.Cleared())
+            co_return;
+        const double a = Progress(scheduler_.Now(), begin, seconds);
+        TransientObjects::Item item = objects.Get(id);
+        place(item, a);
+        objects.Update(id, item);
+        if (a >= 1.0)
+            break;
+        co_await Scheduler::NextFrame{};
+    }
+    *landed = true;
+}
+
 void TableHand::DistributeCards(const QList<PlayerCards>& playersCards)
 {
     scheduler_.Run(&panel_, DealSequence(playersCards));
@@ -277,7 +301,7 @@ void TableHand::DistributeCards(const QList<PlayerCards>& playersCards)
 
 Scheduler::Sequence TableHand::DealSequence(QList<PlayerCards> playersCards)
 {
-    const int resets = resets_;
+    const ResetGuard guard = Guard();
     co_await Scheduler::NextFrame{};
     const int cardsPerPlayer = IsTexas() ? 2 : 4;
     const QString ownId = [this] {
@@ -286,7 +310,7 @@ Scheduler::Sequence TableHand::DealSequence(QList<PlayerCards> playersCards)
     }();
     for (int r = 0; r < cardsPerPlayer; ++r) {
         for (const auto& entry : playersCards) {
-            if (resets != resets_)
+            if (guard.Cleared())
                 co_return; // the table was cleared: deal nothing more
             PokerPlayer* seat = ShownSeat(entry.playerId);
             if (!seat || seat->status() != PlayerStatus::Playing)
@@ -317,19 +341,14 @@ Scheduler::Sequence TableHand::DealtCardFlight(QPointer<PokerPlayer> seat, QStri
 {
     TransientObjects& objects = *panel_.transient();
     const TransientObjects::Item start = objects.Get(card);
-    const double begin = scheduler_.Now();
-    for (;;) {
-        if (!objects.Exists(card))
-            co_return;
-        const double a = Progress(scheduler_.Now(), begin, kDealFlightSeconds);
-        TransientObjects::Item item = objects.Get(card);
+    bool landed = false;
+    Scheduler::Sequence flight = Flight(card, kDealFlightSeconds, [start, to, toAngle](TransientObjects::Item& item, double a) {
         item.pos = start.pos + (to - start.pos) * a;
         item.angle = start.angle + (toAngle - start.angle) * a;
-        objects.Update(card, item);
-        if (a >= 1.0)
-            break;
-        co_await Scheduler::NextFrame{};
-    }
+    }, Guard(), &landed);
+    co_await std::move(flight);
+    if (!landed)
+        co_return;
     objects.Remove(card);
     if (!StillSeated(seat, playerId))
         co_return;
@@ -481,17 +500,12 @@ void TableHand::PerformPlayerAction(const PlayerAction& record, bool hasAction)
 Scheduler::Sequence TableHand::BetChipsFlight(int chips, QPointF to)
 {
     TransientObjects& objects = *panel_.transient();
-    const QPointF from = objects.Get(chips).pos;
-    const double begin = scheduler_.Now();
-    while (objects.Exists(chips)) {
-        const double a = Progress(scheduler_.Now(), begin, kBetChipsFlightSeconds);
-        objects.Move(chips, from + (to - from) * a);
-        if (Progress(scheduler_.Now(), begin, kBetChipsLifeSeconds) >= 1.0) {
-            objects.Remove(chips);
-            co_return;
-        }
-        co_await Scheduler::NextFrame{};
-    }
+    bool landed = false;
+    Scheduler::Sequence flight = Flight(chips, kBetChipsFlightSeconds, Along(objects.Get(chips).pos, to), Guard(), &landed);
+    co_await std::move(flight);
+    // The chips rest a moment where they landed, then the seat's bet marker shows the bet.
+    co_await Scheduler::Wait{kBetChipsLifeSeconds - kBetChipsFlightSeconds};
+    objects.Remove(chips);
 }
 
 // --- Rounds ------------------------------------------------------------------------------------
@@ -526,7 +540,7 @@ void TableHand::DistributeTableCards(const QStringList& cards)
 
 Scheduler::Sequence TableHand::TableCardsSequence(QStringList cards)
 {
-    const int resets = resets_;
+    const ResetGuard guard = Guard();
     const int n = int(std::min<qsizetype>(cards.size(), qsizetype(panel_.TableCards.size())));
     const int atOnce = cards.size() == 4 ? 3 : cards.size() == 5 ? 4 : 0;
     for (int i = 0; i < atOnce; ++i)
@@ -547,19 +561,14 @@ Scheduler::Sequence TableHand::TableCardsSequence(QStringList cards)
         card.scale = 0;
         const int id = objects.Add(card);
         const QPointF to = TableLayout::CommunityCard(i);
-        const double begin = scheduler_.Now();
-        for (;;) {
-            if (!objects.Exists(id) || resets != resets_)
-                co_return; // the table was cleared meanwhile
-            const double a = Progress(scheduler_.Now(), begin, kCommunityFlightSeconds);
-            TransientObjects::Item item = objects.Get(id);
+        bool landed = false;
+        Scheduler::Sequence flight = Flight(id, kCommunityFlightSeconds, [to](TransientObjects::Item& item, double a) {
             item.pos = TableLayout::kDealer + (to - TableLayout::kDealer) * a;
             item.scale = a;
-            objects.Update(id, item);
-            if (a >= 1.0)
-                break;
-            co_await Scheduler::NextFrame{};
-        }
+        }, guard, &landed);
+        co_await std::move(flight);
+        if (!landed)
+            co_return; // the table was cleared meanwhile
         objects.Remove(id);
         Play(HandSound::CardDealt);
         view.SetShown(true);
@@ -586,18 +595,12 @@ void TableHand::TransferBetAmountToPot(PokerPlayer& seat, double totalPotAmount)
 
 Scheduler::Sequence TableHand::BetToPotFlight(int chips, QPointF to, double totalPotAmount)
 {
-    const int resets = resets_;
+    const ResetGuard guard = Guard();
     TransientObjects& objects = *panel_.transient();
-    const QPointF from = objects.Get(chips).pos;
-    const double begin = scheduler_.Now();
-    for (;;) {
-        const double p = Progress(scheduler_.Now(), begin, kPotFlightSeconds);
-        objects.Move(chips, from + (to - from) * p);
-        if (p >= 1.0)
-            break;
-        co_await Scheduler::NextFrame{};
-    }
-    if (resets != resets_)
+    bool landed = false;
+    Scheduler::Sequence flight = Flight(chips, kPotFlightSeconds, Along(objects.Get(chips).pos, to), guard, &landed);
+    co_await std::move(flight);
+    if (guard.Cleared())
         co_return; // the table was cleared: this pot is gone
     Play(HandSound::ChipsToPot);
     // The main pot is noted without a redraw: the round's pot record follows shortly.
@@ -714,15 +717,9 @@ Scheduler::Sequence TableHand::ReturnedPotFlight(QPointer<PokerPlayer> seat, QSt
                                                 double chipsAfter)
 {
     TransientObjects& objects = *panel_.transient();
-    const QPointF from = objects.Get(chips).pos;
-    const double begin = scheduler_.Now();
-    for (;;) {
-        const double p = Progress(scheduler_.Now(), begin, kPotFlightSeconds);
-        objects.Move(chips, from + (to - from) * p);
-        if (p >= 1.0)
-            break;
-        co_await Scheduler::NextFrame{};
-    }
+    bool landed = false;
+    Scheduler::Sequence flight = Flight(chips, kPotFlightSeconds, Along(objects.Get(chips).pos, to), Guard(), &landed);
+    co_await std::move(flight);
     objects.Remove(chips);
     if (StillSeated(seat, playerId))
         seat->SetBuyInAmount(chipsAfter);
@@ -965,7 +962,7 @@ void TableHand::SetWinnersText(const QString& text)
 Scheduler::Sequence TableHand::WinnersSequence(PokerGameWinner winners, double startSeconds)
 {
     RemoveDuplicateGameWinType(winners);
-    const int resets = resets_;
+    const ResetGuard guard = Guard();
     co_await Scheduler::Wait{startSeconds};
     panel_.SetTotalTablePotAmount(0);
     TransientObjects& objects = *panel_.transient();
@@ -980,7 +977,7 @@ Scheduler::Sequence TableHand::WinnersSequence(PokerGameWinner winners, double s
 
         // Once the table has been cleared the remaining shares only set the stacks: their pots
         // are gone and the next hand's pots must not be touched.
-        const bool cleared = resets != resets_;
+        const bool cleared = guard.Cleared();
         bool flies = false;
         QPointF from = TableLayout::kMainPot;
         bool fromMainPot = false;
@@ -1026,19 +1023,13 @@ Scheduler::Sequence TableHand::WinnersSequence(PokerGameWinner winners, double s
                 objects.StartFlight(label, text.pos - QPointF(0, kWinningLabelRise), kWinningLabelRiseSeconds);
             }
 
-            const QPointF to = ChipsLabelPoint(slot);
-            const double begin = scheduler_.Now();
-            for (;;) {
-                const double p = Progress(scheduler_.Now(), begin, kPotFlightSeconds);
-                objects.Move(id, from + (to - from) * p);
-                if (p >= 1.0)
-                    break;
-                co_await Scheduler::NextFrame{};
-            }
+            bool landed = false;
+            Scheduler::Sequence flight = Flight(id, kPotFlightSeconds, Along(from, ChipsLabelPoint(slot)), guard, &landed);
+            co_await std::move(flight);
 
             // Cleared while the share flew: its copy and label are already gone, and the pots
             // are the next hand's.
-            const bool clearedInFlight = resets != resets_;
+            const bool clearedInFlight = guard.Cleared();
             if (fromMainPot && !clearedInFlight) {
                 SetSidePotAmountNew(PlayerSidePot{});
                 if (StillSeated(seat, w.playerId))

@@ -219,6 +219,28 @@ private:
         int z = 0;
     };
 
+    // Tells a sequence begun before a "ResetGame" whether the table has been cleared under it
+    // since: its chips and cards are gone then, and the pots are the next hand's.
+    class ResetGuard {
+    public:
+        explicit ResetGuard(const int& resets) : resets_(&resets), at_(resets) {}
+        bool Cleared() const { return *resets_ != at_; }
+
+    private:
+        const int* resets_;
+        int at_;
+    };
+    ResetGuard Guard() const { return ResetGuard(resets_); }
+
+    // Flies the transient object `id` for `seconds`: every frame `place(item, a)` with the
+    // progress a in [0, 1] (the last frame exactly at 1). `*landed` (which must outlive the
+    // flight: a local of the awaiting sequence) becomes true when it got there, false when the
+    // object was removed or the table cleared on the way.
+    using Place = std::function<void(TransientObjects::Item& item, double a)>;
+    Scheduler::Sequence Flight(int id, double seconds, Place place, ResetGuard guard, bool* landed);
+    // The usual place of a flight: along the straight line from `from` to `to`.
+    static Place Along(QPointF from, QPointF to);
+
     void Register(const QString& event, void (TableHand::*handler)(const QJsonArray&));
     void Failed(const QString& operation, const QString& detail);
     // The packet's record, or nothing after Failed() for one that cannot be read.

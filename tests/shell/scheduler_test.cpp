@@ -184,6 +184,92 @@ TEST_F(ManualClock, ACallbackMayCancelAnotherDueAtTheSameTime)
     EXPECT_EQ(log, (std::vector<std::string>{"0.100 first"}));
 }
 
+// A sequence awaiting others: each starts at once with the awaiting one's owner, the awaiting one
+// goes on at the moment the awaited one ends, and one that never waits does not hold it up.
+TEST_F(ManualClock, ASequenceAwaitsOthersAndGoesOnWhenTheyEnd)
+{
+    auto outer = [](ManualClock& t) -> Seq {
+        t.Note("outer start");
+        Seq a = Steps(t, "a", {0.5, 0.25});
+        co_await std::move(a);
+        t.Note("outer after a");
+        Seq b = Steps(t, "b", {}); // ends before it waits
+        co_await std::move(b);
+        t.Note("outer after b");
+        co_await Scheduler::Wait{0.25};
+        Seq c = Steps(t, "c", {1.0});
+        co_await std::move(c);
+        t.Note("outer end");
+    };
+    s.Run(&owner, outer(*this));
+    EXPECT_EQ(log, (std::vector<std::string>{"0.000 outer start", "0.000 a start"}));
+    EXPECT_EQ(s.PendingCount(&owner), 2); // the outer one and the one it awaits
+    s.Advance(0.75);
+    EXPECT_EQ(log.back(), "0.750 outer after b");
+    s.Advance(0.25);
+    EXPECT_EQ(log.back(), "1.000 c start");
+    s.Advance(1.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"0.000 outer start", "0.000 a start", "0.500 a step", "0.750 a step",
+                                             "0.750 a end", "0.750 outer after a", "0.750 b start", "0.750 b end",
+                                             "0.750 outer after b", "1.000 c start", "2.000 c step", "2.000 c end",
+                                             "2.000 outer end"}));
+    EXPECT_EQ(s.PendingCount(&owner), 0);
+}
+
+// Sequences awaiting one another are cancelled together, whichever of them is cancelled, the
+// awaited one's locals first; also when the awaited one cancels its owner while it runs.
+TEST_F(ManualClock, SequencesAwaitingOneAnotherAreCancelledTogether)
+{
+    struct Order {
+        std::vector<std::string>* log;
+        std::string name;
+        ~Order() { log->push_back(name + " gone"); }
+    };
+    std::vector<std::string> gone;
+    Scheduler::Id innerId = 0;
+    auto inner = [&](bool cancelsOwner) -> Seq {
+        Order o{&gone, "inner"};
+        co_await Scheduler::Wait{1};
+        if (cancelsOwner) {
+            s.CancelOwner(&owner);
+            log.push_back("inner went on after cancelling");
+        }
+        co_await Scheduler::Wait{1};
+        log.push_back("inner resumed");
+    };
+    auto outer = [&](bool cancelsOwner) -> Seq {
+        Order o{&gone, "outer"};
+        co_await inner(cancelsOwner);
+        log.push_back("outer resumed");
+    };
+    const struct {
+        const char* how;
+        std::function<void(Scheduler::Id outerId)> cancel;
+        bool cancelsOwner;
+    } ways[] = {
+        {"the owner", [&](Scheduler::Id) { s.CancelOwner(&owner); }, false},
+        {"the outer one", [&](Scheduler::Id id) { s.Cancel(id); }, false},
+        {"the inner one", [&](Scheduler::Id) { s.Cancel(innerId); }, false},
+        {"the inner one cancelling its owner", [&](Scheduler::Id) { s.Advance(1.0); }, true},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.how);
+        gone.clear();
+        log.clear();
+        const Scheduler::Id outerId = s.Run(&owner, outer(w.cancelsOwner));
+        innerId = outerId + 1; // the awaited sequence's entry comes next
+        ASSERT_TRUE(s.IsActive(innerId));
+        w.cancel(outerId);
+        s.Advance(5);
+        EXPECT_EQ(gone, (std::vector<std::string>{"inner gone", "outer gone"}));
+        EXPECT_EQ(s.PendingCount(&owner), 0);
+        EXPECT_FALSE(s.IsActive(outerId));
+        EXPECT_EQ(std::count(log.begin(), log.end(), std::string("outer resumed")), 0);
+        EXPECT_EQ(std::count(log.begin(), log.end(), std::string("inner resumed")), 0);
+        EXPECT_EQ(log.size(), w.cancelsOwner ? 1u : 0u);
+    }
+}
+
 TEST(SchedulerLifetime, DestroyingTheSchedulerDestroysPendingSequences)
 {
     bool destroyed = false;
@@ -288,6 +374,24 @@ TEST(RealClock, NothingPendingLeavesTheTimerDisarmed)
                  *d = true;
              };
              s.Run(owner, seq(done));
+         }},
+        {"a sequence that awaited another that waited on a frame",
+         [](Scheduler& s, int* owner, bool* done, auto*) {
+             auto inner = []() -> Seq { co_await Scheduler::NextFrame{}; };
+             auto seq = [inner](bool* d) -> Seq {
+                 co_await inner();
+                 co_await Scheduler::Wait{0.02};
+                 *d = true;
+             };
+             s.Run(owner, seq(done));
+         }},
+        {"a sequence awaiting a long wait, cancelled with its owner",
+         [](Scheduler& s, int* owner, bool* done, std::function<void()>* cancel) {
+             auto inner = []() -> Seq { co_await Scheduler::Wait{30}; };
+             auto seq = [inner]() -> Seq { co_await inner(); };
+             s.Run(owner, seq());
+             *cancel = [&s, owner] { s.CancelOwner(owner); };
+             *done = true;
          }},
         {"a waiting sequence cancelled with its owner",
          [](Scheduler& s, int* owner, bool* done, std::function<void()>* cancel) {
