@@ -337,13 +337,10 @@ void MiniTable::OnResetGameReceived(const QJsonArray& packet)
 
 void MiniTable::OnPlayerLeftReceived(const QJsonArray& packet)
 {
-    if (packet.isEmpty() || !packet.last().isObject())
+    // Only a room id that is there and names another room makes the event someone else's.
+    if (!RoomCheck::PassesPacket(RoomCheck::Rule::SameIfPresent, packet, roomId_))
         return;
     const QJsonObject record = packet.last().toObject();
-    // Only a room id that is there and names another room makes the event someone else's.
-    const QJsonValue room = record.value(QStringLiteral("roomId"));
-    if (!room.isUndefined() && !room.isNull() && room.toString() != roomId_)
-        return;
     if (IsOwn(record.value(QStringLiteral("playerId")).toString()))
         HideAllCards();
 }

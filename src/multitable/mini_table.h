@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/json/decode.h"
+#include "core/room_check.h"
 #include "core/records/room.h"
 #include "net/socketio/socket.h"
 #include "table/poker_card.h"
@@ -167,7 +168,10 @@ signals:
 
 private:
     // An event is for this tile when its room id is the tile's or empty.
-    bool ForThisTile(const QString& eventRoomId) const { return eventRoomId.isEmpty() || eventRoomId == roomId_; }
+    bool ForThisTile(const QString& eventRoomId) const
+    {
+        return RoomCheck::Passes(RoomCheck::Rule::SameOrEmpty, eventRoomId, roomId_);
+    }
     bool IsOwn(const QString& playerId) const;
     // This tile's room is the one the table screen shows right now.
     bool InFront() const;

@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "core/json/decode.h"
 #include "core/log.h"
+#include "core/room_check.h"
 #include "core/records/envelope.h"
 #include "net/socket_game_manager.h"
 #include "shell/ui_manager.h"
@@ -241,7 +242,7 @@ bool BuyinPanel::TableShown() const
 
 bool BuyinPanel::ForCurrentRoom(const QString& roomId) const
 {
-    return roomId.isEmpty() || roomId == CurrentRoom().roomId;
+    return RoomCheck::Passes(RoomCheck::Rule::SameOrEmpty, roomId, CurrentRoom().roomId);
 }
 
 void BuyinPanel::GetBuyinsAndPlayerchips(int seatIndex)

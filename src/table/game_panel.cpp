@@ -9,6 +9,7 @@
 #include "core/json/decode.h"
 #include "core/log.h"
 #include "core/records/envelope.h"
+#include "core/room_check.h"
 #include "net/lobby.h"
 #include "net/socket_game_manager.h"
 #include "shell/ui_manager.h"
@@ -72,20 +73,20 @@ const std::array<QString, 35>& GamePanel::TableEvents()
     return events;
 }
 
-GamePanel::RoomCheck GamePanel::RoomCheckOf(const QString& event)
+GamePanel::EventCheck GamePanel::RoomCheckOf(const QString& event)
 {
     static const QStringList none = {QStringLiteral("TableCards"), QStringLiteral("NewRoundStarted"),
                                      QStringLiteral("PlayerCards"), QStringLiteral("OnGameStartWait"),
                                      QStringLiteral("OnCloseReBuyIn")};
     if (none.contains(event))
-        return RoomCheck::None;
+        return EventCheck::None;
     if (event == u"OnSubscribeRoom" || event == u"RoundComplete")
-        return RoomCheck::Same;
+        return EventCheck::Same;
     if (event == u"PlayerLeft" || event == u"GameStarted")
-        return RoomCheck::SameIfPresent;
+        return EventCheck::SameIfPresent;
     if (event == u"Chat")
-        return RoomCheck::Chat;
-    return RoomCheck::SameOrEmpty;
+        return EventCheck::Chat;
+    return EventCheck::SameOrEmpty;
 }
 
 GamePanel::GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& requests, GamePanelHooks hooks,
@@ -380,25 +381,19 @@ void GamePanel::RemoveSeatListeners()
 
 bool GamePanel::PassesRoomCheck(const QString& event, const QJsonArray& packet) const
 {
-    const RoomCheck check = RoomCheckOf(event);
-    if (check == RoomCheck::None)
-        return true;
-    if (packet.isEmpty() || !packet.last().isObject())
-        return false;
-    const QJsonObject record = packet.last().toObject();
-    const QJsonValue value = record.value(QStringLiteral("roomId"));
-    const bool present = value.isString();
-    if (!value.isUndefined() && !value.isNull() && !present)
-        return false; // a room id that is not text: a malformed record
-    const QString id = value.toString();
     const QString& own = currentRoomData.roomId;
-    switch (check) {
-    case RoomCheck::Same: return id == own;
-    case RoomCheck::SameIfPresent: return !present || id == own;
-    case RoomCheck::Chat: return (id.isEmpty() || id == own) && id == Constants::Poker::TableId;
-    case RoomCheck::SameOrEmpty:
-    default: return id.isEmpty() || id == own;
+    using ::RoomCheck::PassesPacket;
+    using Rule = ::RoomCheck::Rule;
+    switch (RoomCheckOf(event)) {
+    case EventCheck::None: return true;
+    case EventCheck::Same: return PassesPacket(Rule::Same, packet, own);
+    case EventCheck::SameIfPresent: return PassesPacket(Rule::SameIfPresent, packet, own);
+    case EventCheck::Chat:
+        // A chat line must also name the table the requests go to.
+        return PassesPacket(Rule::SameOrEmpty, packet, own) && PassesPacket(Rule::Same, packet, Constants::Poker::TableId);
+    case EventCheck::SameOrEmpty: break;
     }
+    return PassesPacket(Rule::SameOrEmpty, packet, own);
 }
 
 void GamePanel::SetEventHandler(const QString& event, std::function<void(const QJsonArray&)> handler)
@@ -675,7 +670,7 @@ void GamePanel::CallFoldedCardAPI(PokerPlayer& seat)
         if (!answer.ok() || !answer.value().isSuccess())
             return;
         const PlayerCards& cards = answer.value().result;
-        if (!cards.roomId.isEmpty() && cards.roomId != self->currentRoomData.roomId)
+        if (!::RoomCheck::Passes(::RoomCheck::Rule::SameOrEmpty, cards.roomId, self->currentRoomData.roomId))
             return;
         target->OpenShowCards(cards.cards, 2);
     });

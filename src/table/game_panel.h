@@ -127,8 +127,10 @@ public:
 
     // The pushed events of the table, in the order they are registered.
     static const std::array<QString, 35>& TableEvents();
-    enum class RoomCheck { None, Same, SameOrEmpty, SameIfPresent, Chat };
-    static RoomCheck RoomCheckOf(const QString& event);
+    // Which room check (RoomCheck::Rule) an event's record passes before its handler; Chat is
+    // "same room or empty" and also the table the requests go to.
+    enum class EventCheck { None, Same, SameOrEmpty, SameIfPresent, Chat };
+    static EventCheck RoomCheckOf(const QString& event);
 
     GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& requests, GamePanelHooks hooks,
               QObject* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "table/poker_player.h"
 
+#include "core/room_check.h"
 #include "shell/ui_manager.h"
 
 #include <algorithm>
@@ -409,7 +410,7 @@ void PokerPlayer::ResetData()
 namespace {
 bool ForRoom(const QString& recordRoomId, const RoomsListing::Room& room)
 {
-    return recordRoomId.isEmpty() || recordRoomId == room.roomId;
+    return RoomCheck::Passes(RoomCheck::Rule::SameOrEmpty, recordRoomId, room.roomId);
 }
 } // namespace
 
@@ -454,7 +455,7 @@ void PokerPlayer::OnGameFinishedReceived(const QJsonArray& packet, const RoomsLi
 {
     if (!shown_ || packet.isEmpty() || !packet.last().isObject())
         return;
-    if (!ForRoom(packet.last().toObject().value(QStringLiteral("roomId")).toString(), room))
+    if (!RoomCheck::PassesPacket(RoomCheck::Rule::SameOrEmpty, packet, room.roomId))
         return;
     StopTurnTimerAnimation();
 }
@@ -477,8 +478,7 @@ void PokerPlayer::OnGameStartedReceived(const QJsonArray& packet, const RoomsLis
 {
     if (!shown_ || packet.isEmpty() || !packet.last().isObject())
         return;
-    const QJsonValue roomId = packet.last().toObject().value(QStringLiteral("roomId"));
-    if (!roomId.isUndefined() && roomId.toString() != room.roomId)
+    if (!RoomCheck::PassesPacket(RoomCheck::Rule::SameIfPresent, packet, room.roomId))
         return;
     for (auto* set : {&openCards_, &hiddenCards_}) {
         for (auto& card : *set)

@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "core/json/decode.h"
 #include "core/log.h"
+#include "core/room_check.h"
 #include "shell/image_download.h"
 
 namespace {
@@ -111,7 +112,7 @@ void TableSeats::OnPlayerInfoListReceived(const QJsonArray& packet)
         return;
     }
     const PlayerInfoList& list = decoded.value();
-    if (!list.roomId.isEmpty() && list.roomId != room_.roomId)
+    if (!RoomCheck::Passes(RoomCheck::Rule::SameOrEmpty, list.roomId, room_.roomId))
         return;
     AllPokerPlayerInfo = list;
     GeneratePlayers(list);
@@ -223,12 +224,9 @@ void TableSeats::GeneratePlayers(const PlayerInfoList& list)
 
 void TableSeats::OnPlayerLeft(const QJsonArray& packet)
 {
-    if (packet.isEmpty() || !packet.last().isObject())
+    if (!RoomCheck::PassesPacket(RoomCheck::Rule::SameIfPresent, packet, room_.roomId))
         return;
     const QJsonObject record = packet.last().toObject();
-    const auto roomId = record.value(QStringLiteral("roomId"));
-    if (!roomId.isUndefined() && roomId.toString() != room_.roomId)
-        return;
     const QString playerId = record.value(QStringLiteral("playerId")).toString();
     RemovePlayer(playerId);
     const QString own = OwnId();

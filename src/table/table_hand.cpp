@@ -11,6 +11,7 @@
 #include "core/constants.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "core/room_check.h"
 #include "core/vocabulary.h"
 #include "table/table_layout.h"
 
@@ -517,7 +518,7 @@ void TableHand::OnRoundComplete(const QJsonArray& packet)
         return; // an unreadable round end is ignored
     const RoundComplete& record = decoded.value();
     // Only this room: an empty room id does not pass here.
-    if (record.roomId.isEmpty() || record.roomId != panel_.currentRoomData.roomId)
+    if (!RoomCheck::Passes(RoomCheck::Rule::Same, record.roomId, panel_.currentRoomData.roomId))
         return;
     if (hooks_.hidePreBetPanel)
         hooks_.hidePreBetPanel();
