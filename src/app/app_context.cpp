@@ -1,10 +1,8 @@
 #include "app/app_context.h"
 
 #include "multitable/table_manager.h"
-#include "table/bet_panel.h"
-#include "table/game_panel.h"
-#include "table/prebet_panel.h"
-#include "table/table_hand.h"
+#include "app/table_services.h"
+#include "table/table_screen.h"
 
 #include "account/login_register_panel.h"
 #include "core/constants.h"
@@ -128,8 +126,8 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
             tables_->RemoveAllMiniTableData();
     };
     lobbyHooks.reconnectResetData = [this] {
-        if (game_)
-            game_->reconnectResetData();
+        if (table_)
+            table_->reconnectResetData();
     };
     lobby_ = std::make_unique<Lobby>(*ui_, server, lobbyHooks);
     ui_->connection = lobby_.get();
@@ -193,103 +191,20 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     UseLocationService(*lobbyPanel_, *location_);
     gameSelection_ = std::make_unique<GameSelectionPanel>(*ui_, *lobbyPanel_);
 
-    GamePanelHooks gameHooks;
-    gameHooks.ownPlayerId = [this] { return ui_->assetOfGame.SavedLoginData.PlayerId; };
-    gameHooks.balance = [this] { return ui_->assetOfGame.SavedLoginData.chips; };
-    gameHooks.addToBalance = [this](double chips) {
-        double& balance = ui_->assetOfGame.SavedLoginData.chips;
-        balance += chips;
-        lobbyPanel_->SetChips(balance);
-        gameSelection_->SetChips(balance);
-    };
-    gameHooks.serverBaseUrl = [] { return Constants::PokerAPI::BaseUrl; };
-    gameHooks.downloadImage = [this](const QUrl& url, std::function<void(const QImage&)> done) {
-        images_->DownloadImage(url, std::move(done));
-    };
-    gameHooks.playingTables = [this] { return tables_->playingTableList(); };
-    gameHooks.addMiniTable = [this](const RoomsListing::Room& room) { tables_->AddMiniTable(room); };
-    gameHooks.deselectAllMiniTables = [this] { tables_->DeselectAllTableSelection(); };
-    gameHooks.highlightMiniTable = [this](const QString& id) { tables_->HighlightMiniTable(id); };
-    gameHooks.removeMiniTable = [this](const QString& id) { tables_->RemoveMiniTable(id); };
-    gameHooks.miniTablePosition = [this](int x) { tables_->MiniTablePosition(x); };
-    gameHooks.showAddTableButton = [this] { tables_->ShowAddTableButton(); };
-    gameHooks.replaceMiniTableRoomId = [this](const QString& id, const QString& newId) {
-        tables_->ReplaceMiniTableRoomId(id, newId);
-    };
-    gameHooks.reSubscribeMiniTables = [this](const QString& id) { tables_->ReSubscribeMiniTables(id); };
-    gameHooks.closeGameSelection = [this] { gameSelection_->Hide(); };
-    gameHooks.showLobby = [this] { lobbyPanel_->Show(); };
-    // The betting and pre-action panels are the table screen's; the hooks reach them once built.
-    gameHooks.hideBetPanel = [this] { bet_->Hide(); };
-    gameHooks.hidePreBetPanel = [this] { preBet_->Hide(); };
-    gameHooks.hideSitOutToggles = [this] { preBet_->HideSitOutToggles(); };
-    gameHooks.turnOffSitOutToggles = [this] { preBet_->TurnOffSitOutToggles(); };
-    gameHooks.setPrebetOptions = [this](const DefaultButtons& d) { preBet_->SetPrebetOptions(d); };
-    game_ = std::make_unique<GamePanel>(*ui_, *lobby_, *requests_, gameHooks);
-    BetPanelHooks betHooks;
-    betHooks.currentRoom = [this] { return game_->currentRoomData; };
-    betHooks.sidePotAmountNew = [this] { return game_->SidePotAmountNew; };
-    betHooks.ownPlayer = [this] { return game_->seats()->GetOwnPlayer(); };
-    betHooks.clearShowBetPanel = [this] { game_->showBetPanel = false; };
-    betHooks.hidePreBetPanel = [this] { preBet_->Hide(); };
-    bet_ = std::make_unique<BetPanel>(*ui_, betHooks);
-    connect(bet_.get(), &Screen::shownChanged, game_.get(), [this] { game_->SetOwnTurnOpen(bet_->shown()); });
-    PreBetButtonsPanelHooks preBetHooks;
-    preBetHooks.currentRoom = [this] { return game_->currentRoomData; };
-    preBet_ = std::make_unique<PreBetButtonsPanel>(*ui_, preBetHooks);
-    TableHandHooks handHooks;
-    handHooks.playSound = [this](HandSound sound) {
-        SoundManager* player = ui_->soundManager;
-        if (!player)
-            return;
-        switch (sound) {
-        case HandSound::Attention: player->AttentionSoundOnce(); break;
-        case HandSound::CardDealt: player->Card_DealtClickOnce(); break;
-        case HandSound::Check: player->CheckClickOnce(); break;
-        case HandSound::Call: player->CallClickOnce(); break;
-        case HandSound::Raise: player->RaiseClickOnce(); break;
-        case HandSound::Fold: player->FoldClickOnce(); break;
-        case HandSound::ChipsToPot: player->chips_moved_to_potClickOnce(); break;
-        case HandSound::ChipsFromPot: player->chips_moved_from_potClickOnce(); break;
-        }
-    };
-    handHooks.openBetPanel = [this](const OnTurnTimer& turn) { bet_->OpenBetPanelTurn(turn); };
-    handHooks.hideBetPanel = [this] { bet_->Hide(); };
-    handHooks.clearPreSelections = [this] { bet_->ClearPreSelections(); };
-    handHooks.betPanelShown = [this] { return bet_->shown(); };
-    handHooks.showPreBetPanel = [this] { preBet_->Show(); };
-    handHooks.hidePreBetPanel = [this] { preBet_->Hide(); };
-    handHooks.resetToggles = [this] { preBet_->ResetToggles(); };
-    handHooks.setSitOutTogglesShown = [this](bool shown) {
-        if (shown)
-            preBet_->ShowSitOutToggles();
-        else
-            preBet_->HideSitOutToggles();
-    };
-    handHooks.showMessage = [this](const QString& text) { ui_->DisplayMessagePanel(text); };
-    handHooks.hideLoader = [this] { ui_->HideLoader(); };
-    hand_ = std::make_unique<TableHand>(*game_, scheduler_, handHooks);
-
-    TableManagerHooks tableHooks;
-    tableHooks.ownPlayerId = [this] { return ui_->assetOfGame.SavedLoginData.PlayerId; };
-    tableHooks.showLoader = [this](const QString& text) { ui_->DisplayLoader(text); };
-    tableHooks.tableScreenShown = [this] { return game_->shown(); };
-    tableHooks.hideTableScreen = [this] { game_->Hide(); };
-    tableHooks.showTableScreen = [this] { game_->Show(); };
-    tableHooks.tableRoomId = [this] { return game_->currentRoomData.roomId; };
-    tableHooks.lobbyShown = [this] { return lobbyPanel_->shown(); };
-    tableHooks.hideLobby = [this] { lobbyPanel_->Hide(); };
-    tableHooks.resetTableRoom = [this] { game_->ClearRoomData(); };
-    tableHooks.setRoomDataAndPlay = [this](const RoomsListing::Room& room) { game_->SetRoomDataAndPlay(room); };
-    tableHooks.callPlayer = [this] {
-        if (SoundManager* player = ui_->soundManager) {
-            player->AttentionSoundOnce();
-            player->Vibrate();
-        }
-    };
-    tables_ = std::make_unique<TableManager>(scheduler_, *lobby_, *requests_, tableHooks);
-    lobbyPanel_->hooks().enterTable = [this](const RoomsListing::Room& room) { game_->SetRoomDataAndPlay(room); };
-    ui_->SetScreens(login_.get(), gameSelection_.get(), lobbyPanel_.get(), game_.get());
+    // The table screen as one unit, and the row of mini tables beside it; the two name each
+    // other, so the row is handed to the screen once both exist.
+    wallet_ = std::make_unique<AppWallet>(*ui_, *lobbyPanel_, *gameSelection_);
+    pictures_ = std::make_unique<AppPictures>(*images_);
+    sounds_ = std::make_unique<AppSounds>(*ui_);
+    // No table has a video call yet: the screen's calls to it do nothing.
+    video_ = std::make_unique<TableVideo>();
+    table_ = std::make_unique<TableScreen>(*ui_, scheduler_, *lobby_, *requests_, *wallet_, *pictures_, *sounds_,
+                                           *video_);
+    tables_ = std::make_unique<TableManager>(scheduler_, *lobby_, *requests_, *ui_, *wallet_, *table_, *lobbyPanel_,
+                                             *sounds_);
+    table_->UseMiniTables(tables_.get());
+    lobbyPanel_->hooks().enterTable = [this](const RoomsListing::Room& room) { table_->SetRoomDataAndPlay(room); };
+    ui_->SetScreens(login_.get(), gameSelection_.get(), lobbyPanel_.get(), &table_->game());
     home_ = std::make_unique<HomePanel>(scheduler_, *preferences_, [this] { StartMain(); });
 
     BackgroundEventManager::Hooks refreshHooks;
@@ -308,17 +223,21 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     profileRefresh_ = std::make_unique<BackgroundEventManager>(*ui_, refreshHooks);
 }
 
+GamePanel& AppContext::tableScreen() const { return table_->game(); }
+BetPanel& AppContext::betPanel() const { return table_->bet(); }
+PreBetButtonsPanel& AppContext::preBetPanel() const { return table_->preBet(); }
+TableHand& AppContext::tableHand() const { return table_->hand(); }
+
 AppContext::~AppContext()
 {
     // The connection closes when the shell shuts down; the screens go before the shell.
     if (lobby_)
         lobby_->Close();
     home_.reset();
+    // The row first: its tiles name the table screen.
+    table_->UseMiniTables(nullptr);
     tables_.reset();
-    hand_.reset();
-    bet_.reset();
-    preBet_.reset();
-    game_.reset();
+    table_.reset();
     gameSelection_.reset();
     lobbyPanel_.reset();
     login_.reset();
@@ -348,16 +267,16 @@ void AppContext::StartMain()
 void AppContext::ExposeTo(QQmlEngine& engine)
 {
     engine.addImageProvider(QStringLiteral("profile"), new ProfilePictureProvider(*ui_));
-    engine.addImageProvider(QStringLiteral("seat"), new SeatPictureProvider(*game_));
+    engine.addImageProvider(QStringLiteral("seat"), new SeatPictureProvider(table_->game()));
     QQmlContext* root = engine.rootContext();
     root->setContextProperty(QStringLiteral("ui"), ui_.get());
     root->setContextProperty(QStringLiteral("loginRegisterPanel"), login_.get());
     root->setContextProperty(QStringLiteral("serverAddressPanel"), home_.get());
     root->setContextProperty(QStringLiteral("lobbyPanel"), lobbyPanel_.get());
     root->setContextProperty(QStringLiteral("gameSelectionPanel"), gameSelection_.get());
-    root->setContextProperty(QStringLiteral("gamePanel"), game_.get());
-    root->setContextProperty(QStringLiteral("betPanel"), bet_.get());
+    root->setContextProperty(QStringLiteral("gamePanel"), &table_->game());
+    root->setContextProperty(QStringLiteral("betPanel"), &table_->bet());
     root->setContextProperty(QStringLiteral("tableManager"), tables_.get());
-    root->setContextProperty(QStringLiteral("tableHand"), hand_.get());
-    root->setContextProperty(QStringLiteral("preBetPanel"), preBet_.get());
+    root->setContextProperty(QStringLiteral("tableHand"), &table_->hand());
+    root->setContextProperty(QStringLiteral("preBetPanel"), &table_->preBet());
 }

@@ -21,6 +21,11 @@ class BetPanel;
 class GamePanel;
 class PreBetButtonsPanel;
 class TableHand;
+class TableScreen;
+class AppWallet;
+class AppPictures;
+class AppSounds;
+class TableVideo;
 class TableManager;
 class GameSelectionPanel;
 class LobbyPanel;
@@ -78,11 +83,12 @@ public:
     HomePanel& serverAddressScreen() const { return *home_; }
     LobbyPanel& lobbyScreen() const { return *lobbyPanel_; }
     GameSelectionPanel& gameSelectionScreen() const { return *gameSelection_; }
-    GamePanel& tableScreen() const { return *game_; }
-    BetPanel& betPanel() const { return *bet_; }
-    PreBetButtonsPanel& preBetPanel() const { return *preBet_; }
+    TableScreen& table() const { return *table_; }
+    GamePanel& tableScreen() const;
+    BetPanel& betPanel() const;
+    PreBetButtonsPanel& preBetPanel() const;
     TableManager& tableManager() const { return *tables_; }
-    TableHand& tableHand() const { return *hand_; }
+    TableHand& tableHand() const;
 
 private:
     Scheduler& scheduler_;
@@ -103,11 +109,12 @@ private:
     std::unique_ptr<HomePanel> home_;
     std::unique_ptr<LobbyPanel> lobbyPanel_;
     std::unique_ptr<GameSelectionPanel> gameSelection_;
-    std::unique_ptr<GamePanel> game_;
-    std::unique_ptr<BetPanel> bet_;
-    std::unique_ptr<PreBetButtonsPanel> preBet_;
+    std::unique_ptr<AppWallet> wallet_;
+    std::unique_ptr<AppPictures> pictures_;
+    std::unique_ptr<AppSounds> sounds_;
+    std::unique_ptr<TableVideo> video_;
+    std::unique_ptr<TableScreen> table_;
     std::unique_ptr<TableManager> tables_;
-    std::unique_ptr<TableHand> hand_;
     bool customServer_ = false;
     void StartMain();
 };

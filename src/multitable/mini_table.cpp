@@ -159,7 +159,7 @@ void MiniTable::SetPulse(bool on)
 
 bool MiniTable::InFront() const
 {
-    return manager_.TableInFront(miniTableRoomData.roomId);
+    return manager_.IsTableInFront(miniTableRoomData.roomId);
 }
 
 void MiniTable::StartOwnTurn(double secondsLeft, double maxSeconds)

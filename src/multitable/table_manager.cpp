@@ -5,23 +5,15 @@
 #include "core/constants.h"
 #include "core/log.h"
 #include "net/socket_game_manager.h"
+#include "shell/ui_manager.h"
 
 #include <algorithm>
 
-namespace {
 
-template <class F>
-auto Call(const F& f, decltype(f()) fallback = {})
-{
-    return f ? f() : fallback;
-}
-
-} // namespace
-
-TableManager::TableManager(Scheduler& scheduler, Lobby& connection, SocketGamemanager& requests,
-                           TableManagerHooks hooks, QObject* parent)
-    : QObject(parent), scheduler_(scheduler), connection_(connection), requests_(requests),
-      hooks_(std::move(hooks))
+TableManager::TableManager(Scheduler& scheduler, Lobby& connection, SocketGamemanager& requests, UIManager& ui,
+                           Wallet& wallet, TableInFront& table, Screen& lobby, TableSounds& sounds, QObject* parent)
+    : QObject(parent), scheduler_(scheduler), connection_(connection), requests_(requests), ui_(ui), wallet_(wallet),
+      table_(table), lobby_(lobby), sounds_(sounds)
 {
 }
 
@@ -49,23 +41,18 @@ void TableManager::SetMaxTableLimit(int limit)
     emit changed();
 }
 
-QString TableManager::OwnPlayerId() const
-{
-    if (hooks_.ownPlayerId)
-        return hooks_.ownPlayerId();
-    return Call(requests_.Context().playerId);
-}
+QString TableManager::OwnPlayerId() const { return wallet_.OwnPlayerId(); }
 
-bool TableManager::TableInFront(const QString& roomId) const
+bool TableManager::IsTableInFront(const QString& roomId) const
 {
-    return Call(hooks_.tableScreenShown) && !roomId.isEmpty() && roomId == Call(hooks_.tableRoomId);
+    return table_.Shown() && !roomId.isEmpty() && roomId == table_.RoomId();
 }
 
 void TableManager::CallPlayer(MiniTable& tile)
 {
     Log::Debug(QStringLiteral("Own turn at the table of the tile ") + tile.roomId());
-    if (hooks_.callPlayer)
-        hooks_.callPlayer();
+    sounds_.Play(HandSound::Attention);
+    sounds_.Vibrate();
 }
 
 // --- Tiles ---------------------------------------------------------------------------------------
@@ -223,8 +210,7 @@ void TableManager::HideAddTableButton()
 
 void TableManager::OnTileTapped(MiniTable& tile)
 {
-    const bool tableShown = Call(hooks_.tableScreenShown);
-    if (tableShown && tile.miniTableRoomData.roomId == Call(hooks_.tableRoomId))
+    if (table_.Shown() && tile.miniTableRoomData.roomId == table_.RoomId())
         return; // that table is already in front
     SwitchGameTable(tile.miniTableRoomData);
 }
@@ -259,40 +245,31 @@ Scheduler::Sequence TableManager::Switch(RoomsListing::Room room)
     } unlock{this};
     pendingSwitch_.reset();
 
-    const auto shortWait = [this] { return Call(hooks_.lobbyShown) ? 0.0 : kSwitchWaitSeconds; };
+    const auto shortWait = [this] { return lobby_.shown() ? 0.0 : kSwitchWaitSeconds; };
 
     DeselectAllTableSelection();
-    if (hooks_.showLoader)
-        hooks_.showLoader(QString());
-    if (hooks_.hideTableScreen)
-        hooks_.hideTableScreen();
+    ui_.DisplayLoader(QString());
+    table_.Hide();
 
     if (const double s = shortWait(); s > 0)
         co_await Scheduler::Wait{s};
     else
         co_await Scheduler::NextFrame{};
 
-    if (hooks_.setTableId)
-        hooks_.setTableId(room.roomId);
-    else
-        Constants::Poker::TableId = room.roomId;
-    if (hooks_.resetTableRoom)
-        hooks_.resetTableRoom();
+    table_.SetTableId(room.roomId);
+    table_.ClearRoomData();
     for (MiniTable* tile : tiles_)
         tile->SetSelected(tile->roomId() == room.roomId);
-    if (hooks_.setRoomDataAndPlay)
-        hooks_.setRoomDataAndPlay(room);
+    table_.SetRoomDataAndPlay(room);
 
     if (const double s = shortWait(); s > 0)
         co_await Scheduler::Wait{s};
     else
         co_await Scheduler::NextFrame{};
 
-    if (!Call(hooks_.tableScreenShown)) {
-        if (hooks_.showTableScreen)
-            hooks_.showTableScreen();
-        if (hooks_.hideLobby)
-            hooks_.hideLobby();
+    if (!table_.Shown()) {
+        table_.Show();
+        lobby_.Hide();
     }
     co_await Scheduler::NextFrame{};
 
@@ -306,7 +283,7 @@ Scheduler::Sequence TableManager::Switch(RoomsListing::Room room)
     if (pendingSwitch_) {
         const RoomsListing::Room next = *pendingSwitch_;
         pendingSwitch_.reset();
-        if (next.roomId != room.roomId || !Call(hooks_.tableScreenShown)) {
+        if (next.roomId != room.roomId || !table_.Shown()) {
             QPointer<TableManager> self(this);
             scheduler_.After(this, 0, [self, next] {
                 if (self && !self->touchLock_ && self->GetMiniTable(next.roomId))

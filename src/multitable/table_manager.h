@@ -5,15 +5,10 @@
 //
 // Invariant: playingTableList() and MiniTables() grow and shrink together, index for index.
 //
-// Who calls what (the app's wiring fills the callers' hooks with these):
-//   table screen (GamePanelHooks)   playingTables -> playingTableList(), addMiniTable -> AddMiniTable,
-//                                   deselectAllMiniTables -> DeselectAllTableSelection,
-//                                   highlightMiniTable -> HighlightMiniTable,
-//                                   removeMiniTable -> RemoveMiniTable,
-//                                   miniTablePosition -> MiniTablePosition,
-//                                   showAddTableButton -> ShowAddTableButton,
-//                                   replaceMiniTableRoomId -> ReplaceMiniTableRoomId,
-//                                   reSubscribeMiniTables(roomId) -> ReSubscribeMiniTables(roomId)
+// Who calls what:
+//   table screen (MiniTableRow)     the interface below: the rooms played, adding, removing,
+//                                   highlighting and renaming its tile, the row's place and the
+//                                   add-table button, re-subscribing its tile
 //   lobby (LobbyPanelHooks)         playingTables -> playingTableList(), maxTableLimit -> maxTableLimit(),
 //                                   addMiniTable -> AddMiniTable, removeAllMiniTables ->
 //                                   RemoveAllMiniTableData, placeMiniTableStrip(left, top) ->
@@ -21,6 +16,7 @@
 //   connection (LobbyHooks)         reSubscribeMiniTables -> ReSubscribeMiniTables(),
 //                                   removeAllMiniTables -> RemoveAllMiniTableData
 //   tournament start invitation     IsMiniTableTournamentExisted, GetMiniTable + OnMiniTableButtonTap
+// It reaches the table screen only through TableInFront.
 //
 // QML reads the row as the context property `tableManager`: tiles (MiniTable objects), panelShown,
 // addTableButtonShown, offsetX, touchLock; each tile has selected, pulse, background, cards and
@@ -38,39 +34,14 @@
 #include "core/records/room.h"
 #include "multitable/mini_table.h"
 #include "shell/scheduler.h"
+#include "shell/screen.h"
+#include "table/table_interfaces.h"
 
 class Lobby;
 class SocketGamemanager;
+class UIManager;
 
-// What the manager needs from the table screen and the shell. An unset hook answers "no" or
-// an empty text, or does nothing.
-struct TableManagerHooks {
-    // The logged-in player's id (LoginSaved).
-    std::function<QString()> ownPlayerId;
-    // The shell's loader with a text (the switch shows it with an empty text).
-    std::function<void(const QString& text)> showLoader;
-    // The table screen (GamePanel): shown(), Hide(), Show(), and the room id of its current
-    // room record (currentRoomData.roomId, kept while the screen is hidden behind the lobby).
-    std::function<bool()> tableScreenShown;
-    std::function<void()> hideTableScreen;
-    std::function<void()> showTableScreen;
-    std::function<QString()> tableRoomId;
-    // The lobby screen: shown() and Hide().
-    std::function<bool()> lobbyShown;
-    std::function<void()> hideLobby;
-    // Names the table in front (Poker.TableId); when unset the manager writes
-    // Constants::Poker::TableId itself.
-    std::function<void(const QString& roomId)> setTableId;
-    // Gives the table screen a fresh empty room record (GamePanel::ClearRoomData).
-    std::function<void()> resetTableRoom;
-    // Hands a room to the table screen (GamePanel::SetRoomDataAndPlay).
-    std::function<void(const RoomsListing::Room& room)> setRoomDataAndPlay;
-    // Calls the player to a turn at a table that is not in front: the attention sound and a
-    // vibration, each subject to the player's settings.
-    std::function<void()> callPlayer;
-};
-
-class TableManager : public QObject {
+class TableManager : public QObject, public MiniTableRow {
     Q_OBJECT
     Q_PROPERTY(QList<QObject*> tiles READ tiles NOTIFY tilesChanged)
     Q_PROPERTY(int tileCount READ tileCount NOTIFY tilesChanged)
@@ -89,13 +60,17 @@ public:
     static constexpr double kSwitchWaitSeconds = 0.1;
     static constexpr double kSwitchSettleSeconds = 0.75;
 
-    TableManager(Scheduler& scheduler, Lobby& connection, SocketGamemanager& requests,
-                 TableManagerHooks hooks, QObject* parent = nullptr);
+    // `ui` shows the loader of the switch; `wallet` names the logged-in player; `table` is the
+    // table screen the switch hands rooms to, `lobby` the lobby screen it replaces; `sounds`
+    // call the player to a turn at a table that is not in front.
+    TableManager(Scheduler& scheduler, Lobby& connection, SocketGamemanager& requests, UIManager& ui, Wallet& wallet,
+                 TableInFront& table, Screen& lobby, TableSounds& sounds, QObject* parent = nullptr);
     ~TableManager() override;
 
     // --- State ---------------------------------------------------------------------------------
     // Rooms that have a tile, in the order they were added.
     const QStringList& playingTableList() const { return playingTableList_; }
+    QStringList PlayingTables() const override { return playingTableList_; }
     // The tiles, in the same order.
     QList<MiniTable*> MiniTables() const;
     QList<QObject*> tiles() const;
@@ -111,9 +86,9 @@ public:
     // --- Operations ----------------------------------------------------------------------------
     // Shows the panel, lists the room, makes its tile (started, not selected) at the end of the
     // row. It does not check the list or the limit: every caller checks first.
-    void AddMiniTable(const RoomsListing::Room& room);
+    void AddMiniTable(const RoomsListing::Room& room) override;
     // Destroys the first tile whose room id matches and drops its entry of the list.
-    void RemoveMiniTable(const QString& roomId);
+    void RemoveMiniTable(const QString& roomId) override;
     // Destroys every tile and empties both lists (logout, forced logout).
     void RemoveAllMiniTableData();
     // A tile's record has that room id.
@@ -125,18 +100,18 @@ public:
     MiniTable* GetMinitableByRoomId(const QString& roomId) const { return GetMiniTable(roomId); }
     // Renames the first listed `roomId` and the record of every tile with that room; the
     // tiles' own filter is left as it is.
-    void ReplaceMiniTableRoomId(const QString& roomId, const QString& newRoomId);
+    void ReplaceMiniTableRoomId(const QString& roomId, const QString& newRoomId) override;
     // Re-subscribes every tile whose record has that room id / every tile (after a reconnection).
-    void ReSubscribeMiniTables(const QString& roomId);
+    void ReSubscribeMiniTables(const QString& roomId) override;
     void ReSubscribeMiniTables();
     // Selection frames.
-    void HighlightMiniTable(const QString& roomId);
+    void HighlightMiniTable(const QString& roomId) override;
     void TableSelection(const QString& roomId);
-    Q_INVOKABLE void DeselectAllTableSelection();
+    Q_INVOKABLE void DeselectAllTableSelection() override;
     // Anchors the row at the top left, `x` from the left edge and `y` from the top.
-    void MiniTablePosition(double x, double y = 0);
+    void MiniTablePosition(double x, double y) override;
     // Shown while there are fewer tiles than maxTableLimit; HideAddTableButton hides it.
-    void ShowAddTableButton();
+    void ShowAddTableButton() override;
     void HideAddTableButton();
     // Switches the table screen to `room`. While a switch runs nothing starts; the last room
     // asked for meanwhile is switched to once it is over (a tap on a tile is never lost).
@@ -148,7 +123,7 @@ public:
     SocketGamemanager& requests() const { return requests_; }
     QString OwnPlayerId() const;
     // The table screen is shown with this room.
-    bool TableInFront(const QString& roomId) const;
+    bool IsTableInFront(const QString& roomId) const;
     // A tile's own turn needs the player (callPlayer).
     void CallPlayer(MiniTable& tile);
     // A tile was tapped: switch to its room unless the table screen already shows it.
@@ -168,7 +143,11 @@ private:
     Scheduler& scheduler_;
     Lobby& connection_;
     SocketGamemanager& requests_;
-    TableManagerHooks hooks_;
+    UIManager& ui_;
+    Wallet& wallet_;
+    TableInFront& table_;
+    Screen& lobby_;
+    TableSounds& sounds_;
 
     QStringList playingTableList_;
     std::vector<MiniTable*> tiles_; // children of this object

@@ -13,14 +13,16 @@
 #include "shell/storage/preferences.h"
 #include "shell/ui_manager.h"
 #include "table/poker_player.h"
+#include "table/prebet_panel.h"
 
 #include <QPointer>
 
 #include <algorithm>
 #include <cmath>
 
-BetPanel::BetPanel(UIManager& ui, BetPanelHooks hooks, QObject* parent)
-    : Screen(ui.scheduler(), parent), ui_(ui), hooks_(std::move(hooks))
+BetPanel::BetPanel(UIManager& ui, TableState& table, OwnSeat& seat, PreBetButtonsPanel& preBet, TableSounds& sounds,
+                   QObject* parent)
+    : Screen(ui.scheduler(), parent), ui_(ui), table_(table), seat_(seat), preBet_(preBet), sounds_(sounds)
 {
     ResetControls();
 }
@@ -29,29 +31,23 @@ BetPanel::BetPanel(UIManager& ui, BetPanelHooks hooks, QObject* parent)
 
 float BetPanel::SmallBlind() const
 {
-    const double sb = hooks_.currentRoom ? hooks_.currentRoom().smallBlind : 0;
+    const double sb = table_.room().smallBlind;
     return MyExtension::doubleToFloat(sb);
 }
 
 PokerPlayer* BetPanel::OwnPlayer() const
 {
-    return hooks_.ownPlayer ? hooks_.ownPlayer() : nullptr;
+    return seat_.GetOwnPlayer();
 }
 
 void BetPanel::PlayAttention()
 {
-    if (hooks_.attentionSound)
-        hooks_.attentionSound();
-    else if (ui_.soundManager)
-        ui_.soundManager->AttentionSoundOnce();
+    sounds_.Play(HandSound::Attention);
 }
 
 void BetPanel::Vibrate()
 {
-    if (hooks_.vibrate)
-        hooks_.vibrate();
-    else if (ui_.soundManager)
-        ui_.soundManager->Vibrate();
+    sounds_.Vibrate();
 }
 
 // --- Slider ---------------------------------------------------------------------------------------
@@ -140,19 +136,19 @@ void BetPanel::OnX5ButtonTap() { AssignAmount(minSliderAmount * 5); }
 
 void BetPanel::On1By2PotRaiseButtonTap()
 {
-    const double pot = hooks_.sidePotAmountNew ? hooks_.sidePotAmountNew().mainPot : 0;
+    const double pot = table_.Pots().mainPot;
     AssignAmount(pot * 0.5);
 }
 
 void BetPanel::On2By3PotRaiseButtonTap()
 {
-    const double pot = hooks_.sidePotAmountNew ? hooks_.sidePotAmountNew().mainPot : 0;
+    const double pot = table_.Pots().mainPot;
     AssignAmount(pot * kTwoThirds);
 }
 
 void BetPanel::OnRaiseToPotValueButtonTap()
 {
-    AssignAmount(hooks_.sidePotAmountNew ? hooks_.sidePotAmountNew().mainPot : 0);
+    AssignAmount(table_.Pots().mainPot);
 }
 
 void BetPanel::OnRaiseToAllInButtonTap() { AssignAmount(maxAmount); }
@@ -182,7 +178,7 @@ void BetPanel::OpenBetPanelTurn(double callamount, double /*betamount*/, double 
     maxAmount = maxraise;
     minSliderAmount = std::clamp(callamount, 0.0, std::max(0.0, maxraise));
     if (minSliderAmount == 0 || std::isnan(minSliderAmount))
-        minSliderAmount = hooks_.currentRoom ? hooks_.currentRoom().smallBlind : 0;
+        minSliderAmount = table_.room().smallBlind;
 
     SetSliderMin(MyExtension::doubleToFloat(minRaise));
     SetSliderMax(MyExtension::doubleToFloat(maxraise));
@@ -210,8 +206,7 @@ void BetPanel::OpenBetPanelTurn(double callamount, double /*betamount*/, double 
         Vibrate();
     }
 
-    if (hooks_.hidePreBetPanel)
-        hooks_.hidePreBetPanel();
+    preBet_.Hide();
 }
 
 void BetPanel::OpenBetPanelTurn(const OnTurnTimer& turn)
@@ -225,8 +220,7 @@ void BetPanel::HideBetPanel()
 {
     if (PokerPlayer* own = OwnPlayer())
         own->StopTurnTimerAnimation();
-    if (hooks_.hidePreBetPanel)
-        hooks_.hidePreBetPanel();
+    preBet_.Hide();
     Hide();
 }
 
@@ -282,14 +276,14 @@ void BetPanel::SendAction(double betAmount, PokerPlayerAction action, bool hasRa
         return;
     if (SocketGamemanager* requests = ui_.SocketGameManager) {
         QPointer<BetPanel> self(this);
-        // The hook is copied: the answer clears the flag even if the panel is gone by then.
-        auto clear = hooks_.clearShowBetPanel;
+        // The answer clears the table's flag even if the panel is gone by then.
+        QPointer<TableState> table(&table_);
         requests->SendPlayerAction(ui_.assetOfGame.SavedLoginData.PlayerId, betAmount, action, hasRaised,
-                                   [self, clear](const QJsonArray& ack) {
+                                   [self, table](const QJsonArray& ack) {
                                        if (self)
                                            self->OnPlayerActionDone(ack);
-                                       else if (clear)
-                                           clear();
+                                       else if (table)
+                                           table->SetBetPanelOpened(false);
                                    });
     }
     HideBetPanel();
@@ -341,8 +335,7 @@ void BetPanel::OnPlayerActionDone(const QJsonArray& ack)
     const auto answer = Json::DecodePacket<PokerEventResponse<>>(ack);
     if (!answer.ok())
         Log::Error(u"OnPlayerActionDone", answer.error());
-    if (hooks_.clearShowBetPanel)
-        hooks_.clearShowBetPanel();
+    table_.SetBetPanelOpened(false);
 }
 
 void BetPanel::OnMoreTimeButtonTap()
@@ -350,9 +343,9 @@ void BetPanel::OnMoreTimeButtonTap()
     // One request at a time: the button goes away with the answer.
     if (!shown() || !btnMoreTime_ || extraTimeAsked_ || !ui_.SocketGameManager)
         return;
-    QString roomId = Constants::Poker::roomId;
-    if (roomId.isEmpty() && hooks_.currentRoom)
-        roomId = hooks_.currentRoom().roomId;
+    QString roomId = table_.TableId();
+    if (roomId.isEmpty())
+        roomId = table_.room().roomId;
     extraTimeAsked_ = true;
     QPointer<BetPanel> self(this);
     ui_.SocketGameManager->ExtraTimer(roomId, [self](const QJsonArray& ack) {

@@ -7,14 +7,16 @@
 // to the offered range; values strictly between the ends snap to a multiple of the small blind),
 // with plus/minus steps of one small blind and quick amounts (x2, x3, x5, half pot, two thirds of
 // the pot, pot, all-in raise). One tap sends one "PlayerAction" and closes the panel at once;
-// whatever the server answers, the answer clears the table screen's showBetPanel flag so that
-// the next turn event may open the panel again. The panel never decides on its own that it is
+// whatever the server answers, the answer clears the table's turn flag
+// (TableState::BetPanelOpened) so that the next turn event may open the panel again. The panel never decides on its own that it is
 // the player's turn, and it never checks the server's offers.
 #include "core/json/decode.h"
 #include "core/records/pots.h"
 #include "core/records/room.h"
 #include "core/vocabulary.h"
 #include "shell/screen.h"
+#include "table/table_interfaces.h"
+#include "table/table_state.h"
 
 #include <QJsonArray>
 #include <QObject>
@@ -23,6 +25,7 @@
 #include <functional>
 
 class PokerPlayer;
+class PreBetButtonsPanel;
 class UIManager;
 
 // The offers of a turn: the "buttonAction" entry of "OnTurnTimer".
@@ -70,29 +73,6 @@ struct OnTurnTimer {
         Json::Field{"buttonAction", &OnTurnTimer::buttonAction},
         Json::Field{"isLimitGame", &OnTurnTimer::isLimitGame},
     };
-};
-
-// What the betting panel needs from the table screen. Every hook may stay unset; an unset hook
-// reads as an empty value or does nothing.
-struct BetPanelHooks {
-    // The room on the table screen (its copy of the room record); smallBlind steps and snaps
-    // the slider, roomId names the room of the extra-time request when no snapshot named one.
-    std::function<RoomsListing::Room()> currentRoom;
-    // The table screen's current pots (SidePotAmountNew); its mainPot is the pot of the
-    // half-pot, two-thirds-pot and pot buttons.
-    std::function<PlayerSidePot()> sidePotAmountNew;
-    // The logged-in player's seat view (GetOwnPlayer), or null when the player has no seat.
-    // Its BetAmount is what the player put in this round, its BuyInAmount the chips at the
-    // table; closing the panel stops its turn timer.
-    std::function<PokerPlayer*()> ownPlayer;
-    // Clears the table screen's showBetPanel flag; called on every action acknowledgement.
-    std::function<void()> clearShowBetPanel;
-    // Hides the pre-action panel (opening the betting panel and acting both hide it).
-    std::function<void()> hidePreBetPanel;
-    // The attention sound and one vibration, each subject to the player's settings. When unset,
-    // the shell's sound player (UIManager::soundManager) is used if there is one.
-    std::function<void()> attentionSound;
-    std::function<void()> vibrate;
 };
 
 class BetPanel : public Screen {
@@ -156,7 +136,11 @@ public:
     static inline const QString kFoldAnyway = QStringLiteral("Fold");
     static inline const QString kCheckInstead = QStringLiteral("Check");
 
-    BetPanel(UIManager& ui, BetPanelHooks hooks, QObject* parent = nullptr);
+    // `table` gives the room (the small blind steps and snaps the slider), the pots (the pot
+    // buttons) and the turn flag the action's answer clears; `seat` the player's own seat (its
+    // bet this round and its stack); the pre-action panel is hidden while this one is open.
+    BetPanel(UIManager& ui, TableState& table, OwnSeat& seat, PreBetButtonsPanel& preBet, TableSounds& sounds,
+             QObject* parent = nullptr);
 
     // --- Opening -----------------------------------------------------------------------------
     // Opens the panel for the player's turn with exactly the server's offers (`Timer` is not
@@ -290,7 +274,10 @@ private:
     bool FoldQuestionShown() const;
 
     UIManager& ui_;
-    BetPanelHooks hooks_;
+    TableState& table_;
+    OwnSeat& seat_;
+    PreBetButtonsPanel& preBet_;
+    TableSounds& sounds_;
 
     QString txtCallAmount_;
     QString txtRaiseSlider_;

@@ -17,8 +17,8 @@
 #include <cmath>
 #include <memory>
 
-BuyinPanel::BuyinPanel(UIManager& ui, BuyinPanelHooks hooks, QObject* parent)
-    : Screen(ui.scheduler(), parent), ui_(ui), hooks_(std::move(hooks))
+BuyinPanel::BuyinPanel(UIManager& ui, const TableState& table, BuyinPanelHooks hooks, QObject* parent)
+    : Screen(ui.scheduler(), parent), ui_(ui), table_(table), hooks_(std::move(hooks))
 {
     ResetDialog();
 }
@@ -224,11 +224,6 @@ void BuyinPanel::OnPlayerAddChipsDone(const QJsonArray& ack)
 }
 
 // --- The table screen's side ----------------------------------------------------------------------
-
-RoomsListing::Room BuyinPanel::CurrentRoom() const
-{
-    return hooks_.currentRoom ? hooks_.currentRoom() : RoomsListing::Room{};
-}
 
 float BuyinPanel::SmallBlind() const
 {

@@ -11,6 +11,7 @@
 // The server decides every limit; the dialog only refuses limits that make no sense.
 #include "core/records/room.h"
 #include "shell/screen.h"
+#include "table/table_state.h"
 
 #include <QJsonArray>
 #include <QObject>
@@ -22,8 +23,6 @@ class UIManager;
 
 // What the buy-in flows need from the table screen.
 struct BuyinPanelHooks {
-    // The room on the table screen (its copy of the room record): roomId, smallBlind, gameLimit.
-    std::function<RoomsListing::Room()> currentRoom;
     // The table screen's joined flag, set after every "JoinRoom" answer of the first buy-in:
     // true exactly when the server seated the player.
     std::function<void(bool joined)> setHasJoin;
@@ -62,7 +61,8 @@ public:
     // The amount of the table screen's direct top-up, PlayerAddChips().
     static constexpr double kDirectTopUpChips = 1000;
 
-    BuyinPanel(UIManager& ui, BuyinPanelHooks hooks, QObject* parent = nullptr);
+    // `table` gives the room on the table screen: roomId, smallBlind, gameLimit.
+    BuyinPanel(UIManager& ui, const TableState& table, BuyinPanelHooks hooks, QObject* parent = nullptr);
 
     QString txtTotalChips() const { return txtTotalChips_; }
     QString txtSliderSelectedChips() const { return txtSliderSelectedChips_; }
@@ -139,11 +139,12 @@ private:
     void ResetDialog();
     void ShowRange(double minBuyin, double maxBuyin, double totalChips);
     float SmallBlind() const;
-    RoomsListing::Room CurrentRoom() const;
+    const RoomsListing::Room& CurrentRoom() const { return table_.room(); }
     bool TableShown() const;
     bool ForCurrentRoom(const QString& roomId) const;
 
     UIManager& ui_;
+    const TableState& table_;
     BuyinPanelHooks hooks_;
 
     QString txtTotalChips_;

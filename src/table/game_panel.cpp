@@ -89,70 +89,70 @@ GamePanel::EventCheck GamePanel::RoomCheckOf(const QString& event)
     return EventCheck::SameOrEmpty;
 }
 
-GamePanel::GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& requests, GamePanelHooks hooks,
+GamePanel::GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& requests, TableState& state, Wallet& wallet,
+                     MiniTableRow& tiles, TurnControls& turn, Pictures& pictures, TableVideo& video,
                      QObject* parent)
-    : Screen(ui.scheduler(), parent), ui_(ui), connection_(connection), requests_(requests),
-      hooks_(std::move(hooks)), transient_(std::make_unique<TransientObjects>(ui.scheduler()))
+    : Screen(ui.scheduler(), parent), ui_(ui), connection_(connection), requests_(requests), state_(state),
+      wallet_(wallet), tiles_(tiles), turn_(turn), pictures_(pictures), video_(video),
+      transient_(std::make_unique<TransientObjects>(ui.scheduler()))
 {
     for (auto& card : TableCards) {
         card = std::make_unique<PokerCard>(ui.scheduler(), this); // parented: QML must not own it
         card->SetShown(false);
     }
+    // The screen's labels (room, blinds, hand numbers, total pot) follow the table's state.
+    connect(&state_, &TableState::roomChanged, this, &GamePanel::changed);
+    connect(&state_, &TableState::gameChanged, this, &GamePanel::changed);
+    connect(&state_, &TableState::totalPotChanged, this, &GamePanel::changed);
 
+    // The seats' own wiring: what of the screen a player list or a seat tap changes.
     TableSeats::Hooks seatHooks;
-    seatHooks.ownPlayerId = hooks_.ownPlayerId;
+    seatHooks.ownPlayerId = [this] { return wallet_.OwnPlayerId(); };
     seatHooks.selectedGameType = [this] { return ui_.selectedGameType; };
-    seatHooks.serverBaseUrl = hooks_.serverBaseUrl;
-    seatHooks.downloadImage = hooks_.downloadImage;
+    seatHooks.serverBaseUrl = [this] { return pictures_.ServerBaseUrl(); };
+    seatHooks.downloadImage = [this](const QUrl& url, std::function<void(const QImage&)> done) {
+        pictures_.DownloadImage(url, std::move(done));
+    };
     seatHooks.resetTable = [this] { ResetData(true); };
     seatHooks.destroyTransientObjects = [this] { DestroyInstantiatedObjects(); };
-    seatHooks.ownPlayerFound = hooks_.ownPlayerFound;
-    seatHooks.setSeatVideo = hooks_.setSeatVideo;
+    seatHooks.ownPlayerFound = [this](const PlayerInfoList::PlayerInfos& own) { video_.OwnPlayerFound(own); };
+    seatHooks.setSeatVideo = [this](int slot, const PlayerInfoList::PlayerInfos& entry) {
+        video_.SetSeatVideo(slot, entry);
+    };
     seatHooks.setIAmBackShown = [this](bool shown) { SetIAmBackShown(shown); };
     seatHooks.hideTurnPanels = [this] {
-        if (hooks_.hideBetPanel)
-            hooks_.hideBetPanel();
+        turn_.HideBetPanel();
         buyin_->Hide();
-        if (hooks_.hidePreBetPanel)
-            hooks_.hidePreBetPanel();
+        turn_.HidePreBetPanel();
     };
     seatHooks.setRebuyShown = [this](bool shown) { SetRebuyShown(shown); };
-    seatHooks.setWaitForBigBlind = [this](bool offered, std::optional<bool> value) {
-        WaitForBigBlindCheckbox = offered;
-        if (value)
-            WaitForBigBlindCheckboxValue = *value;
-        Notify();
-    };
-    seatHooks.hideSitOutToggles = hooks_.hideSitOutToggles;
+    seatHooks.setWaitForBigBlind = [this](bool offered, std::optional<bool> value) { SetWaitForBigBlind(offered, value); };
+    seatHooks.hideSitOutToggles = [this] { turn_.SetSitOutTogglesShown(false); };
     seatHooks.ownPlayerLeft = [this] {
         buyin_->Hide();
         SetIAmBackShown(false);
     };
-    seatHooks.addToBalance = hooks_.addToBalance;
-    seatHooks.setSidePot = [this](const PlayerSidePot& pots) { SetSidePotAmountNew(pots); };
-    seatHooks.balance = hooks_.balance;
-    seatHooks.oldPlayerBuyIn = [this] { return OldPlayerBuyIn; };
+    seatHooks.addToBalance = [this](double chips) { wallet_.AddToBalance(chips); };
+    seatHooks.setSidePot = [this](const PlayerSidePot& pots) { state_.SetPots(pots); };
+    seatHooks.balance = [this] { return wallet_.Balance(); };
+    seatHooks.oldPlayerBuyIn = [this] { return state_.OldPlayerBuyIn(); };
     seatHooks.showMessage = [this](const QString& text) { ui_.DisplayMessagePanel(text); };
     seatHooks.joinRoom = [this](int seat, double chips) {
         ui_.DisplayLoader(QString());
         QPointer<GamePanel> self(this);
-        const bool sent = requests_.JoinRoom(Constants::Poker::TableId, chips, seat, [self](const QJsonArray& ack) {
+        const bool sent = requests_.JoinRoom(state_.TableId(), chips, seat, [self](const QJsonArray& ack) {
             if (!self)
                 return;
             self->ui_.HideLoader();
             const auto answer = Json::DecodePacket<PokerEventResponse<>>(ack);
-            if (answer.ok() && answer.value().isSuccess()) {
-                if (self->hooks_.joinVideoCall)
-                    self->hooks_.joinVideoCall();
-            } else {
+            if (!answer.ok() || !answer.value().isSuccess())
                 self->ui_.DisplayMessagePanel(answer.ok() ? answer.value().message : QString());
-            }
         });
         if (!sent)
             ui_.HideLoader();
     };
     seatHooks.requestBuyIn = [this](int seat) { buyin_->GetBuyinsAndPlayerchips(seat); };
-    seats_ = std::make_unique<TableSeats>(ui.scheduler(), kMaxSeatCount, kMaxSeatCount, currentRoomData, seatHooks);
+    seats_ = std::make_unique<TableSeats>(ui.scheduler(), kMaxSeatCount, kMaxSeatCount, state_, seatHooks);
     connect(seats_.get(), &TableSeats::changed, this, &GamePanel::changed);
     connect(seats_.get(), &TableSeats::seatCountChanged, this, [this] {
         ApplySeatLayout();
@@ -160,15 +160,14 @@ GamePanel::GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& reques
     });
 
     BuyinPanelHooks buyinHooks;
-    buyinHooks.currentRoom = [this] { return currentRoomData; };
     buyinHooks.setHasJoin = [this](bool joined) {
         seats_->HasJoin = joined;
         Notify();
     };
-    buyinHooks.turnOffSitOutToggles = hooks_.turnOffSitOutToggles;
-    buyinHooks.joinVideoCall = hooks_.joinVideoCall;
+    buyinHooks.turnOffSitOutToggles = [this] { turn_.TurnOffSitOutToggles(); };
+    buyinHooks.joinVideoCall = [this] { video_.Join(); };
     buyinHooks.ownTurnOpen = [this] { return ownTurnOpen_; };
-    buyin_ = std::make_unique<BuyinPanel>(ui_, buyinHooks);
+    buyin_ = std::make_unique<BuyinPanel>(ui_, state_, buyinHooks);
     // The dialog opens under the finger that tapped a seat: the next tap waits a moment.
     ui_.WatchForTapGuard(buyin_.get());
 
@@ -194,24 +193,19 @@ GamePanel::~GamePanel()
 
 void GamePanel::SetRoomDataAndPlay(const RoomsListing::Room& room)
 {
-    if (room.roomId != currentRoomData.roomId && shown())
+    if (room.roomId != state_.room().roomId && shown())
         ClearRoomState(); // another room while shown: nothing of the last one may stay drawn
-    currentRoomData = room;
+    state_.SetRoom(room);
     seats_->SetSeatCount(SeatCountOf(room));
-    Constants::Poker::TableId = room.roomId;
+    state_.SetTableId(room.roomId);
     connection_.SetSocketNamespace(room.namespaceString);
     ui_.gameType = ui_.selectedGameType = GameTypeOfFormat(room.pokerGameFormat);
-    const bool listed = hooks_.playingTables && hooks_.playingTables().contains(room.roomId);
-    if (ui_.IsMultipleTableAllowed && !listed) {
-        if (hooks_.deselectAllMiniTables)
-            hooks_.deselectAllMiniTables();
-        if (hooks_.addMiniTable)
-            hooks_.addMiniTable(room);
+    if (ui_.IsMultipleTableAllowed && !tiles_.PlayingTables().contains(room.roomId)) {
+        tiles_.DeselectAllTableSelection();
+        tiles_.AddMiniTable(room);
     }
-    if (hooks_.deselectAllMiniTables)
-        hooks_.deselectAllMiniTables();
-    if (hooks_.highlightMiniTable)
-        hooks_.highlightMiniTable(room.roomId);
+    tiles_.DeselectAllTableSelection();
+    tiles_.HighlightMiniTable(room.roomId);
     Notify();
 }
 
@@ -222,24 +216,19 @@ void GamePanel::OnShown()
     if (firstShowing_) {
         firstShowing_ = false;
         appVersion_ = Utility::Instance().GetApplicationVersionWithOS();
-        if (hooks_.registerVideoToggles)
-            hooks_.registerVideoToggles();
+        video_.RegisterToggles();
     }
-    if (hooks_.hideVideoToggles)
-        hooks_.hideVideoToggles();
-    if (hooks_.closeGameSelection)
-        hooks_.closeGameSelection();
+    video_.HideToggles();
+    if (ui_.GameSelectionScreen)
+        ui_.GameSelectionScreen->Hide();
 
     DestroyInstantiatedObjects();
     scheduler().CancelOwner(this);
     ClearRoomState();
 
     minimiseShown_ = ui_.IsMultipleTableAllowed;
-    background_ = hooks_.tableBackground ? hooks_.tableBackground() : QString();
-    SetSidePotAmountNew({});
+    state_.SetPots({});
     Switchingtable = false;
-    if (hooks_.setBlindLevelData)
-        hooks_.setBlindLevelData({});
     SetGameName(QString());
 
     seats_->HasJoin = false;
@@ -254,10 +243,8 @@ void GamePanel::OnShown()
     rebuyShown_ = false;
     showCardsShown_ = false;
     buyin_->Hide();
-    if (hooks_.hideBetPanel)
-        hooks_.hideBetPanel();
-    if (hooks_.hidePreBetPanel)
-        hooks_.hidePreBetPanel();
+    turn_.HideBetPanel();
+    turn_.HidePreBetPanel();
 
     // The table's listeners first; the seat views that are shown add theirs after them.
     socket_ = connection_.CashSocket();
@@ -272,15 +259,12 @@ void GamePanel::OnShown()
     seats_->ResetSeatIndexForOwnPlayer(0);
 
     WaitForBigBlindCheckbox = false;
-    if (hooks_.hideSitOutToggles)
-        hooks_.hideSitOutToggles();
+    turn_.SetSitOutTogglesShown(false);
 
     scheduler().After(this, kSubscribeDelaySeconds, [this] { SendSubscribeRoom(); });
 
-    if (hooks_.miniTablePosition)
-        hooks_.miniTablePosition(0);
-    if (hooks_.showAddTableButton)
-        hooks_.showAddTableButton();
+    tiles_.MiniTablePosition(0, 0);
+    tiles_.ShowAddTableButton();
     Notify();
 }
 
@@ -294,22 +278,13 @@ void GamePanel::OnHidden()
     tableListeners_.clear();
     socket_ = nullptr;
 
-    if (hooks_.hideBetPanel)
-        hooks_.hideBetPanel();
-    if (hooks_.hidePreBetPanel)
-        hooks_.hidePreBetPanel();
+    turn_.HideBetPanel();
+    turn_.HidePreBetPanel();
 
-    Constants::Poker::TableId.clear();
-    Constants::Poker::GameId.clear();
-    Constants::Poker::TableNumber.clear();
-    Constants::Poker::GameNumber.clear();
-
-    if (hooks_.hideHistoryPanel)
-        hooks_.hideHistoryPanel();
+    state_.SetTableId(QString());
 
     if (PokerPlayer* own = seats_->GetOwnPlayer()) {
-        if (hooks_.addToBalance)
-            hooks_.addToBalance(own->BuyInAmount());
+        wallet_.AddToBalance(own->BuyInAmount());
         own->SetBuyInAmount(0);
     }
 
@@ -317,17 +292,13 @@ void GamePanel::OnHidden()
         button.shown = false;
     emit seats_->changed();
     DestoryStuff();
-    if (hooks_.hideBreakTimer)
-        hooks_.hideBreakTimer();
-    SetTotalTablePotAmount(0);
-    showBetPanel = false;
     DestroyInstantiatedObjects();
-    // The stack went back to the balance above; nothing of this room stays for the next.
+    // The stack went back to the balance above; nothing of this room stays for the next
+    // (the game identifiers, the pots and the turn flag among it).
     ClearRoomState();
 
     ui_.HidemessagePanelInfoPopup();
-    if (hooks_.leaveVideoCall)
-        hooks_.leaveVideoCall();
+    video_.Leave();
     Notify();
 }
 
@@ -360,11 +331,11 @@ void GamePanel::SeatShownChanged(int slot)
                 handler(*guard, packet);
         }));
     };
-    on(kSeatEvents[0], [this](PokerPlayer& p, const QJsonArray& a) { p.OnPlayerCardsReceived(a, currentRoomData); });
-    on(kSeatEvents[1], [this](PokerPlayer& p, const QJsonArray& a) { p.OnRoundCompleteReceived(a, currentRoomData); });
-    on(kSeatEvents[2], [this](PokerPlayer& p, const QJsonArray& a) { p.OnGameFinishedReceived(a, currentRoomData); });
-    on(kSeatEvents[3], [this](PokerPlayer& p, const QJsonArray& a) { p.OnResetGameReceived(a, currentRoomData); });
-    on(kSeatEvents[4], [this](PokerPlayer& p, const QJsonArray& a) { p.OnGameStartedReceived(a, currentRoomData); });
+    on(kSeatEvents[0], [this](PokerPlayer& p, const QJsonArray& a) { p.OnPlayerCardsReceived(a, state_); });
+    on(kSeatEvents[1], [this](PokerPlayer& p, const QJsonArray& a) { p.OnRoundCompleteReceived(a, state_.room()); });
+    on(kSeatEvents[2], [this](PokerPlayer& p, const QJsonArray& a) { p.OnGameFinishedReceived(a, state_.room()); });
+    on(kSeatEvents[3], [this](PokerPlayer& p, const QJsonArray& a) { p.OnResetGameReceived(a, state_.room()); });
+    on(kSeatEvents[4], [this](PokerPlayer& p, const QJsonArray& a) { p.OnGameStartedReceived(a, state_.room()); });
 }
 
 void GamePanel::RemoveSeatListeners()
@@ -381,7 +352,7 @@ void GamePanel::RemoveSeatListeners()
 
 bool GamePanel::PassesRoomCheck(const QString& event, const QJsonArray& packet) const
 {
-    const QString& own = currentRoomData.roomId;
+    const QString& own = state_.room().roomId;
     using ::RoomCheck::PassesPacket;
     using Rule = ::RoomCheck::Rule;
     switch (RoomCheckOf(event)) {
@@ -390,7 +361,7 @@ bool GamePanel::PassesRoomCheck(const QString& event, const QJsonArray& packet) 
     case EventCheck::SameIfPresent: return PassesPacket(Rule::SameIfPresent, packet, own);
     case EventCheck::Chat:
         // A chat line must also name the table the requests go to.
-        return PassesPacket(Rule::SameOrEmpty, packet, own) && PassesPacket(Rule::Same, packet, Constants::Poker::TableId);
+        return PassesPacket(Rule::SameOrEmpty, packet, own) && PassesPacket(Rule::Same, packet, state_.TableId());
     case EventCheck::SameOrEmpty: break;
     }
     return PassesPacket(Rule::SameOrEmpty, packet, own);
@@ -442,23 +413,20 @@ void GamePanel::OnSubscribeRoomReceived(const QJsonArray& packet)
         return;
     }
     const PokerGameHistory& snapshot = decoded.value();
-    if (snapshot.roomId != currentRoomData.roomId)
+    if (snapshot.roomId != state_.room().roomId)
         return;
 
-    showBetPanel = false;
-    currentRoomData.smallBlind = snapshot.smallBlindChips;
-    currentRoomData.bigBlind = snapshot.bigBlindChips;
+    state_.SetBetPanelOpened(false);
+    state_.SetBlinds(snapshot.smallBlindChips, snapshot.bigBlindChips);
     SetTournamentBreakTableMessage(snapshot.tournamentTableWaitMessage);
-    Constants::Poker::roomId = snapshot.roomId;
-    Constants::Poker::TableId = snapshot.roomId;
-    GameId = snapshot.gameId;
-    Constants::Poker::TableNumber = snapshot.tableNumber;
+    state_.SetTableId(snapshot.roomId);
+    state_.SetGameId(snapshot.gameId);
+    state_.SetTableNumber(snapshot.tableNumber);
     SetGameName(snapshot.tableNumber);
-    SetPreviousGameNumber(snapshot.previousGameNumber);
-    PreviousGameId = snapshot.previousGameId;
-    OldPlayerBuyIn = snapshot.oldPlayerBuyIn;
-    SetSidePotAmountNew(snapshot.gameHistory.PlayerSidePot);
-    SetTotalTablePotAmount(snapshot.gameHistory.totalTablePotAmount);
+    state_.SetPreviousGame(snapshot.previousGameId, snapshot.previousGameNumber);
+    state_.SetOldPlayerBuyIn(snapshot.oldPlayerBuyIn);
+    state_.SetPots(snapshot.gameHistory.PlayerSidePot);
+    state_.SetTotalPot(snapshot.gameHistory.totalTablePotAmount);
 
     const QStringList& cards = snapshot.gameHistory.cards;
     for (int i = 0; i < cards.size() && i < int(TableCards.size()); ++i) {
@@ -468,18 +436,13 @@ void GamePanel::OnSubscribeRoomReceived(const QJsonArray& packet)
             Log::Error(QStringLiteral("OnSubscribeRoom: bad card code ") + cards[i]);
     }
 
-    if (hooks_.setBlindLevelData)
-        hooks_.setBlindLevelData(snapshot.blindLevelsData);
-    if (hooks_.setPrebetOptions)
-        hooks_.setPrebetOptions(snapshot.defaultButtons);
+    turn_.SetPrebetOptions(snapshot.defaultButtons);
 
     if (snapshot.roomIdChanged) {
-        if (hooks_.replaceMiniTableRoomId)
-            hooks_.replaceMiniTableRoomId(currentRoomData.roomId, snapshot.roomId);
-        currentRoomData.roomId = snapshot.roomId;
+        tiles_.ReplaceMiniTableRoomId(state_.room().roomId, snapshot.roomId);
+        state_.SetRoomId(snapshot.roomId);
         SendSubscribeRoom();
-        if (hooks_.reSubscribeMiniTables)
-            hooks_.reSubscribeMiniTables(snapshot.roomId);
+        tiles_.ReSubscribeMiniTables(snapshot.roomId);
     }
     ui_.HideLoader();
     Notify();
@@ -504,10 +467,8 @@ void GamePanel::LobbyButtonTap()
 void GamePanel::OnLobbyDone()
 {
     ui_.DisplayLoader(QString());
-    if (hooks_.deselectAllMiniTables)
-        hooks_.deselectAllMiniTables();
-    if (hooks_.removeMiniTable)
-        hooks_.removeMiniTable(currentRoomData.roomId);
+    tiles_.DeselectAllTableSelection();
+    tiles_.RemoveMiniTable(state_.room().roomId);
     QPointer<GamePanel> self(this);
     bool sent;
     if (seats_->HasJoin)
@@ -563,8 +524,7 @@ void GamePanel::OnUnSubscribeRoomDone(const QJsonArray& ack)
 
 void GamePanel::BackButtonTap()
 {
-    if (hooks_.deselectAllMiniTables)
-        hooks_.deselectAllMiniTables();
+    tiles_.DeselectAllTableSelection();
     NextScreen(0);
 }
 
@@ -583,8 +543,8 @@ void GamePanel::NextScreen(int)
         if (!self)
             co_return;
         self->Hide();
-        if (self->hooks_.showLobby)
-            self->hooks_.showLobby();
+        if (self->ui_.LobbyScreeen)
+            self->ui_.LobbyScreeen->Show();
     }(self));
 }
 
@@ -597,8 +557,8 @@ void GamePanel::OnIAmBackButtonTap()
     const bool sent = requests_.SendPlayerOnline([self](const QJsonArray& ack) {
         Log::Debug(QStringLiteral("OnSendPlayerOnline  : ") +
                    QString::fromUtf8(QJsonDocument(ack).toJson(QJsonDocument::Compact)));
-        if (self && self->hooks_.joinVideoCall)
-            self->hooks_.joinVideoCall();
+        if (self)
+            self->video_.Join();
     });
     if (!sent)
         SetIAmBackShown(true); // nothing went out (no network): the player can try again
@@ -616,27 +576,22 @@ void GamePanel::OnIAmBackReceived(const QJsonArray& packet)
     PokerPlayer* seat = seats_->GetPlayerById(record.playerId);
     if (!seat)
         return;
-    const QString own = hooks_.ownPlayerId ? hooks_.ownPlayerId() : QString();
+    const QString own = wallet_.OwnPlayerId();
     const bool isOwn = !own.isEmpty() && record.playerId == own;
     if (record.status) {
         if (isOwn) {
             SetIAmBackShown(true);
             buyin_->Hide();
-            if (hooks_.hideBetPanel)
-                hooks_.hideBetPanel();
-            if (hooks_.hidePreBetPanel)
-                hooks_.hidePreBetPanel();
-            if (hooks_.hideSitOutToggles)
-                hooks_.hideSitOutToggles();
+            turn_.HideBetPanel();
+            turn_.HidePreBetPanel();
+            turn_.SetSitOutTogglesShown(false);
         }
         seat->SetOpacity(Constants::Poker::FoldCanvasAlpha);
     } else {
         if (isOwn) {
-            if (hooks_.hideBetPanel)
-                hooks_.hideBetPanel();
+            turn_.HideBetPanel();
             SetIAmBackShown(false);
-            if (hooks_.turnOffSitOutToggles)
-                hooks_.turnOffSitOutToggles();
+            turn_.TurnOffSitOutToggles();
         }
         seat->SetOpacity(1);
     }
@@ -649,28 +604,23 @@ void GamePanel::OnGamePopupNotificationReceived(const QJsonArray& packet)
     ui_.DisplayMessagePanel(packet.last().toObject().value(QStringLiteral("message")).toString());
 }
 
-void GamePanel::SetSidePotAmountNew(const PlayerSidePot& pots)
-{
-    SidePotAmountNew = pots;
-    emit potsChanged();
-}
-
 void GamePanel::CallFoldedCardAPI(PokerPlayer& seat)
 {
-    const QString own = hooks_.ownPlayerId ? hooks_.ownPlayerId() : QString();
-    if (seat.PlayerId().isEmpty() || seat.PlayerId() != own || GameId.isEmpty())
+    const QString own = wallet_.OwnPlayerId();
+    const QString gameId = state_.GameId();
+    if (seat.PlayerId().isEmpty() || seat.PlayerId() != own || gameId.isEmpty())
         return;
     QPointer<GamePanel> self(this);
     QPointer<PokerPlayer> target(&seat);
     const QString playerId = seat.PlayerId();
-    requests_.ShowFoldedPlayerCards(GameId, [self, target, playerId](const QJsonArray& ack) {
+    requests_.ShowFoldedPlayerCards(gameId, [self, target, playerId](const QJsonArray& ack) {
         if (!self || !target || target->PlayerId() != playerId)
             return;
         const auto answer = Json::DecodePacket<PokerEventResponse<PlayerCards>>(ack);
         if (!answer.ok() || !answer.value().isSuccess())
             return;
         const PlayerCards& cards = answer.value().result;
-        if (!::RoomCheck::Passes(::RoomCheck::Rule::SameOrEmpty, cards.roomId, self->currentRoomData.roomId))
+        if (!::RoomCheck::Passes(::RoomCheck::Rule::SameOrEmpty, cards.roomId, self->state_.room().roomId))
             return;
         target->OpenShowCards(cards.cards, 2);
     });
@@ -681,14 +631,12 @@ void GamePanel::CallFoldedCardAPI(PokerPlayer& seat)
 void GamePanel::ResetData(bool isPlayerOnly)
 {
     SetTournamentBreakTableMessage(QString());
-    showBetPanel = false;
+    state_.SetBetPanelOpened(false);
     for (auto& seat : seats_->GamePlayers) {
         const PlayerStatus status = seat->status();
         if (isPlayerOnly || status == PlayerStatus::None || status == PlayerStatus::Waiting)
             seat->ClearLabels();
     }
-    if (!isPlayerOnly && hooks_.hideBreakTimer)
-        hooks_.hideBreakTimer();
 }
 
 void GamePanel::ResetTableCards()
@@ -701,8 +649,6 @@ void GamePanel::ResetTableCards()
 
 void GamePanel::DestoryStuff()
 {
-    if (hooks_.destroyChat)
-        hooks_.destroyChat();
     transient_->Clear();
 }
 
@@ -725,14 +671,8 @@ void GamePanel::ClearRoomState()
     seats_->ownPlayerSeatIndex = 0;
     seats_->ResetSeatIndexForOwnPlayer(0);
     ResetTableCards();
-    SetSidePotAmountNew({});
-    TotalTablePotAmount = 0;
-    showBetPanel = false;
-    OldPlayerBuyIn = 0;
-    GameId.clear();
-    PreviousGameId.clear();
+    state_.Clear();
     gameName_.clear();
-    previousGameNumber_.clear();
     tournamentBreakTableMessage_.clear();
     rebuyShown_ = false;
     iAmBackShown_ = false;
@@ -747,17 +687,14 @@ void GamePanel::ClearRoomState()
 void GamePanel::reconnectResetData()
 {
     SetTournamentBreakTableMessage(QString());
-    if (hooks_.hideBetPanel)
-        hooks_.hideBetPanel();
-    SetTotalTablePotAmount(0);
+    turn_.HideBetPanel();
+    state_.SetTotalPot(0);
     buyin_->Hide();
-    showBetPanel = false;
+    state_.SetBetPanelOpened(false);
     for (auto& seat : seats_->GamePlayers) {
         seat->ClearLabels();
         seat->Empty();
     }
-    if (hooks_.hideBreakTimer)
-        hooks_.hideBreakTimer();
     Notify();
 }
 
@@ -785,25 +722,28 @@ void GamePanel::ApplySeatLayout()
         seats_->GamePlayers[size_t(slot)]->isLeftProfilePanel = TableLayout::IsLeftProfilePanel(slot, n);
 }
 
-void GamePanel::SetTotalTablePotAmount(double amount)
-{
-    TotalTablePotAmount = amount;
-    Notify();
-}
-
 QString GamePanel::blindsText() const
 {
-    if (currentRoomData.smallBlind <= 0 && currentRoomData.bigBlind <= 0)
+    const RoomsListing::Room& room = state_.room();
+    if (room.smallBlind <= 0 && room.bigBlind <= 0)
         return {};
-    return QStringLiteral("Blinds ") + MyExtension::ConvertToCommaSeparatedValue(currentRoomData.smallBlind) +
-           QStringLiteral("/") + MyExtension::ConvertToCommaSeparatedValue(currentRoomData.bigBlind);
+    return QStringLiteral("Blinds ") + MyExtension::ConvertToCommaSeparatedValue(room.smallBlind) +
+           QStringLiteral("/") + MyExtension::ConvertToCommaSeparatedValue(room.bigBlind);
 }
 
 QString GamePanel::potText() const
 {
-    if (!(TotalTablePotAmount > 0))
+    if (!(state_.TotalPot() > 0))
         return {};
-    return QStringLiteral("Pot: ") + MyExtension::ConvertToCommaSeparatedValue(TotalTablePotAmount);
+    return QStringLiteral("Pot: ") + MyExtension::ConvertToCommaSeparatedValue(state_.TotalPot());
+}
+
+void GamePanel::SetWaitForBigBlind(bool offered, std::optional<bool> value)
+{
+    WaitForBigBlindCheckbox = offered;
+    if (value)
+        WaitForBigBlindCheckboxValue = *value;
+    Notify();
 }
 
 void GamePanel::SetGameName(const QString& text)
@@ -812,11 +752,6 @@ void GamePanel::SetGameName(const QString& text)
     Notify();
 }
 
-void GamePanel::SetPreviousGameNumber(const QString& text)
-{
-    previousGameNumber_ = text;
-    Notify();
-}
 
 void GamePanel::SetTournamentBreakTableMessage(const QString& text)
 {

@@ -8,8 +8,12 @@
 // player list, from which the seats are built (TableSeats). Hiding removes every listener and
 // gives the seated player's stack back to the balance shown in the lobby.
 //
+// What the screen knows of the table lives in the shared TableState; the rest of the app is
+// reached through Wallet, MiniTableRow, Pictures and TableVideo, and the own turn's panels
+// through TurnControls (table_interfaces.h).
+//
 // Pushed events go through one gate: nothing happens while the screen is hidden, and a record
-// for another room is ignored (three kinds of room check, by the record's `roomId`). Events
+// for another room is ignored (RoomCheck, by the record's `roomId`). Events
 // handled here are the snapshot; the player list, a player leaving and the buy-in events go to
 // the seats and the buy-in dialog; every other event is handed, after the gate, to the handler
 // registered for it with SetEventHandler (the hand, the turn, chat and tournament handlers
@@ -24,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/records/player_info.h"
@@ -35,61 +40,13 @@
 #include "table/buyin_panel.h"
 #include "table/poker_card.h"
 #include "table/seats.h"
+#include "table/table_interfaces.h"
+#include "table/table_state.h"
 #include "table/transient_objects.h"
 
 class Lobby;
 class SocketGamemanager;
 class UIManager;
-
-// What the table screen needs from the rest of the app. Every hook may stay unset.
-struct GamePanelHooks {
-    // The logged-in player and the balance (LoginSaved).
-    std::function<QString()> ownPlayerId;
-    std::function<double()> balance;
-    std::function<void(double chips)> addToBalance;
-    // Pictures of the players.
-    std::function<QString()> serverBaseUrl;
-    std::function<void(const QUrl& url, std::function<void(const QImage&)> done)> downloadImage;
-
-    // The multi-table manager.
-    std::function<QStringList()> playingTables;
-    std::function<void(const RoomsListing::Room& room)> addMiniTable;
-    std::function<void()> deselectAllMiniTables;
-    std::function<void(const QString& roomId)> highlightMiniTable;
-    std::function<void(const QString& roomId)> removeMiniTable;
-    std::function<void(int x)> miniTablePosition;
-    std::function<void()> showAddTableButton;
-    std::function<void(const QString& roomId, const QString& newRoomId)> replaceMiniTableRoomId;
-    std::function<void(const QString& roomId)> reSubscribeMiniTables;
-
-    // Other screens.
-    std::function<void()> closeGameSelection;
-    std::function<void()> showLobby;
-    // The table background picture chosen in the settings (a resource path).
-    std::function<QString()> tableBackground;
-
-    // The video call.
-    std::function<void()> registerVideoToggles; // first showing only
-    std::function<void()> hideVideoToggles;
-    std::function<void()> joinVideoCall;
-    std::function<void()> leaveVideoCall;
-    std::function<void(const PlayerInfoList::PlayerInfos& own)> ownPlayerFound;
-    std::function<void(int slot, const PlayerInfoList::PlayerInfos& entry)> setSeatVideo;
-
-    // The betting panel, the pre-action panel and the hand history panel.
-    std::function<void()> hideBetPanel;
-    std::function<void()> hidePreBetPanel;
-    std::function<void()> hideSitOutToggles;
-    std::function<void()> turnOffSitOutToggles;
-    std::function<void(const DefaultButtons& defaults)> setPrebetOptions;
-    std::function<void()> hideHistoryPanel;
-    // Tournament blind labels from a snapshot's `blindLevelsData`.
-    std::function<void(const OnBlindLevelsData& levels)> setBlindLevelData;
-    // The break timer panel.
-    std::function<void()> hideBreakTimer;
-    // Chat lines are destroyed (DestoryStuff).
-    std::function<void()> destroyChat;
-};
 
 class GamePanel : public Screen {
     Q_OBJECT
@@ -132,14 +89,19 @@ public:
     enum class EventCheck { None, Same, SameOrEmpty, SameIfPresent, Chat };
     static EventCheck RoomCheckOf(const QString& event);
 
-    GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& requests, GamePanelHooks hooks,
+    GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& requests, TableState& state, Wallet& wallet,
+              MiniTableRow& tiles, TurnControls& turn, Pictures& pictures, TableVideo& video,
               QObject* parent = nullptr);
     ~GamePanel() override;
 
     // --- Handing a room over -------------------------------------------------------------------
     void SetRoomDataAndPlay(const RoomsListing::Room& room);
     // Back to an empty room record (the mini tables' switch does this before handing a room).
-    void ClearRoomData() { currentRoomData = {}; Notify(); }
+    void ClearRoomData()
+    {
+        state_.SetRoom({});
+        Notify();
+    }
 
     // --- Leaving -------------------------------------------------------------------------------
     Q_INVOKABLE void LobbyButtonTap();
@@ -180,8 +142,6 @@ public:
     // running hand again for 2 s.
     void CallFoldedCardAPI(PokerPlayer& seat);
 
-    // The pots record (SidePotAmountNew); potsChanged tells the pot view to redraw.
-    void SetSidePotAmountNew(const PlayerSidePot& pots);
 
     // --- Resets --------------------------------------------------------------------------------
     void ResetData(bool isPlayerOnly);
@@ -199,7 +159,9 @@ public:
     void OnSubscribeRoomReceived(const QJsonArray& packet);
 
     // --- State ---------------------------------------------------------------------------------
-    RoomsListing::Room currentRoomData;
+    TableState& state() const { return state_; }
+    // The screen's copy of the room in front.
+    const RoomsListing::Room& currentRoomData() const { return state_.room(); }
     TableSeats* seats() const { return seats_.get(); }
     BuyinPanel* buyin() const { return buyin_.get(); }
     TransientObjects* transient() const { return transient_.get(); }
@@ -218,24 +180,16 @@ public:
     Q_INVOKABLE QPointF cardPoint(int i) const;
     Q_INVOKABLE bool seatCardsOnLeft(int slot) const;
 
-    PlayerSidePot SidePotAmountNew;
-    double TotalTablePotAmount = 0;
-    void SetTotalTablePotAmount(double amount);
     bool Switchingtable = false;
-    bool showBetPanel = false;
-    double OldPlayerBuyIn = 0;
-    QString GameId;
-    QString PreviousGameId;
     bool hasJoin() const { return seats_->HasJoin; }
 
-    QString roomId() const { return currentRoomData.roomId; }
-    QString roomName() const { return currentRoomData.roomName; }
+    QString roomId() const { return state_.room().roomId; }
+    QString roomName() const { return state_.room().roomName; }
     QString blindsText() const;
     QString gameName() const { return gameName_; }
     bool gameNameShown() const { return !gameName_.isEmpty(); }
     void SetGameName(const QString& text);
-    QString previousGameNumber() const { return previousGameNumber_; }
-    void SetPreviousGameNumber(const QString& text);
+    QString previousGameNumber() const { return state_.PreviousGameNumber(); }
     QString appVersion() const { return appVersion_; }
     QString tournamentBreakTableMessage() const { return tournamentBreakTableMessage_; }
     void SetTournamentBreakTableMessage(const QString& text);
@@ -250,6 +204,8 @@ public:
     void SetShowCardsShown(bool shown);
     bool waitForBigBlindShown() const { return WaitForBigBlindCheckbox; }
     bool waitForBigBlindValue() const { return WaitForBigBlindCheckboxValue; }
+    // The wait-for-big-blind toggle offered or not, and its value when the server gives one.
+    void SetWaitForBigBlind(bool offered, std::optional<bool> value = std::nullopt);
     bool WaitForBigBlindCheckbox = false;
     bool WaitForBigBlindCheckboxValue = false;
     QString background() const { return background_; }
@@ -259,7 +215,6 @@ public:
 
 signals:
     void changed();
-    void potsChanged();
     void seatCountChanged();
 
 protected:
@@ -282,7 +237,12 @@ private:
     UIManager& ui_;
     Lobby& connection_;
     SocketGamemanager& requests_;
-    GamePanelHooks hooks_;
+    TableState& state_;
+    Wallet& wallet_;
+    MiniTableRow& tiles_;
+    TurnControls& turn_;
+    Pictures& pictures_;
+    TableVideo& video_;
     std::unique_ptr<TableSeats> seats_;
     std::unique_ptr<BuyinPanel> buyin_;
     std::unique_ptr<TransientObjects> transient_;
@@ -294,7 +254,6 @@ private:
     bool firstShowing_ = true;
 
     QString gameName_;
-    QString previousGameNumber_;
     QString appVersion_;
     QString tournamentBreakTableMessage_;
     bool minimiseShown_ = false;

@@ -1,6 +1,7 @@
 #include "table/poker_player.h"
 
 #include "core/room_check.h"
+#include "table/table_state.h"
 #include "shell/ui_manager.h"
 
 #include <algorithm>
@@ -414,15 +415,14 @@ bool ForRoom(const QString& recordRoomId, const RoomsListing::Room& room)
 }
 } // namespace
 
-void PokerPlayer::OnPlayerCardsReceived(const QJsonArray& packet, RoomsListing::Room& room)
+void PokerPlayer::OnPlayerCardsReceived(const QJsonArray& packet, TableState& table)
 {
     if (!shown_)
         return;
     const auto record = Json::DecodePacket<PokerPlayerCards>(packet);
-    if (!record || !ForRoom(record->roomId, room))
+    if (!record || !ForRoom(record->roomId, table.room()))
         return;
-    room.smallBlind = record->smallBlindChips;
-    room.bigBlind = record->bigBlindChips;
+    table.SetBlinds(record->smallBlindChips, record->bigBlindChips);
     for (const auto& player : record->players) {
         if (playerId_.isEmpty() || player.playerId != playerId_)
             continue;

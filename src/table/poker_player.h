@@ -26,6 +26,8 @@
 #include "shell/scheduler.h"
 #include "table/poker_card.h"
 
+class TableState;
+
 class PokerPlayer : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
@@ -198,9 +200,9 @@ public:
     // screen's current room; a hidden seat ignores them, and so does every handler for a record
     // naming another room (an empty roomId means this table).
     //
-    // "PlayerCards": the blinds go into `room`; this seat's entry gives its cards, Playing and
-    // its stack.
-    void OnPlayerCardsReceived(const QJsonArray& packet, RoomsListing::Room& room);
+    // "PlayerCards": the blinds go into the table's room record; this seat's entry gives its
+    // cards, Playing and its stack.
+    void OnPlayerCardsReceived(const QJsonArray& packet, TableState& table);
     // "RoundComplete": a seat with a bet sends it to the pot (transferBetAmountToPot), then the
     // ring stops.
     void OnRoundCompleteReceived(const QJsonArray& packet, const RoomsListing::Room& room);

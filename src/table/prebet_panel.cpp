@@ -19,14 +19,14 @@ AckCallback LogAnswer(const QString& event)
 
 } // namespace
 
-PreBetButtonsPanel::PreBetButtonsPanel(UIManager& ui, PreBetButtonsPanelHooks hooks, QObject* parent)
-    : Screen(ui.scheduler(), parent), ui_(ui), hooks_(std::move(hooks))
+PreBetButtonsPanel::PreBetButtonsPanel(UIManager& ui, const TableState& table, QObject* parent)
+    : Screen(ui.scheduler(), parent), ui_(ui), table_(table)
 {
 }
 
 QString PreBetButtonsPanel::RoomId() const
 {
-    return hooks_.currentRoom ? hooks_.currentRoom().roomId : QString();
+    return table_.room().roomId;
 }
 
 bool PreBetButtonsPanel::PlayerChange(bool& toggle, bool on, bool allowed)

@@ -11,6 +11,7 @@
 #include "core/records/room.h"
 #include "core/records/snapshot.h"
 #include "shell/screen.h"
+#include "table/table_state.h"
 
 #include <QJsonArray>
 #include <QObject>
@@ -21,10 +22,6 @@
 class UIManager;
 
 // What the pre-action panel needs from the table screen.
-struct PreBetButtonsPanelHooks {
-    // The room on the table screen; its roomId goes with every request.
-    std::function<RoomsListing::Room()> currentRoom;
-};
 
 class PreBetButtonsPanel : public Screen {
     Q_OBJECT
@@ -57,7 +54,8 @@ public:
     static inline const QString kSitOutNextHandLabel = QStringLiteral("Sit out next hand");
     static inline const QString kSitOutNextBigBlindLabel = QStringLiteral("Sit out next big blind");
 
-    PreBetButtonsPanel(UIManager& ui, PreBetButtonsPanelHooks hooks, QObject* parent = nullptr);
+    // `table` gives the room whose id goes with every request.
+    PreBetButtonsPanel(UIManager& ui, const TableState& table, QObject* parent = nullptr);
 
     bool toggleFoldToAnyBet() const { return toggleFoldToAnyBet_; }
     bool toggleSitOutNextHand() const { return toggleSitOutNextHand_; }
@@ -111,7 +109,7 @@ private:
     bool PlayerChange(bool& toggle, bool on, bool allowed);
 
     UIManager& ui_;
-    PreBetButtonsPanelHooks hooks_;
+    const TableState& table_;
 
     bool toggleFoldToAnyBet_ = false;
     bool toggleSitOutNextHand_ = false;

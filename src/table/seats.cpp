@@ -17,9 +17,9 @@ namespace {
 constexpr int kDefaultAvatar = 0;
 } // namespace
 
-TableSeats::TableSeats(Scheduler& scheduler, int maxSeats, int seatCount, RoomsListing::Room& room,
+TableSeats::TableSeats(Scheduler& scheduler, int maxSeats, int seatCount, TableState& state,
                        Hooks hooks, QObject* parent)
-    : QObject(parent), scheduler_(scheduler), room_(room), hooks_(std::move(hooks))
+    : QObject(parent), scheduler_(scheduler), state_(state), hooks_(std::move(hooks))
 {
     const int max = std::max(maxSeats, 1);
     for (int i = 0; i < max; ++i)
@@ -112,13 +112,13 @@ void TableSeats::OnPlayerInfoListReceived(const QJsonArray& packet)
         return;
     }
     const PlayerInfoList& list = decoded.value();
-    if (!RoomCheck::Passes(RoomCheck::Rule::SameOrEmpty, list.roomId, room_.roomId))
+    if (!RoomCheck::Passes(RoomCheck::Rule::SameOrEmpty, list.roomId, state_.room().roomId))
         return;
     AllPokerPlayerInfo = list;
     GeneratePlayers(list);
     if (packet.last().toObject().contains(QStringLiteral("PlayerSidePot")) && hooks_.setSidePot)
         hooks_.setSidePot(list.PlayerSidePot);
-    if (!HasJoin && !room_.isTournament)
+    if (!HasJoin && !state_.room().isTournament)
         ShowButtonsAtFreeSlots();
     emit changed();
 }
@@ -196,8 +196,8 @@ void TableSeats::GeneratePlayers(const PlayerInfoList& list)
                 hooks_.hideTurnPanels();
             HasJoin = true;
             if (hooks_.setRebuyShown)
-                hooks_.setRebuyShown(!room_.isTournament);
-            if (!room_.isTournament && hooks_.setWaitForBigBlind) {
+                hooks_.setRebuyShown(!state_.room().isTournament);
+            if (!state_.room().isTournament && hooks_.setWaitForBigBlind) {
                 const auto& wait = entry.waitForBigBlindData;
                 hooks_.setWaitForBigBlind(
                     wait.waitForBigBlindCheckbox,
@@ -206,7 +206,7 @@ void TableSeats::GeneratePlayers(const PlayerInfoList& list)
                         : std::nullopt);
             }
         }
-        if (HasJoin && !room_.isTournament) {
+        if (HasJoin && !state_.room().isTournament) {
             for (auto& button : Seats)
                 button.shown = false;
         }
@@ -224,13 +224,13 @@ void TableSeats::GeneratePlayers(const PlayerInfoList& list)
 
 void TableSeats::OnPlayerLeft(const QJsonArray& packet)
 {
-    if (!RoomCheck::PassesPacket(RoomCheck::Rule::SameIfPresent, packet, room_.roomId))
+    if (!RoomCheck::PassesPacket(RoomCheck::Rule::SameIfPresent, packet, state_.room().roomId))
         return;
     const QJsonObject record = packet.last().toObject();
     const QString playerId = record.value(QStringLiteral("playerId")).toString();
     RemovePlayer(playerId);
     const QString own = OwnId();
-    if (!own.isEmpty() && playerId == own && !room_.isTournament) {
+    if (!own.isEmpty() && playerId == own && !state_.room().isTournament) {
         ShowButtonsAtFreeSlots();
         if (hooks_.setRebuyShown)
             hooks_.setRebuyShown(false);
@@ -260,7 +260,7 @@ void TableSeats::RemovePlayer(const QString& playerId)
             view->CloseAllOpenCards();
             view->CloseAllHiddenCards();
         }
-    } else if (!HasJoin && !room_.isTournament && IsCashSelected()) {
+    } else if (!HasJoin && !state_.room().isTournament && IsCashSelected()) {
         Seats[size_t(i)].shown = true;
     }
     seat.Empty();
@@ -276,18 +276,18 @@ void TableSeats::OnSeatButtonTap(int slot)
         if (hooks_.showMessage)
             hooks_.showMessage(text);
     };
-    if (GetActivePlayerCount() >= room_.maxPlayers) {
-        message(QStringLiteral("Maximum ") + QString::number(room_.maxPlayers) +
+    if (GetActivePlayerCount() >= state_.room().maxPlayers) {
+        message(QStringLiteral("Maximum ") + QString::number(state_.room().maxPlayers) +
                 QStringLiteral(" players are allowed to play on this table"));
         return;
     }
     const double balance = hooks_.balance ? hooks_.balance() : 0.0;
-    if (balance < room_.minBuyIn) {
+    if (balance < state_.room().minBuyIn) {
         message(QStringLiteral("You do not have enough chips to play in this table."));
         return;
     }
-    if (room_.maxBuyIn <= 0)
-        room_.maxBuyIn = balance;
+    if (state_.room().maxBuyIn <= 0)
+        state_.SetMaxBuyIn(balance);
     const double oldBuyIn = hooks_.oldPlayerBuyIn ? hooks_.oldPlayerBuyIn() : 0.0;
     if (oldBuyIn > 0) {
         if (hooks_.joinRoom)
@@ -352,7 +352,7 @@ int TableSeats::GetActivePlayerCount() const
 
 bool TableSeats::IsTexas() const
 {
-    return room_.pokerGameType == ToServerText(PokerGameType::texas);
+    return state_.room().pokerGameType == ToServerText(PokerGameType::texas);
 }
 
 bool TableSeats::IsCashSelected() const

@@ -33,8 +33,10 @@
 #include "core/vocabulary.h"
 #include "shell/scheduler.h"
 #include "table/poker_player.h"
+#include "table/table_interfaces.h"
+#include "table/table_state.h"
 
-class TableSeats : public QObject {
+class TableSeats : public QObject, public OwnSeat {
     Q_OBJECT
     Q_PROPERTY(int seatCount READ SeatCount NOTIFY seatCountChanged)
     // Whether the seat button at each view slot is offered, by slot.
@@ -55,8 +57,7 @@ public:
         std::function<void()> resetTable;
         // Destroys the table's transient objects (flying cards and chips).
         std::function<void()> destroyTransientObjects;
-        // The logged-in player's entry was found in a player list: join the table's video
-        // call and set the video toggles from its `videoCallStatus`.
+        // The logged-in player's entry was found in a player list (the video call's toggles).
         std::function<void(const PlayerInfoList::PlayerInfos& own)> ownPlayerFound;
         // A seat view's video state (`videoCallStatus`, `uid`) from its list entry.
         std::function<void(int slot, const PlayerInfoList::PlayerInfos& entry)> setSeatVideo;
@@ -77,7 +78,7 @@ public:
         std::function<void()> ownPlayerLeft;
         // Adds chips to the player's balance (LoginSaved.chips).
         std::function<void(double chips)> addToBalance;
-        // The player list carried `PlayerSidePot`: it becomes the table's SidePotAmountNew.
+        // The player list carried `PlayerSidePot`: it becomes the table's pots record.
         std::function<void(const PlayerSidePot& pots)> setSidePot;
         // The player's balance (LoginSaved.chips).
         std::function<double()> balance;
@@ -99,10 +100,10 @@ public:
     };
 
     // `maxSeats` seat views are made (the most a table can have); `seatCount` of them are in
-    // use, N of the arithmetic below. `room` is the table screen's current room record, read
+    // use, N of the arithmetic below. `state` holds the table screen's current room record, read
     // for its `roomId`, `isTournament`, `pokerGameType`, `maxPlayers` and `minBuyIn`; a seat
     // tap sets a missing `maxBuyIn` to the balance.
-    TableSeats(Scheduler& scheduler, int maxSeats, int seatCount, RoomsListing::Room& room, Hooks hooks,
+    TableSeats(Scheduler& scheduler, int maxSeats, int seatCount, TableState& state, Hooks hooks,
                QObject* parent = nullptr);
     ~TableSeats() override;
 
@@ -157,7 +158,7 @@ public:
     void ClearSeats();
 
     // --- Queries -----------------------------------------------------------------------------
-    PokerPlayer* GetOwnPlayer();
+    PokerPlayer* GetOwnPlayer() override;
     PokerPlayer* GetPlayerById(const QString& playerId);
     int GetPlayerIndexByPlayerId(const QString& playerId) const;
     int GetActivePlayerCount() const;
@@ -183,7 +184,7 @@ private:
     void SetPicture(int slot, const PlayerInfoList::PlayerInfos& entry);
 
     Scheduler& scheduler_;
-    RoomsListing::Room& room_;
+    TableState& state_;
     Hooks hooks_;
     int count_ = 0;
 };

@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "core/room_check.h"
 #include "core/vocabulary.h"
+#include "shell/ui_manager.h"
 #include "table/table_layout.h"
 
 namespace {
@@ -73,8 +74,9 @@ const QStringList& TableHand::Events()
     return events;
 }
 
-TableHand::TableHand(GamePanel& panel, Scheduler& scheduler, TableHandHooks hooks, QObject* parent)
-    : QObject(parent), panel_(panel), scheduler_(scheduler), hooks_(std::move(hooks))
+TableHand::TableHand(GamePanel& panel, TableState& state, Scheduler& scheduler, TurnControls& turn,
+                     TableSounds& sounds, UIManager& ui, QObject* parent)
+    : QObject(parent), panel_(panel), state_(state), scheduler_(scheduler), turn_(turn), sounds_(sounds), ui_(ui)
 {
     Register(QStringLiteral("GameStarted"), &TableHand::OnGameStarted);
     Register(QStringLiteral("OnGameBoot"), &TableHand::OnGameBootReceived);
@@ -102,9 +104,9 @@ TableHand::TableHand(GamePanel& panel, Scheduler& scheduler, TableHandHooks hook
 
     // Every pots record the table screen takes (the room snapshot, the player list, a round,
     // the emptied record when it is shown) is drawn when it is set.
-    connect(&panel_, &GamePanel::potsChanged, this, &TableHand::DrawPots);
+    connect(&state_, &TableState::potsChanged, this, &TableHand::DrawPots);
     connect(&panel_, &Screen::shownChanged, this, [this] { SetWinnersText(QString()); });
-    connect(&panel_, &GamePanel::changed, this, &TableHand::totalPotChanged);
+    connect(&state_, &TableState::totalPotChanged, this, &TableHand::totalPotChanged);
     DrawPots();
 }
 
@@ -122,14 +124,12 @@ void TableHand::Register(const QString& event, void (TableHand::*handler)(const 
 void TableHand::Failed(const QString& operation, const QString& detail)
 {
     Log::Error(operation, detail);
-    if (hooks_.showMessage)
-        hooks_.showMessage(kSomethingWentWrong);
+    ui_.DisplayMessagePanel(kSomethingWentWrong);
 }
 
 void TableHand::Play(HandSound sound)
 {
-    if (hooks_.playSound)
-        hooks_.playSound(sound);
+    sounds_.Play(sound);
 }
 
 int TableHand::SlotOf(const PokerPlayer* seat) const
@@ -148,27 +148,24 @@ PokerPlayer* TableHand::ShownSeat(const QString& playerId) const
     return panel_.seats()->GetPlayerById(playerId);
 }
 
-bool TableHand::IsTexas() const { return panel_.currentRoomData.pokerGameType == u"texas"; }
-bool TableHand::IsOmaha() const { return panel_.currentRoomData.pokerGameType == u"omaha"; }
+bool TableHand::IsTexas() const { return state_.room().pokerGameType == u"texas"; }
+bool TableHand::IsOmaha() const { return state_.room().pokerGameType == u"omaha"; }
 
 bool TableHand::IsTournament() const
 {
-    const auto& room = panel_.currentRoomData;
+    const auto& room = state_.room();
     return room.isTournament || room.pokerGameFormat == u"tournament" || room.pokerGameFormat == u"sng";
 }
 
 void TableHand::HidePanels()
 {
-    if (hooks_.hideBetPanel)
-        hooks_.hideBetPanel();
-    if (hooks_.hidePreBetPanel)
-        hooks_.hidePreBetPanel();
+    turn_.HideBetPanel();
+    turn_.HidePreBetPanel();
 }
 
 void TableHand::ClearPreSelections()
 {
-    if (hooks_.clearPreSelections)
-        hooks_.clearPreSelections();
+    turn_.ClearPreSelections();
 }
 
 QPointF TableHand::ChipsLabelPoint(int slot) const
@@ -199,18 +196,15 @@ void TableHand::OnGameStarted(const QJsonArray& packet)
         return;
     const QJsonObject record = packet.last().toObject();
     const auto text = [&record](const char* key) { return record.value(QLatin1String(key)); };
-    if (text("gameId").isString()) {
-        Constants::Poker::GameId = text("gameId").toString();
-        panel_.GameId = Constants::Poker::GameId;
-    }
-    Constants::Poker::GameNumber = text("gameNumber").toString();
-    panel_.showBetPanel = false;
+    const QString gameNumber = text("gameNumber").toString();
+    state_.SetGame(text("gameId").isString() ? text("gameId").toString() : state_.GameId(), gameNumber);
+    state_.SetBetPanelOpened(false);
     SetWinnersText(QString());
-    panel_.SetGameName(Constants::Poker::GameNumber);
+    panel_.SetGameName(gameNumber);
     if (text("previousGameId").isString())
-        panel_.PreviousGameId = text("previousGameId").toString();
+        state_.SetPreviousGameId(text("previousGameId").toString());
     if (text("previousGameNumber").isString())
-        panel_.SetPreviousGameNumber(text("previousGameNumber").toString());
+        state_.SetPreviousGameNumber(text("previousGameNumber").toString());
 }
 
 void TableHand::OnGameBootReceived(const QJsonArray& packet)
@@ -219,7 +213,7 @@ void TableHand::OnGameBootReceived(const QJsonArray& packet)
     if (!decoded)
         return;
     const GameBoot& boot = decoded.value();
-    panel_.SetTotalTablePotAmount(boot.totalTablePotAmount);
+    state_.SetTotalPot(boot.totalTablePotAmount);
     for (auto& seat : panel_.seats()->GamePlayers) {
         if (seat->PlayerId().isEmpty())
             continue;
@@ -242,8 +236,7 @@ void TableHand::OnGameBootReceived(const QJsonArray& packet)
             seat->SetBuyInAmount(entry.playerChips);
         }
         if (own && entry.playerId == own->PlayerId()) {
-            panel_.WaitForBigBlindCheckbox = false;
-            emit panel_.changed();
+            panel_.SetWaitForBigBlind(false);
         }
     }
 }
@@ -422,12 +415,12 @@ void TableHand::OnPlayerActionReceived(const QJsonArray& packet)
         return; // an unreadable action is ignored
     const PlayerAction& record = decoded.value();
     const bool hasAction = packet.last().toObject().value(QStringLiteral("action")).isObject();
-    panel_.showBetPanel = false;
+    state_.SetBetPanelOpened(false);
     PerformPlayerAction(record, hasAction);
-    panel_.SetTotalTablePotAmount(record.totalTablePotAmount);
+    state_.SetTotalPot(record.totalTablePotAmount);
     const PokerPlayer* own = panel_.seats()->GetOwnPlayer();
-    if (own && !own->PlayerId().isEmpty() && record.action.playerId == own->PlayerId() && hooks_.resetToggles)
-        hooks_.resetToggles();
+    if (own && !own->PlayerId().isEmpty() && record.action.playerId == own->PlayerId())
+        turn_.ResetToggles();
 }
 
 void TableHand::PerformPlayerAction(const PlayerAction& record, bool hasAction)
@@ -518,12 +511,11 @@ void TableHand::OnRoundComplete(const QJsonArray& packet)
         return; // an unreadable round end is ignored
     const RoundComplete& record = decoded.value();
     // Only this room: an empty room id does not pass here.
-    if (!RoomCheck::Passes(RoomCheck::Rule::Same, record.roomId, panel_.currentRoomData.roomId))
+    if (!RoomCheck::Passes(RoomCheck::Rule::Same, record.roomId, state_.room().roomId))
         return;
-    if (hooks_.hidePreBetPanel)
-        hooks_.hidePreBetPanel();
+    turn_.HidePreBetPanel();
     DistributeTableCards(record.cards);
-    panel_.showBetPanel = false;
+    state_.SetBetPanelOpened(false);
     ClearPreSelections();
     HidePanels();
     const PlayerSidePot pots = record.PlayerSidePot;
@@ -605,7 +597,7 @@ Scheduler::Sequence TableHand::BetToPotFlight(int chips, QPointF to, double tota
         co_return; // the table was cleared: this pot is gone
     Play(HandSound::ChipsToPot);
     // The main pot is noted without a redraw: the round's pot record follows shortly.
-    panel_.SidePotAmountNew.mainPot = totalPotAmount;
+    state_.NoteMainPot(totalPotAmount);
     if (objects.Exists(chips)) {
         TransientObjects::Item item = objects.Get(chips);
         item.scale = 0;
@@ -631,8 +623,7 @@ void TableHand::OnGameFinished(const QJsonArray& packet)
     scheduler_.Run(&panel_, WinnersSequence(record, gathered ? kPotFlightSeconds + kBetToPotShrinkSeconds
                                                              : kWinnersStartSeconds));
     ClearPreSelections();
-    panel_.PreviousGameId = record.previousGameId;
-    panel_.SetPreviousGameNumber(record.previousGameNumber);
+    state_.SetPreviousGame(record.previousGameId, record.previousGameNumber);
 }
 
 void TableHand::OnGameFinishedPlayersCardsReceived(const QJsonArray& packet)
@@ -665,7 +656,7 @@ double TableHand::TakeBackUncalled(PokerPlayer* seat, double amount)
     if (fromBet > 0)
         seat->SetBetAmount(seat->BetAmount() - fromBet);
     if (amount - fromBet > 0) {
-        PlayerSidePot pots = panel_.SidePotAmountNew;
+        PlayerSidePot pots = state_.Pots();
         pots.mainPot -= amount - fromBet;
         SetSidePotAmountNew(pots);
     }
@@ -674,8 +665,7 @@ double TableHand::TakeBackUncalled(PokerPlayer* seat, double amount)
 
 void TableHand::OnRevertPointReceived(const QJsonArray& packet)
 {
-    if (hooks_.hideLoader)
-        hooks_.hideLoader();
+    ui_.HideLoader();
     const auto decoded = Decode<PokerGameWinner::Wnr>(QStringLiteral("OnRevertPointReceived"), packet);
     if (!decoded)
         return;
@@ -686,14 +676,13 @@ void TableHand::OnRevertPointReceived(const QJsonArray& packet)
     // The uncalled part of a bet is still in front of the seat (the round has not been
     // gathered yet): it goes back from there, and the pot keeps what it had.
     TakeBackUncalled(seat, record.amount);
-    panel_.SetTotalTablePotAmount(panel_.TotalTablePotAmount - record.amount);
+    state_.SetTotalPot(state_.TotalPot() - record.amount);
     seat->SetBuyInAmount(record.chips);
 }
 
 void TableHand::OnRevertPointFoldedReceived(const QJsonArray& packet)
 {
-    if (hooks_.hideLoader)
-        hooks_.hideLoader();
+    ui_.HideLoader();
     const auto decoded = Decode<PokerGameWinner::Wnr>(QStringLiteral("OnRevertPointFoldedReceived"), packet);
     if (!decoded)
         return;
@@ -701,7 +690,7 @@ void TableHand::OnRevertPointFoldedReceived(const QJsonArray& packet)
     PokerPlayer* seat = ShownSeat(record.playerId);
     const int slot = seat ? SlotOf(seat) : -1;
     const double fromBet = TakeBackUncalled(seat, record.amount);
-    panel_.SetTotalTablePotAmount(0);
+    state_.SetTotalPot(0);
     if (!seat)
         return;
     TransientObjects::Item chips;
@@ -737,10 +726,8 @@ void TableHand::OnPokerResetGame(const QJsonArray& packet)
     panel_.DestroyInstantiatedObjects();
     panel_.ResetTableCards();
     ResetPots();
-    if (hooks_.resetToggles)
-        hooks_.resetToggles();
-    if (hooks_.hidePreBetPanel)
-        hooks_.hidePreBetPanel();
+    turn_.ResetToggles();
+    turn_.HidePreBetPanel();
 }
 
 void TableHand::ResetMatchedTableCards()
@@ -769,27 +756,24 @@ void TableHand::OnTurnTimerRecieved(const QJsonArray& packet)
     if (own == seat) {
         if (turn.timer <= kAttentionSeconds)
             Play(HandSound::Attention);
-        if (!panel_.showBetPanel) {
+        if (!state_.BetPanelOpened()) {
             Log::Debug(QStringLiteral("---------- OnTurnTimerRecieved ---------- ") + Compact(packet));
-            panel_.showBetPanel = true;
-            if (hooks_.openBetPanel)
-                hooks_.openBetPanel(turn);
+            state_.SetBetPanelOpened(true);
+            turn_.OpenBetPanel(turn);
         }
     } else {
-        if (hooks_.hideBetPanel)
-            hooks_.hideBetPanel();
-        if (own && own->status() == PlayerStatus::Playing && !panel_.iAmBackShown() && hooks_.showPreBetPanel)
-            hooks_.showPreBetPanel();
+        turn_.HideBetPanel();
+        if (own && own->status() == PlayerStatus::Playing && !panel_.iAmBackShown())
+            turn_.ShowPreBetPanel();
     }
     ApplySitOutRule();
 }
 
 void TableHand::ApplySitOutRule()
 {
-    const bool betPanelShown = hooks_.betPanelShown ? hooks_.betPanelShown() : panel_.showBetPanel;
+    const bool betPanelShown = turn_.BetPanelShown();
     const bool hide = !panel_.seats()->HasJoin || IsTournament() || betPanelShown || panel_.WaitForBigBlindCheckbox;
-    if (hooks_.setSitOutTogglesShown)
-        hooks_.setSitOutTogglesShown(!hide);
+    turn_.SetSitOutTogglesShown(!hide);
 }
 
 // --- Pots --------------------------------------------------------------------------------------
@@ -804,18 +788,19 @@ double TableHand::RoundPotAmount(double amount)
 
 void TableHand::SetSidePotAmountNew(const PlayerSidePot& pots)
 {
-    panel_.SetSidePotAmountNew(pots); // drawn on the table screen's potsChanged
+    state_.SetPots(pots); // drawn on the table screen's potsChanged
 }
 
 void TableHand::ResetPots()
 {
-    panel_.SetTotalTablePotAmount(0);
+    state_.SetTotalPot(0);
     SetSidePotAmountNew(PlayerSidePot{});
 }
 
 void TableHand::DrawPots()
 {
-    PlayerSidePot& pots = panel_.SidePotAmountNew;
+    // The amounts are drawn rounded, and the record keeps them so (without a second redraw).
+    PlayerSidePot pots = state_.Pots();
     if (!pots.sidePot.isEmpty()) {
         for (auto& entry : pots.sidePot) {
             entry.sidePotAmount = RoundPotAmount(entry.sidePotAmount);
@@ -848,12 +833,13 @@ void TableHand::DrawPots()
         mainPotText_ = MyExtension::PlainNumber(pots.mainPot);
         mainPotShown_ = pots.mainPot > 0;
     }
+    state_.NotePots(pots);
     emit potsChanged();
 }
 
 int TableHand::getPotIndexFromPlayerIndex(int i) const
 {
-    const auto& list = panel_.SidePotAmountNew.sidePot;
+    const auto& list = state_.Pots().sidePot;
     for (qsizetype k = 0; k < list.size(); ++k)
         if (list[k].sidePotPlayerSeatIndex == i)
             return int(k);
@@ -888,7 +874,7 @@ QVariantList TableHand::sidePots() const
 }
 
 QString TableHand::totalPotText() const { return panel_.potText(); }
-bool TableHand::totalPotShown() const { return panel_.TotalTablePotAmount > 0; }
+bool TableHand::totalPotShown() const { return state_.TotalPot() > 0; }
 
 QString TableHand::sidePotText(int slot) const
 {
@@ -915,11 +901,11 @@ bool TableHand::GatherBetsIntoPot()
             bets += seat->BetAmount();
     if (!(bets > 0))
         return false;
-    const double pot = panel_.SidePotAmountNew.mainPot + bets;
+    const double pot = state_.Pots().mainPot + bets;
     for (auto& seat : panel_.seats()->GamePlayers)
         if (seat->shown() && seat->BetAmount() > 0)
             TransferBetAmountToPot(*seat, pot);
-    PlayerSidePot pots = panel_.SidePotAmountNew;
+    PlayerSidePot pots = state_.Pots();
     pots.mainPot = pot;
     SetSidePotAmountNew(pots);
     return true;
@@ -965,7 +951,7 @@ Scheduler::Sequence TableHand::WinnersSequence(PokerGameWinner winners, double s
     RemoveDuplicateGameWinType(winners);
     const ResetGuard guard = Guard();
     co_await Scheduler::Wait{startSeconds};
-    panel_.SetTotalTablePotAmount(0);
+    state_.SetTotalPot(0);
     TransientObjects& objects = *panel_.transient();
 
     for (const auto& w : winners.winners) {
@@ -987,7 +973,7 @@ Scheduler::Sequence TableHand::WinnersSequence(PokerGameWinner winners, double s
             fromMainPot = true;
         } else if (!cleared) {
             const int k = getPotIndexFromPlayerIndex(w.sidePotPlayerIndex);
-            const auto& list = panel_.SidePotAmountNew.sidePot;
+            const auto& list = state_.Pots().sidePot;
             if (!list.isEmpty() && k < list.size() && list[k].sidePotAmount > 0) {
                 flies = true;
                 if (w.sidePotPlayerIndex >= 0 && w.sidePotPlayerIndex < panel_.seatCount())
@@ -1005,7 +991,7 @@ Scheduler::Sequence TableHand::WinnersSequence(PokerGameWinner winners, double s
             chips.text = MyExtension::PlainNumber(w.amount);
             const int id = objects.Add(chips);
 
-            PlayerSidePot pots = panel_.SidePotAmountNew;
+            PlayerSidePot pots = state_.Pots();
             if (fromMainPot) {
                 pots.mainPot -= w.amount;
             } else {

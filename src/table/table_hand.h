@@ -12,8 +12,9 @@
 // only while the screen is shown and after the event's room check. Timed sequences run on the
 // Scheduler with the GamePanel as owner (hiding the screen cancels them); flights of single
 // objects that must stop at a reset are owned by the transient-object list, whose Clear()
-// cancels them. The panels, sounds, loader and message dialog are reached through hooks; an
-// unset hook does nothing. It lives as long as its GamePanel.
+// cancels them. The pots and hand ids are the shared TableState's; the own turn's panels are
+// reached through TurnControls, the sounds through TableSounds, the loader and message dialog
+// through the UIManager. It lives as long as its GamePanel.
 #include <QJsonArray>
 #include <QObject>
 #include <QPointF>
@@ -33,6 +34,10 @@
 #include "table/bet_panel.h"
 #include "table/game_panel.h"
 #include "table/poker_player.h"
+#include "table/table_interfaces.h"
+#include "table/table_state.h"
+
+class UIManager;
 
 // "OnGameBoot": the dealer and the blinds of a new hand.
 struct GameBoot {
@@ -73,40 +78,7 @@ struct GameBoot {
     };
 };
 
-// The sounds a hand asks for (SoundManager's play operations of the same names).
-enum class HandSound {
-    Attention,     // AttentionSoundOnce
-    CardDealt,     // Card_DealtClickOnce
-    Check,         // CheckClickOnce
-    Call,          // CallClickOnce
-    Raise,         // RaiseClickOnce
-    Fold,          // FoldClickOnce
-    ChipsToPot,    // chips_moved_to_potClickOnce
-    ChipsFromPot,  // chips_moved_from_potClickOnce
-};
 
-struct TableHandHooks {
-    std::function<void(HandSound sound)> playSound;
-
-    // The betting panel: opened with exactly the server's offers of the turn (OpenBetPanelTurn),
-    // hidden, its four pre-selection flags cleared and PreCallSelectedAmount set to 0, and
-    // whether it is shown now (unset: the table's showBetPanel flag stands for it).
-    std::function<void(const OnTurnTimer& turn)> openBetPanel;
-    std::function<void()> hideBetPanel;
-    std::function<void()> clearPreSelections;
-    std::function<bool()> betPanelShown;
-
-    // The pre-action panel: shown, hidden, its toggles reset, and its sit-out-next-hand and
-    // sit-out-next-big-blind toggles shown or hidden.
-    std::function<void()> showPreBetPanel;
-    std::function<void()> hidePreBetPanel;
-    std::function<void()> resetToggles;
-    std::function<void(bool shown)> setSitOutTogglesShown;
-
-    // The shell: its message dialog ("Something went wrong.") and the loader.
-    std::function<void(const QString& text)> showMessage;
-    std::function<void()> hideLoader;
-};
 
 class TableHand : public QObject {
     Q_OBJECT
@@ -143,7 +115,8 @@ public:
     static constexpr double kWinningLabelRise = 40.0;
     inline static const QString kSomethingWentWrong = QStringLiteral("Something went wrong.");
 
-    TableHand(GamePanel& panel, Scheduler& scheduler, TableHandHooks hooks, QObject* parent = nullptr);
+    TableHand(GamePanel& panel, TableState& state, Scheduler& scheduler, TurnControls& turn, TableSounds& sounds,
+              UIManager& ui, QObject* parent = nullptr);
     ~TableHand() override;
 
     // The events this presenter handles, as registered with the GamePanel.
@@ -283,8 +256,11 @@ private:
     void SetWinnersText(const QString& text);
 
     GamePanel& panel_;
+    TableState& state_;
     Scheduler& scheduler_;
-    TableHandHooks hooks_;
+    TurnControls& turn_;
+    TableSounds& sounds_;
+    UIManager& ui_;
 
     QString mainPotText_ = QStringLiteral("0");
     bool mainPotShown_ = false;

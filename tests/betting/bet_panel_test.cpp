@@ -85,14 +85,15 @@ TEST_F(Bet, OpeningSignalsTheTurnAndHidesThePreActionPanel)
     EXPECT_FALSE(prebet->shown());
     EXPECT_EQ(attentionSounds, 1);
     EXPECT_EQ(vibrations, 2); // one with the sound, one more as the panel appears
-    EXPECT_EQ(preBetHidden, 1);
 
-    // The same turn offered again while the panel is open: the sound and one vibration only.
+    // The same turn offered again while the panel is open: the sound and one vibration only,
+    // and the pre-action panel hidden again.
     bet->setSliderValue(500);
+    prebet->Show();
     BetTurn(20, 1000);
     EXPECT_EQ(attentionSounds, 2);
     EXPECT_EQ(vibrations, 3);
-    EXPECT_EQ(preBetHidden, 2);
+    EXPECT_FALSE(prebet->shown());
     EXPECT_EQ(bet->sliderValue(), 500.0f); // an open panel keeps its value
     EXPECT_TRUE(channel.sent.empty());     // opening sends nothing
 }
@@ -158,7 +159,7 @@ TEST_F(Bet, SliderSnapsToTheSmallBlindStrictlyInsideTheRange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        room.smallBlind = c.smallBlind;
+        SetSmallBlind(c.smallBlind);
         BetTurn(c.min, c.max);
         bet->setSliderValue(c.drag);
         EXPECT_EQ(bet->sliderValue(), c.value);
@@ -168,7 +169,7 @@ TEST_F(Bet, SliderSnapsToTheSmallBlindStrictlyInsideTheRange)
     }
 
     // The minimum itself is not snapped either.
-    room.smallBlind = 10;
+    SetSmallBlind(10);
     BetTurn(15, 1000);
     bet->setSliderValue(500);
     bet->setSliderValue(15);
@@ -242,7 +243,7 @@ TEST_F(Bet, QuickAmountsAreClampedAndSnapped)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        pots.mainPot = c.pot;
+        SetMainPot(c.pot);
         Turn(c.offers);
         bet->setSliderValue(500); // the quick amount replaces whatever was chosen
         (bet.get()->*c.tap)();
@@ -281,7 +282,6 @@ TEST_F(Bet, EachActionSendsOneRequestAndClosesAtOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         channel.sent.clear();
-        showBetPanelCleared = preBetHidden = 0;
         prebet->Show();
         own->OpenTimer();
         Turn(offers);
@@ -298,9 +298,8 @@ TEST_F(Bet, EachActionSendsOneRequestAndClosesAtOnce)
         EXPECT_EQ(Sent("PlayerAction")[0]->route.kind, RequestRoute::Kind::Table);
         EXPECT_FALSE(bet->shown());
         EXPECT_FALSE(prebet->shown());
-        EXPECT_EQ(preBetHidden, 2); // on opening, and again on acting
         EXPECT_FALSE(own->turnTimerShown());
-        EXPECT_EQ(showBetPanelCleared, 0); // not before the server answers
+        EXPECT_TRUE(table.BetPanelOpened()); // not cleared before the server answers
     }
 }
 
@@ -317,9 +316,9 @@ TEST_F(Bet, EveryActionAnswerClearsTheTurnFlag)
         SCOPED_TRACE(answer);
         BetTurn(20, 1000);
         bet->OnCheckButtonTap();
-        const int before = showBetPanelCleared;
+        ASSERT_TRUE(table.BetPanelOpened());
         Answer("PlayerAction", answer);
-        EXPECT_EQ(showBetPanelCleared, before + 1);
+        EXPECT_FALSE(table.BetPanelOpened());
         EXPECT_FALSE(bet->shown());
     }
     EXPECT_TRUE(log.Has(QStringLiteral("Error at !! OnPlayerActionDone")));
@@ -328,10 +327,10 @@ TEST_F(Bet, EveryActionAnswerClearsTheTurnFlag)
     // The answer still reaches the table screen when the panel is gone.
     BetTurn(20, 1000);
     bet->OnCheckButtonTap();
-    const int before = showBetPanelCleared;
+    ASSERT_TRUE(table.BetPanelOpened());
     bet.reset();
     Answer("PlayerAction", R"([{"status":"success"}])");
-    EXPECT_EQ(showBetPanelCleared, before + 1);
+    EXPECT_FALSE(table.BetPanelOpened());
 }
 
 TEST_F(Bet, WithoutAnOwnSeatTheChosenAmountIsSent)

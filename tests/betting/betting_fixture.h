@@ -4,6 +4,8 @@
 // the logged-in player, and counters for what the table screen is told.
 #include "table/bet_panel.h"
 #include "table/prebet_panel.h"
+#include "table/table_interfaces.h"
+#include "table/table_state.h"
 
 #include "core/constants.h"
 #include "core/json/decode.h"
@@ -49,19 +51,30 @@ protected:
     QTemporaryDir settingsDir;
     Preferences preferences{settingsDir.filePath(QStringLiteral("preferences.ini"))};
     std::unique_ptr<SocketGamemanager> requests;
-    RoomsListing::Room room;
-    PlayerSidePot pots;
+    // The table screen's state: the room, the pots and the turn flag (set when a turn opens the
+    // panel, as the hand does; the action's answer clears it).
+    TableState table;
     std::unique_ptr<PokerPlayer> own;
     bool seated = true;
 
-    // What the table screen was told.
-    int showBetPanelCleared = 0;
-    int preBetHidden = 0;
+    // The sounds of the turn.
     int attentionSounds = 0;
     int vibrations = 0;
+    struct CountingSounds final : TableSounds {
+        BettingTest& t;
+        explicit CountingSounds(BettingTest& test) : t(test) {}
+        void Play(HandSound sound) override { t.attentionSounds += sound == HandSound::Attention; }
+        void Vibrate() override { ++t.vibrations; }
+    } sounds{*this};
+    // The own seat, or none while `seated` is false.
+    struct OwnSeatOf final : OwnSeat {
+        BettingTest& t;
+        explicit OwnSeatOf(BettingTest& test) : t(test) {}
+        PokerPlayer* GetOwnPlayer() override { return t.seated ? t.own.get() : nullptr; }
+    } ownSeat{*this};
 
-    std::unique_ptr<BetPanel> bet;
     std::unique_ptr<PreBetButtonsPanel> prebet;
+    std::unique_ptr<BetPanel> bet; // names the pre-action panel: built after it, gone before it
 
     virtual RequestChannel& Channel() { return channel; }
 
@@ -82,37 +95,33 @@ protected:
         ui.preferences = &preferences;
         ui.assetOfGame.SavedLoginData.PlayerId = QStringLiteral("p-1");
 
+        RoomsListing::Room room;
         room.roomId = QStringLiteral("room-9");
         room.smallBlind = 10;
         room.bigBlind = 20;
-        Constants::Poker::TableId = room.roomId;
-        Constants::Poker::roomId = room.roomId;
+        table.SetRoom(room);
+        table.SetTableId(room.roomId);
 
         own = std::make_unique<PokerPlayer>(clock);
         own->SetPlayerId(QStringLiteral("p-1"));
         own->SetBuyInAmount(5000);
 
-        BetPanelHooks h;
-        h.currentRoom = [this] { return room; };
-        h.sidePotAmountNew = [this] { return pots; };
-        h.ownPlayer = [this] { return seated ? own.get() : nullptr; };
-        h.clearShowBetPanel = [this] { ++showBetPanelCleared; };
-        h.hidePreBetPanel = [this] {
-            ++preBetHidden;
-            prebet->Hide();
-        };
-        h.attentionSound = [this] { ++attentionSounds; };
-        h.vibrate = [this] { ++vibrations; };
-        bet = std::make_unique<BetPanel>(ui, h);
-
-        PreBetButtonsPanelHooks p;
-        p.currentRoom = [this] { return room; };
-        prebet = std::make_unique<PreBetButtonsPanel>(ui, p);
+        prebet = std::make_unique<PreBetButtonsPanel>(ui, table);
+        bet = std::make_unique<BetPanel>(ui, table, ownSeat, *prebet, sounds);
     }
     void TearDown() override
     {
-        Constants::Poker::TableId.clear();
-        Constants::Poker::roomId.clear();
+        bet.reset();
+        prebet.reset();
+        table.SetTableId(QString());
+    }
+
+    void SetSmallBlind(double chips) { table.SetBlinds(chips, table.room().bigBlind); }
+    void SetMainPot(double chips)
+    {
+        PlayerSidePot pots = table.Pots();
+        pots.mainPot = chips;
+        table.SetPots(pots);
     }
 
     // Opens the betting panel from a turn push, as the table screen does.
@@ -120,6 +129,7 @@ protected:
     {
         const auto turn = Json::DecodePacket<OnTurnTimer>(Packet(TurnPacket(buttonAction, limit)));
         ASSERT_TRUE(turn.ok()) << turn.error().toStdString();
+        table.SetBetPanelOpened(true);
         bet->OpenBetPanelTurn(turn.value());
     }
     // A no-limit turn facing nothing: check or bet between `min` and `max`.

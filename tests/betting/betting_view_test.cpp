@@ -75,7 +75,7 @@ protected:
 TEST_F(BettingView, BettingPanelShowsTheOffersAndTapsAct)
 {
     own->SetBetAmount(20);
-    pots.mainPot = 180;
+    SetMainPot(180);
     Turn(R"({"allIn":true,"check":false,"call":true,"raise":true,"bet":false,"minRaise":80,"maxRaise":2400,"callAmount":40,"allInAmount":2400,"betAmount":0})");
     EXPECT_TRUE(Drawn("btnFold"));
     EXPECT_TRUE(Drawn("btnCall"));

@@ -73,7 +73,7 @@ TEST_F(OnTheWire, ActionsAndChoicesReachTheServerAsWrittenAndItsAnswersComeBack)
     Turn(offers);
     bet->setSliderValue(297); // snaps to 300, more than the 250.5 at the table
     bet->OnRaiseButtonTap();
-    ASSERT_TRUE(WaitFor([&] { return showBetPanelCleared == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return !table.BetPanelOpened(); }));
 
     Turn(offers);
     bet->OnMoreTimeButtonTap();
@@ -86,7 +86,7 @@ TEST_F(OnTheWire, ActionsAndChoicesReachTheServerAsWrittenAndItsAnswersComeBack)
                    QJsonArray{QJsonObject{{QStringLiteral("status"), QStringLiteral("fail")},
                                           {QStringLiteral("message"), QStringLiteral("Not your turn")}}}});
     bet->OnCallButtonTap();
-    ASSERT_TRUE(WaitFor([&] { return showBetPanelCleared == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return !table.BetPanelOpened(); }));
 
     prebet->Show();
     prebet->ShowSitOutToggles();
@@ -108,7 +108,7 @@ TEST_F(OnTheWire, ActionsAndChoicesReachTheServerAsWrittenAndItsAnswersComeBack)
         R"(["DefaultActionSelection",{"playerId":"p-1","roomId":"room-9","option":"removeIsCall","productName":"Quillmark Poker"}])",
     };
     EXPECT_EQ(events, expected);
-    EXPECT_EQ(showBetPanelCleared, 2);
+    EXPECT_FALSE(table.BetPanelOpened());
     EXPECT_FALSE(bet->shown());
 }
 

@@ -59,7 +59,7 @@ TEST_F(HandTable, BlindsAndDealerGoToTheSeatsAndTheOwnBigBlindEndsTheWait)
                        R"("bigBlindPlayerId":"b","bigBlindChips":10,"bigBlindPlayerChips":990,"dealerPlayerId":"c",)"
                        R"("roomId":"R1","totalTablePotAmount":25,"bigBlindPlayerList":[{"playerId":"me","chips":10,"playerChips":990},)"
                        R"({"playerId":"gone","chips":10,"playerChips":5}]})");
-    EXPECT_EQ(panel->TotalTablePotAmount, 25);
+    EXPECT_EQ(panel->state().TotalPot(), 25);
     EXPECT_TRUE(Seat("c").isDealer());
     EXPECT_TRUE(Seat("c").dealerShown());
     for (const char* id : {"me", "a", "b"})
@@ -77,22 +77,22 @@ TEST_F(HandTable, BlindsAndDealerGoToTheSeatsAndTheOwnBigBlindEndsTheWait)
 TEST_F(HandTable, GameStartedTakesTheHandIdAndNumber)
 {
     Open({Entry("me", 0)});
-    panel->showBetPanel = true;
+    panel->state().SetBetPanelOpened(true);
     Push("GameStarted", R"({"roomId":"R1","gameId":"g-2","gameNumber":"7-2","previousGameId":"g-1","previousGameNumber":"7-1"})");
-    EXPECT_EQ(panel->GameId, QStringLiteral("g-2"));
+    EXPECT_EQ(panel->state().GameId(), QStringLiteral("g-2"));
     EXPECT_EQ(Constants::Poker::GameId, QStringLiteral("g-2"));
     EXPECT_EQ(Constants::Poker::GameNumber, QStringLiteral("7-2"));
     EXPECT_EQ(panel->gameName(), QStringLiteral("7-2"));
-    EXPECT_EQ(panel->PreviousGameId, QStringLiteral("g-1"));
+    EXPECT_EQ(panel->state().PreviousGameId(), QStringLiteral("g-1"));
     EXPECT_EQ(panel->previousGameNumber(), QStringLiteral("7-1"));
-    EXPECT_FALSE(panel->showBetPanel);
+    EXPECT_FALSE(panel->state().BetPanelOpened());
 
     // Without the optional keys the earlier values stay; another room is ignored.
     Push("GameStarted", R"({"gameId":"g-3","gameNumber":"7-3"})");
-    EXPECT_EQ(panel->PreviousGameId, QStringLiteral("g-1"));
+    EXPECT_EQ(panel->state().PreviousGameId(), QStringLiteral("g-1"));
     EXPECT_EQ(panel->gameName(), QStringLiteral("7-3"));
     Push("GameStarted", R"({"roomId":"R9","gameId":"g-9","gameNumber":"9-9"})");
-    EXPECT_EQ(panel->GameId, QStringLiteral("g-3"));
+    EXPECT_EQ(panel->state().GameId(), QStringLiteral("g-3"));
 }
 
 TEST_F(HandTable, DealingFliesRoundByRoundAndSkipsSittingOutSeatsOnlyAtCashTables)
@@ -253,7 +253,7 @@ TEST_F(HandTable, EachActionShowsItsLabelPlaysItsSoundAndUpdatesTheSeat)
         EXPECT_EQ(told, *c.sound ? QStringList{QStringLiteral("sound:") + QLatin1String(c.sound)} : QStringList{});
         EXPECT_EQ(Seat("a").BetAmount(), c.bet + 10);
         EXPECT_EQ(Seat("a").BuyInAmount(), 900);
-        EXPECT_EQ(panel->TotalTablePotAmount, 50);
+        EXPECT_EQ(panel->state().TotalPot(), 50);
         EXPECT_EQ(Seat("a").status(), c.action == 8 ? PlayerStatus::Allin : PlayerStatus::Playing);
         panel->Hide();
     }
@@ -263,13 +263,13 @@ TEST_F(HandTable, AFoldClosesTheCardsAndTheOwnActionResetsThePreActions)
 {
     Open({Entry("me", 0), Entry("a", 1)});
     Seat("a").HiddenCard(0).SetShown(true);
-    panel->showBetPanel = true;
+    panel->state().SetBetPanelOpened(true);
     Push("PlayerAction", ActionOf("a", 6, 0, 0, 1000, 15));
     EXPECT_EQ(Seat("a").status(), PlayerStatus::Fold);
     EXPECT_EQ(Seat("a").playerInfo().status, QStringLiteral("Fold"));
     EXPECT_EQ(Seat("a").txtAction(), QStringLiteral("Fold"));
     EXPECT_FALSE(Seat("a").HiddenCard(0).shown());
-    EXPECT_FALSE(panel->showBetPanel);
+    EXPECT_FALSE(panel->state().BetPanelOpened());
     EXPECT_EQ(told, (QStringList{"sound:fold"}));
 
     told.clear();
@@ -280,12 +280,12 @@ TEST_F(HandTable, AFoldClosesTheCardsAndTheOwnActionResetsThePreActions)
     told.clear();
     Push("PlayerAction", ActionOf("gone", 3, 50, 50, 0, 65));
     Push("PlayerAction", R"({"playerBuyIn":5,"totalTablePotAmount":70,"roomId":""})");
-    EXPECT_EQ(panel->TotalTablePotAmount, 70);
+    EXPECT_EQ(panel->state().TotalPot(), 70);
     EXPECT_TRUE(told.isEmpty());
     EXPECT_EQ(Seat("me").BuyInAmount(), 1000);
     // A malformed action is ignored without a message.
     Push("PlayerAction", R"({"action":{"playerId":"a","betAmount":"lots"},"totalTablePotAmount":99})");
-    EXPECT_EQ(panel->TotalTablePotAmount, 70);
+    EXPECT_EQ(panel->state().TotalPot(), 70);
     EXPECT_TRUE(told.isEmpty());
 }
 
@@ -309,9 +309,9 @@ TEST_F(HandTable, ChipsFlyOnlyWhenTheSeatAlreadyHasABet)
 TEST_F(HandTable, CommunityCardsArriveStreetByStreetAndShownViewsAreDrawnAtOnce)
 {
     Open({Entry("me", 0), Entry("a", 1)});
-    panel->showBetPanel = true;
+    panel->state().SetBetPanelOpened(true);
     Push("RoundComplete", Round({"2H", "7D", "9S"}));
-    EXPECT_FALSE(panel->showBetPanel);
+    EXPECT_FALSE(panel->state().BetPanelOpened());
     EXPECT_EQ(told.mid(0, 4), (QStringList{"hide-prebet", "clear-pre", "hide-bet", "hide-prebet"}));
     // The flop flies one card after the other, a third of a second each.
     // Each lands a third of a second (within a frame) after the one before.
@@ -389,22 +389,26 @@ TEST_F(HandTable, ChipsGoingBackLowerThePots)
 {
     Open({Entry("me", 0), Entry("a", 1)});
     hand->SetSidePotAmountNew(PlayerSidePot{{}, 100});
-    panel->SetTotalTablePotAmount(130);
+    panel->state().SetTotalPot(130);
+    ui.DisplayLoader(QString());
     Push("RevertPoint", R"({"roomId":"R1","playerId":"a","amount":30,"chips":970,"sidePotPlayerIndex":-1})");
-    EXPECT_EQ(panel->SidePotAmountNew.mainPot, 70);
+    EXPECT_EQ(panel->state().Pots().mainPot, 70);
     EXPECT_EQ(hand->mainPotText(), QStringLiteral("70"));
-    EXPECT_EQ(panel->TotalTablePotAmount, 100);
+    EXPECT_EQ(panel->state().TotalPot(), 100);
     EXPECT_EQ(Seat("a").BuyInAmount(), 970);
     EXPECT_EQ(objects().count(), 0);
-    EXPECT_EQ(told, (QStringList{"hide-loader"}));
+    EXPECT_FALSE(loaderShown());
+    EXPECT_TRUE(told.isEmpty()) << told.join(u' ').toStdString();
 
     // Everyone else folded: the pot flies to the player and the total pot is gone.
     told.clear();
+    ui.DisplayLoader(QString());
     Push("RevertPointFolded", R"({"roomId":"R1","playerId":"a","amount":70,"chips":1040})");
-    EXPECT_EQ(panel->SidePotAmountNew.mainPot, 0);
+    EXPECT_EQ(panel->state().Pots().mainPot, 0);
     EXPECT_FALSE(hand->mainPotShown());
-    EXPECT_EQ(panel->TotalTablePotAmount, 0);
-    EXPECT_EQ(told, (QStringList{"hide-loader", "sound:from-pot"}));
+    EXPECT_EQ(panel->state().TotalPot(), 0);
+    EXPECT_FALSE(loaderShown());
+    EXPECT_EQ(told, (QStringList{"sound:from-pot"}));
     ASSERT_EQ(CountOf(TransientObjects::Kind::Chips), 1);
     EXPECT_EQ(objects().data(objects().index(0), TransientObjects::TextRole).toString(), QStringLiteral("70"));
     clock.Advance(0.49);
@@ -416,9 +420,9 @@ TEST_F(HandTable, ChipsGoingBackLowerThePots)
     // Without a shown seat only the pots change.
     hand->SetSidePotAmountNew(PlayerSidePot{{}, 50});
     Push("RevertPoint", R"({"roomId":"R1","playerId":"gone","amount":30,"chips":0})");
-    EXPECT_EQ(panel->SidePotAmountNew.mainPot, 50);
+    EXPECT_EQ(panel->state().Pots().mainPot, 50);
     Push("RevertPointFolded", R"({"roomId":"R1","playerId":"gone","amount":50,"chips":0})");
-    EXPECT_EQ(panel->SidePotAmountNew.mainPot, 0);
+    EXPECT_EQ(panel->state().Pots().mainPot, 0);
     EXPECT_EQ(objects().count(), 0);
 }
 
@@ -428,20 +432,20 @@ TEST_F(HandTable, AnUncalledBetGoesBackFromTheSeatsOwnBet)
 {
     Open({Entry("me", 0), Entry("a", 1)});
     hand->SetSidePotAmountNew(PlayerSidePot{{}, 40});
-    panel->SetTotalTablePotAmount(100);
+    panel->state().SetTotalPot(100);
     Seat("a").SetBetAmount(50);
     Seat("me").SetBetAmount(10);
     Push("RevertPoint", R"({"roomId":"R1","playerId":"a","amount":40,"chips":940})");
     EXPECT_EQ(Seat("a").BetAmount(), 10);
-    EXPECT_EQ(panel->SidePotAmountNew.mainPot, 40);
-    EXPECT_EQ(panel->TotalTablePotAmount, 60);
+    EXPECT_EQ(panel->state().Pots().mainPot, 40);
+    EXPECT_EQ(panel->state().TotalPot(), 60);
     EXPECT_EQ(Seat("a").BuyInAmount(), 940);
 
     // Everyone else folded: the returned chips fly from the seat's bet back to its stack.
     Seat("a").SetBetAmount(30);
     Push("RevertPointFolded", R"({"roomId":"R1","playerId":"a","amount":20,"chips":960})");
     EXPECT_EQ(Seat("a").BetAmount(), 10);
-    EXPECT_EQ(panel->SidePotAmountNew.mainPot, 40);
+    EXPECT_EQ(panel->state().Pots().mainPot, 40);
     ASSERT_EQ(CountOf(TransientObjects::Kind::Chips), 1);
     clock.Advance(0.51);
     EXPECT_EQ(Seat("a").BuyInAmount(), 960);
@@ -462,7 +466,7 @@ TEST_F(HandTable, AHandWonWithoutShowdownGathersTheBetsAndNamesTheWinner)
     EXPECT_EQ(Seat("a").BetAmount(), 0);
     EXPECT_EQ(Seat("me").BetAmount(), 0);
     EXPECT_EQ(CountOf(TransientObjects::Kind::Chips), 2); // the two bets on their way
-    EXPECT_EQ(panel->SidePotAmountNew.mainPot, 12);
+    EXPECT_EQ(panel->state().Pots().mainPot, 12);
     clock.Advance(0.5);
     EXPECT_EQ(Seat("a").BuyInAmount(), 1000); // the share has not flown yet
     clock.Advance(1.0);
@@ -508,7 +512,7 @@ TEST_F(HandTable, ResetGameClearsWhatTheHandLeftBehind)
     clock.Advance(0.8);
     ASSERT_GT(objects().count(), 0);
     ASSERT_TRUE(hand->sidePotShown(8));
-    panel->SetTotalTablePotAmount(85);
+    panel->state().SetTotalPot(85);
     told.clear();
 
     Push("ResetGame", R"({"roomId":"R1"})");
@@ -516,7 +520,7 @@ TEST_F(HandTable, ResetGameClearsWhatTheHandLeftBehind)
     EXPECT_EQ(ShownTableCards(), 0);
     EXPECT_FALSE(hand->mainPotShown());
     EXPECT_FALSE(hand->sidePotShown(8));
-    EXPECT_EQ(panel->TotalTablePotAmount, 0);
+    EXPECT_EQ(panel->state().TotalPot(), 0);
     EXPECT_EQ(told, (QStringList{"reset-toggles", "hide-prebet"}));
     // Nothing that was flying comes back later.
     clock.Advance(3);
@@ -548,6 +552,7 @@ TEST_F(HandTable, MalformedRecordsShowTheMessageExceptWhereIgnored)
                               "GameFinishedPlayersCards", "RevertPoint", "RevertPointFolded"};
     for (const char* event : reported) {
         told.clear();
+        ui.HidePopup(); // the player closed the last message
         CapturedLog log;
         Push(event, R"({"roomId":"R1","playersCards":"x","totalTablePotAmount":"x","amount":"x"})");
         EXPECT_TRUE(told.contains(QStringLiteral("message:Something went wrong."))) << event;
@@ -556,6 +561,7 @@ TEST_F(HandTable, MalformedRecordsShowTheMessageExceptWhereIgnored)
     const char* silent[] = {"GameStarted", "PlayerAction", "RoundComplete", "GameFinished", "ResetGame", "OnTurnTimer"};
     for (const char* event : silent) {
         told.clear();
+        ui.HidePopup();
         Push(event, R"({"roomId":"R1","action":1,"cards":"x","winners":"x","timer":"x","gameId":5})");
         EXPECT_FALSE(told.contains(QStringLiteral("message:Something went wrong."))) << event;
     }

@@ -64,60 +64,34 @@ inline RoomsListing::Room Room(const QString& type = QStringLiteral("texas"), co
     return r;
 }
 
-inline QString SoundName(HandSound s)
-{
-    switch (s) {
-    case HandSound::Attention: return QStringLiteral("attention");
-    case HandSound::CardDealt: return QStringLiteral("dealt");
-    case HandSound::Check: return QStringLiteral("check");
-    case HandSound::Call: return QStringLiteral("call");
-    case HandSound::Raise: return QStringLiteral("raise");
-    case HandSound::Fold: return QStringLiteral("fold");
-    case HandSound::ChipsToPot: return QStringLiteral("to-pot");
-    case HandSound::ChipsFromPot: return QStringLiteral("from-pot");
-    }
-    return {};
-}
+using qm::test::SoundName;
 
 class HandTable : public ::testing::Test, protected qm::test::OfflineTable {
 protected:
+    // What the hand asked of the rest of the app, in order ("sound:dealt", "open-bet", ...),
+    // and the messages the shell showed ("message:Something went wrong.").
+    qm::test::TableOutside outside;
+    QStringList& told = outside.calls;
+    std::optional<OnTurnTimer>& openedTurn = outside.turn.openedTurn;
+    bool& betPanelShown = outside.turn.betShown;
+    TableState state;
     std::unique_ptr<GamePanel> panel;
     std::unique_ptr<TableHand> hand;
-
-    // What the hand asked of the rest of the app, in order ("sound:dealt", "open-bet", ...).
-    QStringList told;
-    std::optional<OnTurnTimer> openedTurn;
-    bool betPanelShown = false;
 
     void SetUp() override
     {
         ui.SocketGameManager = &requests;
-        GamePanelHooks gh;
-        gh.ownPlayerId = [] { return QStringLiteral("me"); };
-        gh.balance = [] { return 5000.0; };
-        panel = std::make_unique<GamePanel>(ui, connection, requests, gh);
+        panel = std::make_unique<GamePanel>(ui, connection, requests, state, outside.wallet, outside.row, outside.turn,
+                                            outside.pictures, outside.video);
         ui.SetScreens(nullptr, nullptr, &lobbyScreen, panel.get());
-
-        TableHandHooks h;
-        h.playSound = [this](HandSound s) { told << QStringLiteral("sound:") + SoundName(s); };
-        h.openBetPanel = [this](const OnTurnTimer& turn) {
-            openedTurn = turn;
-            betPanelShown = true;
-            told << QStringLiteral("open-bet");
-        };
-        h.hideBetPanel = [this] {
-            betPanelShown = false;
-            told << QStringLiteral("hide-bet");
-        };
-        h.betPanelShown = [this] { return betPanelShown; };
-        h.clearPreSelections = [this] { told << QStringLiteral("clear-pre"); };
-        h.showPreBetPanel = [this] { told << QStringLiteral("show-prebet"); };
-        h.hidePreBetPanel = [this] { told << QStringLiteral("hide-prebet"); };
-        h.resetToggles = [this] { told << QStringLiteral("reset-toggles"); };
-        h.setSitOutTogglesShown = [this](bool shown) { told << QStringLiteral("sitout:%1").arg(shown ? 1 : 0); };
-        h.showMessage = [this](const QString& text) { told << QStringLiteral("message:") + text; };
-        h.hideLoader = [this] { told << QStringLiteral("hide-loader"); };
-        hand = std::make_unique<TableHand>(*panel, clock, h);
+        hand = std::make_unique<TableHand>(*panel, state, clock, outside.turn, outside.sounds, ui);
+        QObject::connect(ui.messagePanel(), &UtilityMessagePanel::changed, [this] {
+            const bool shown = ui.messagePanel()->visible();
+            if (shown && (!messageShown_ || ui.messagePanel()->txtTitle() != messageTitle_))
+                told << QStringLiteral("message:") + ui.messagePanel()->txtTitle();
+            messageShown_ = shown;
+            messageTitle_ = ui.messagePanel()->txtTitle();
+        });
     }
 
     void TearDown() override
@@ -152,15 +126,15 @@ protected:
             if (!seat->shown())
                 continue;
             if (event == u"RoundComplete")
-                seat->OnRoundCompleteReceived(packet, panel->currentRoomData);
+                seat->OnRoundCompleteReceived(packet, panel->currentRoomData());
             else if (event == u"GameFinished")
-                seat->OnGameFinishedReceived(packet, panel->currentRoomData);
+                seat->OnGameFinishedReceived(packet, panel->currentRoomData());
             else if (event == u"ResetGame")
-                seat->OnResetGameReceived(packet, panel->currentRoomData);
+                seat->OnResetGameReceived(packet, panel->currentRoomData());
             else if (event == u"GameStarted")
-                seat->OnGameStartedReceived(packet, panel->currentRoomData);
+                seat->OnGameStartedReceived(packet, panel->currentRoomData());
             else if (event == u"PlayerCards")
-                seat->OnPlayerCardsReceived(packet, panel->currentRoomData);
+                seat->OnPlayerCardsReceived(packet, state);
         }
     }
 
@@ -188,6 +162,7 @@ protected:
         return 0;
     }
     int Told(const QString& what) const { return int(told.count(what)); }
+    bool loaderShown() { return ui.loader()->visible(); }
     int ShownTableCards() const
     {
         int n = 0;
@@ -195,6 +170,10 @@ protected:
             n += panel->tableCard(i)->shown();
         return n;
     }
+
+private:
+    bool messageShown_ = false;
+    QString messageTitle_;
 };
 
 } // namespace hand_test

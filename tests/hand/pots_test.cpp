@@ -42,8 +42,8 @@ TEST_F(HandTable, PotsAreDrawnRoundedInTheirFormsAndHiddenWhenEmpty)
     Open({Entry("me", 0), Entry("a", 1)});
     hand->SetSidePotAmountNew(Pots(1500, {{1, 0.125}, {2, 0.375}, {3, 2500}, {4, 0}, {12, 40}, {-1, 40}}));
     // Halves go to the even neighbour and the rounded value is kept.
-    EXPECT_EQ(panel->SidePotAmountNew.sidePot[0].sidePotAmount, 0.12);
-    EXPECT_EQ(panel->SidePotAmountNew.sidePot[1].sidePotAmount, 0.38);
+    EXPECT_EQ(panel->state().Pots().sidePot[0].sidePotAmount, 0.12);
+    EXPECT_EQ(panel->state().Pots().sidePot[1].sidePotAmount, 0.38);
     const struct {
         int slot;
         const char* text;
@@ -56,9 +56,9 @@ TEST_F(HandTable, PotsAreDrawnRoundedInTheirFormsAndHiddenWhenEmpty)
     // The main pot is a plain number, the total pot the chip format after "Pot:".
     EXPECT_EQ(hand->mainPotText(), QStringLiteral("1500"));
     EXPECT_TRUE(hand->mainPotShown());
-    panel->SetTotalTablePotAmount(1500);
+    panel->state().SetTotalPot(1500);
     EXPECT_EQ(panel->potText(), QStringLiteral("Pot: ") + MyExtension::ConvertToCommaSeparatedValue(1500.0));
-    panel->SetTotalTablePotAmount(0);
+    panel->state().SetTotalPot(0);
     EXPECT_TRUE(panel->potText().isEmpty());
 
     // Seats not named keep their labels; a record without side pots clears them all.
@@ -103,16 +103,16 @@ TEST_F(HandTable, AMainPotShareListedFirstLeavesTheSidePotShareWithoutAFlight)
 {
     Open({Entry("me", 0), Entry("a", 1), Entry("b", 2)});
     hand->SetSidePotAmountNew(Pots(600, {{SlotOf("b"), 300}}));
-    panel->SetTotalTablePotAmount(900);
+    panel->state().SetTotalPot(900);
     panel->tableCard(0)->SetShown(true);
     panel->tableCard(0)->SetOpacity(0.4);
     Push("GameFinished", Finished({Winner("a", 600, 1600, -1, "Two Pair"), Winner("b", 300, 1300, SlotOf("b"), "Flush")}));
     EXPECT_EQ(told, (QStringList{"hide-bet", "hide-prebet", "clear-pre"}));
     EXPECT_EQ(panel->previousGameNumber(), QStringLiteral("7-1"));
-    EXPECT_EQ(panel->TotalTablePotAmount, 900);
+    EXPECT_EQ(panel->state().TotalPot(), 900);
 
     clock.Advance(0.26);
-    EXPECT_EQ(panel->TotalTablePotAmount, 0);
+    EXPECT_EQ(panel->state().TotalPot(), 0);
     EXPECT_TRUE(Seat("a").winnerOn());
     EXPECT_FALSE(hand->mainPotShown()); // the share left the main pot
     ASSERT_EQ(CountOf(TransientObjects::Kind::Chips), 1);
@@ -162,7 +162,7 @@ TEST_F(HandTable, ASidePotShareListedFirstFliesFromItsSeatThenTheMainPotFollows)
     const int chips = objects().data(objects().index(0), TransientObjects::IdRole).toInt();
     EXPECT_LT(QLineF(objects().Get(chips).pos, TableLayout::SidePot(b)).length(), 10.0);
     EXPECT_FALSE(hand->sidePotShown(b));
-    EXPECT_EQ(panel->SidePotAmountNew.sidePot[0].sidePotAmount, 0);
+    EXPECT_EQ(panel->state().Pots().sidePot[0].sidePotAmount, 0);
     EXPECT_TRUE(hand->mainPotShown());
 
     clock.Advance(0.5);
@@ -183,7 +183,9 @@ TEST_F(HandTable, ASidePotShareListedFirstFliesFromItsSeatThenTheMainPotFollows)
 
     // A share whose side pot has no view slot flies from the main pot instead.
     hand->SetSidePotAmountNew(Pots(0, {{b, 40}}));
-    panel->SidePotAmountNew.sidePot[0].sidePotPlayerSeatIndex = 20;
+    PlayerSidePot offSlot = state.Pots();
+    offSlot.sidePot[0].sidePotPlayerSeatIndex = 20;
+    state.NotePots(offSlot); // changed after it was drawn
     CapturedLog log;
     Push("GameFinished", Finished({Winner("a", 40, 1640, 20)}));
     clock.Advance(0.26);
@@ -209,8 +211,8 @@ TEST_F(HandTable, AResetDuringTheWinnersRemovesTheFlightsButTheStacksStillTakeTh
     EXPECT_EQ(objects().count(), 0);
     EXPECT_EQ(Seat("a").BuyInAmount(), 1300);
     EXPECT_EQ(Seat("b").BuyInAmount(), 1300);
-    EXPECT_EQ(panel->SidePotAmountNew.mainPot, 15);
-    EXPECT_EQ(panel->SidePotAmountNew.sidePot.value(0).sidePotAmount, 40);
+    EXPECT_EQ(panel->state().Pots().mainPot, 15);
+    EXPECT_EQ(panel->state().Pots().sidePot.value(0).sidePotAmount, 40);
     EXPECT_TRUE(hand->mainPotShown());
 
     // Hiding the screen ends the sequence.

@@ -49,7 +49,7 @@ TEST_F(PotsView, ThePotsFollowTheRecordsAndTheTotal)
     pots.mainPot = 800;
     pots.sidePot = {{QStringLiteral("b"), 900, 7}, {QStringLiteral("a"), 2500, 8}};
     hand->SetSidePotAmountNew(pots);
-    panel->SetTotalTablePotAmount(4200);
+    panel->state().SetTotalPot(4200);
     QCoreApplication::processEvents();
 
     EXPECT_TRUE(Item("mainPot")->isVisible());

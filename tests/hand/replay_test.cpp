@@ -72,7 +72,7 @@ protected:
                         EXPECT_EQ(hand->sidePotText(slot), m.value(name).toString()) << slot;
                 }
             } else if (key == u"total") {
-                EXPECT_EQ(panel->TotalTablePotAmount, v.toDouble());
+                EXPECT_EQ(panel->state().TotalPot(), v.toDouble());
             } else if (key == u"transient") {
                 EXPECT_EQ(objects().count(), v.toInt());
             } else if (key == u"flying") {
@@ -98,7 +98,7 @@ protected:
             } else if (key == u"ring") {
                 EXPECT_TRUE(At(v.toString()).turnTimerShown());
             } else if (key == u"betPanel") {
-                EXPECT_EQ(panel->showBetPanel, v.toBool());
+                EXPECT_EQ(panel->state().BetPanelOpened(), v.toBool());
             } else if (key == u"dealer") {
                 for (const QString& id : kPlayers)
                     EXPECT_EQ(At(id).dealerShown(), id == v.toString()) << id.toStdString();

@@ -31,7 +31,7 @@ TEST_F(HandTable, TheOwnTurnOpensTheBettingPanelOnceWithTheServersOffers)
                              true));
     EXPECT_TRUE(Seat("me").turnTimerShown());
     EXPECT_EQ(Seat("me").timer(), 14.5);
-    EXPECT_TRUE(panel->showBetPanel);
+    EXPECT_TRUE(panel->state().BetPanelOpened());
     EXPECT_EQ(told, (QStringList{"open-bet", "sitout:0"}));
     ASSERT_TRUE(openedTurn.has_value());
     // Exactly what the server offered, the limit flag included.
@@ -55,7 +55,7 @@ TEST_F(HandTable, TheOwnTurnOpensTheBettingPanelOnceWithTheServersOffers)
     EXPECT_EQ(told, (QStringList{"sound:attention", "sitout:0"}));
 
     // After the action's acknowledgement another event for the own seat opens it again.
-    panel->showBetPanel = false;
+    panel->state().SetBetPanelOpened(false);
     told.clear();
     Push("OnTurnTimer", Turn("me", 2));
     EXPECT_EQ(told, (QStringList{"sound:attention", "open-bet", "sitout:0"}));
@@ -123,7 +123,7 @@ TEST_F(HandTable, TurnsForAnotherRoomOrAPlayerWithoutASeatChangeNothing)
     Push("OnTurnTimer", Turn("gone", 3));
     Push("OnTurnTimer", Turn("", 3));
     EXPECT_TRUE(told.isEmpty()) << told.join(u' ').toStdString();
-    EXPECT_FALSE(panel->showBetPanel);
+    EXPECT_FALSE(panel->state().BetPanelOpened());
     EXPECT_FALSE(Seat("me").turnTimerShown());
 
     // A malformed turn is logged and shown to nobody.

@@ -98,7 +98,7 @@ TEST_F(LobbyAgainstTheServer, APasswordTableIsUnlockedOnceAndEnteredOnce)
     GamePanel& table = app->tableScreen();
     ASSERT_TRUE(QTest::qWaitFor([&] { return table.shown() && TableSubscriptions() == 1; }, kGenerousMs))
         << app->ui().messagePanel()->txtTitle().toStdString();
-    EXPECT_EQ(table.currentRoomData.roomId, roomId);
+    EXPECT_EQ(table.currentRoomData().roomId, roomId);
     EXPECT_FALSE(app->ui().messagePanel()->visible());
 }
 
@@ -114,7 +114,7 @@ TEST_F(LobbyAgainstTheServer, ARowTappedTwiceEntersItsTableOnce)
 
     GamePanel& table = app->tableScreen();
     ASSERT_TRUE(QTest::qWaitFor([&] { return table.shown() && TableSubscriptions() == 1; }, kGenerousMs));
-    EXPECT_EQ(table.currentRoomData.roomId, roomId);
+    EXPECT_EQ(table.currentRoomData().roomId, roomId);
     EXPECT_FALSE(app->ui().loader()->visible());
 }
 

@@ -41,12 +41,40 @@ inline RoomsListing::Room Room(const QString& id, const QString& nsp, bool tourn
     return r;
 }
 
-// The table screen and the lobby as the manager sees them.
-struct Screens {
+// The table screen as the manager sees it, writing what it was asked into `calls`.
+struct Screens final : TableInFront {
     bool tableShown = false;
-    bool lobbyShown = true;
     QString tableRoomId;
     QStringList calls;
+
+    bool Shown() const override { return tableShown; }
+    void Show() override
+    {
+        tableShown = true;
+        calls << QStringLiteral("show table");
+    }
+    void Hide() override
+    {
+        tableShown = false;
+        calls << QStringLiteral("hide table");
+    }
+    QString RoomId() const override { return tableRoomId; }
+    void SetTableId(const QString& id) override
+    {
+        Constants::Poker::TableId = id;
+        calls << QStringLiteral("table id ") + id;
+    }
+    void ClearRoomData() override
+    {
+        tableRoomId.clear();
+        calls << QStringLiteral("reset room");
+    }
+    void SetRoomDataAndPlay(const RoomsListing::Room& r) override
+    {
+        tableRoomId = r.roomId;
+        calls << QStringLiteral("play ") + r.roomId;
+    }
+    void reconnectResetData() override { calls << QStringLiteral("reconnect reset"); }
 };
 
 class MultiTable : public ::testing::Test {
@@ -57,9 +85,32 @@ protected:
     std::unique_ptr<Lobby> connection;
     std::unique_ptr<SocketGamemanager> requests;
     Screens screens;
+    Screen lobby{clock};
     std::unique_ptr<TableManager> manager;
     int markers = 0;
     int calledToTurn = 0;
+
+    struct Me final : Wallet {
+        QString OwnPlayerId() const override { return QStringLiteral("me"); }
+        double Balance() const override { return 5000; }
+        void AddToBalance(double) override {}
+    } wallet;
+    // A call to a turn at a table not in front: the attention sound (with a vibration).
+    struct TurnCall final : TableSounds {
+        int& calls;
+        explicit TurnCall(int& c) : calls(c) {}
+        void Play(HandSound sound) override { calls += sound == HandSound::Attention; }
+        void Vibrate() override {}
+    } sounds{calledToTurn};
+
+    bool lobbyShown() const { return lobby.shown(); }
+    void SetLobbyShown(bool shown)
+    {
+        const bool was = watching_;
+        watching_ = false;
+        shown ? lobby.Show() : lobby.Hide();
+        watching_ = was;
+    }
 
     static bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 15000); }
 
@@ -78,7 +129,17 @@ protected:
         connection->SetRequests(requests.get());
         connection->ConnectToSocket();
         ASSERT_TRUE(WaitFor([&] { return connection->RootSocket()->connected(); }));
-        manager = std::make_unique<TableManager>(clock, *connection, *requests, Hooks());
+        // What the shell and the lobby were asked, in the same list as the table's.
+        QObject::connect(ui.loader(), &Loader::changed, [this] {
+            if (ui.loader()->visible())
+                screens.calls << QStringLiteral("loader '%1'").arg(ui.loader()->txtMessage());
+        });
+        QObject::connect(&lobby, &Screen::shownChanged, [this] {
+            if (watching_ && !lobby.shown())
+                screens.calls << QStringLiteral("hide lobby");
+        });
+        SetLobbyShown(true);
+        manager = std::make_unique<TableManager>(clock, *connection, *requests, ui, wallet, screens, lobby, sounds);
     }
 
     void TearDown() override
@@ -88,42 +149,6 @@ protected:
         requests.reset();
         connection.reset();
         Constants::Poker::TableId.clear();
-    }
-
-    TableManagerHooks Hooks()
-    {
-        TableManagerHooks h;
-        h.ownPlayerId = [] { return QStringLiteral("me"); };
-        h.showLoader = [this](const QString& text) { screens.calls << QStringLiteral("loader '%1'").arg(text); };
-        h.tableScreenShown = [this] { return screens.tableShown; };
-        h.hideTableScreen = [this] {
-            screens.tableShown = false;
-            screens.calls << QStringLiteral("hide table");
-        };
-        h.showTableScreen = [this] {
-            screens.tableShown = true;
-            screens.calls << QStringLiteral("show table");
-        };
-        h.tableRoomId = [this] { return screens.tableRoomId; };
-        h.lobbyShown = [this] { return screens.lobbyShown; };
-        h.hideLobby = [this] {
-            screens.lobbyShown = false;
-            screens.calls << QStringLiteral("hide lobby");
-        };
-        h.setTableId = [this](const QString& id) {
-            Constants::Poker::TableId = id;
-            screens.calls << QStringLiteral("table id ") + id;
-        };
-        h.resetTableRoom = [this] {
-            screens.tableRoomId.clear();
-            screens.calls << QStringLiteral("reset room");
-        };
-        h.setRoomDataAndPlay = [this](const RoomsListing::Room& r) {
-            screens.tableRoomId = r.roomId;
-            screens.calls << QStringLiteral("play ") + r.roomId;
-        };
-        h.callPlayer = [this] { ++calledToTurn; };
-        return h;
     }
 
     // Adds a tile and waits until its namespace is joined, so that pushes reach it.
@@ -164,6 +189,9 @@ protected:
             out += view->shown() ? u'1' : u'0';
         return out;
     }
+
+private:
+    bool watching_ = true;
 };
 
 } // namespace multitable_test

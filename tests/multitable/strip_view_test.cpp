@@ -63,7 +63,7 @@ TEST_F(StripView, TilesShowCardsSelectionAndTheAddButtonAndTapsReachTheManager)
         QJsonDocument::fromJson(R"(["OnPlayerCards",{"roomId":"T1","playerId":"me","cards":["QD","QC","7S","2H"]}])").array());
     manager->HighlightMiniTable(QStringLiteral("R1"));
     manager->ShowAddTableButton();
-    manager->MiniTablePosition(TableManager::kTableScreenOffset);
+    manager->MiniTablePosition(TableManager::kTableScreenOffset, 0);
     Load();
 
     const QList<QQuickItem*> tiles = ItemsNamed(view->rootObject(), QStringLiteral("miniTableTile"));
@@ -85,7 +85,7 @@ TEST_F(StripView, TilesShowCardsSelectionAndTheAddButtonAndTapsReachTheManager)
     EXPECT_LT(edge(tiles[2]).red(), 80);
 
     // Tapping the second tile starts the switch to its room; tapping "+" raises the signal.
-    screens.lobbyShown = true;
+    SetLobbyShown(true);
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, CentreOf(tiles[1]));
     EXPECT_TRUE(manager->touchLock());
     clock.Advance(1.0);

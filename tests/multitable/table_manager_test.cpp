@@ -68,7 +68,7 @@ TEST_F(MultiTable, TheAddTableButtonHidesFromTheLimitOn)
     manager->MiniTablePosition(660, 110);
     EXPECT_EQ(manager->offsetX(), 660);
     EXPECT_EQ(manager->offsetY(), 110);
-    manager->MiniTablePosition(TableManager::kTableScreenOffset);
+    manager->MiniTablePosition(TableManager::kTableScreenOffset, 0);
     EXPECT_EQ(manager->offsetX(), 0);
     EXPECT_EQ(manager->offsetY(), 0);
 }
@@ -124,7 +124,7 @@ TEST_F(MultiTable, ASwitchFromTheLobbyRunsItsStepsInOrderOnTheNextFrames)
     Add(Room(QStringLiteral("R1"), QStringLiteral("room_1")));
     MiniTable* second = Add(Room(QStringLiteral("R2"), QStringLiteral("room_2")));
     manager->HighlightMiniTable(QStringLiteral("R1"));
-    screens.lobbyShown = true;
+    SetLobbyShown(true);
     screens.tableShown = false;
 
     second->OnMiniTableButtonTap();
@@ -155,7 +155,7 @@ TEST_F(MultiTable, ASwitchBetweenTablesWaitsATenthAndATapDuringItComesAfterIt)
     MiniTable* first = Add(Room(QStringLiteral("R1"), QStringLiteral("room_1")));
     MiniTable* second = Add(Room(QStringLiteral("R2"), QStringLiteral("room_2")));
     MiniTable* third = Add(Room(QStringLiteral("R3"), QStringLiteral("room_3")));
-    screens.lobbyShown = false;
+    SetLobbyShown(false);
     screens.tableShown = true;
     screens.tableRoomId = QStringLiteral("R1");
 
@@ -172,8 +172,9 @@ TEST_F(MultiTable, ASwitchBetweenTablesWaitsATenthAndATapDuringItComesAfterIt)
     clock.Advance(0.06);
     EXPECT_EQ(screens.calls.last(), QStringLiteral("play R2"));
     clock.Advance(0.11);
-    // The table screen was hidden by the switch, so it is shown again; the lobby is hidden.
-    EXPECT_EQ(screens.calls.mid(5), (QStringList{"show table", "hide lobby"}));
+    // The table screen was hidden by the switch, so it is shown again; the lobby stays hidden.
+    EXPECT_EQ(screens.calls.mid(5), QStringList{"show table"});
+    EXPECT_FALSE(lobbyShown());
     clock.Advance(0.6);
     EXPECT_TRUE(manager->touchLock());
     EXPECT_EQ(screens.tableRoomId, QStringLiteral("R2"));
@@ -201,11 +202,11 @@ TEST_F(MultiTable, TheTileOfTheTableInFrontBringsTheTableBackFromTheLobby)
     MiniTable* tile = Add(Room(QStringLiteral("R1"), QStringLiteral("room_1")));
     screens.tableRoomId = QStringLiteral("R1"); // the back button left the table running
     screens.tableShown = false;
-    screens.lobbyShown = true;
+    SetLobbyShown(true);
     tile->OnMiniTableButtonTap();
     clock.Advance(1.0);
     EXPECT_TRUE(screens.tableShown);
-    EXPECT_FALSE(screens.lobbyShown);
+    EXPECT_FALSE(lobbyShown());
     EXPECT_TRUE(screens.calls.contains(QStringLiteral("play R1")));
     EXPECT_TRUE(tile->imgSelected());
 }
@@ -213,7 +214,7 @@ TEST_F(MultiTable, TheTileOfTheTableInFrontBringsTheTableBackFromTheLobby)
 TEST_F(MultiTable, ASwitchCutShortReleasesTheLockAndAFinishedTileCanStillBeSwitchedTo)
 {
     MiniTable* tile = Add(Room(QStringLiteral("R1"), QStringLiteral("room_1")));
-    screens.lobbyShown = false;
+    SetLobbyShown(false);
     screens.tableShown = true;
     tile->OnMiniTableButtonTap();
     ASSERT_TRUE(manager->touchLock());

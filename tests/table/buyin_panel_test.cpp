@@ -37,6 +37,7 @@ protected:
     std::unique_ptr<SocketGamemanager> requests;
     Screen table{clock};
     RoomsListing::Room room;
+    TableState state; // the table screen's, holding `room`
 
     // What the table screen was told.
     std::vector<bool> hasJoin;
@@ -68,13 +69,13 @@ protected:
         room.smallBlind = 5;
         room.gameLimit = QStringLiteral("no_limit");
         Constants::Poker::TableId = room.roomId;
+        state.SetRoom(room);
 
         BuyinPanelHooks h;
-        h.currentRoom = [this] { return room; };
         h.setHasJoin = [this](bool joined) { hasJoin.push_back(joined); };
         h.turnOffSitOutToggles = [this] { ++sitOutTogglesOff; };
         h.joinVideoCall = [this] { ++videoJoins; };
-        panel = std::make_unique<BuyinPanel>(ui, h);
+        panel = std::make_unique<BuyinPanel>(ui, state, h);
     }
     void TearDown() override { Constants::Poker::TableId.clear(); }
 
@@ -133,6 +134,7 @@ TEST_F(Buyin, SliderClampsAndSnapsInsideTheRangeOnly)
     for (const SliderCase& c : cases) {
         SCOPED_TRACE(c.name);
         room.smallBlind = c.smallBlind;
+        state.SetRoom(room);
         panel->OpenBuyinPanel(c.min, c.max, room.gameLimit, 2);
         ASSERT_TRUE(panel->shown());
         panel->setSliderValue(c.drag);

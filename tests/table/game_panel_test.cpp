@@ -62,56 +62,38 @@ RoomsListing::Room Room(const QString& id = QStringLiteral("R1"), const QString&
     return r;
 }
 
-// What the table screen told the rest of the app, in order.
-struct Told {
-    QStringList calls;
-    QStringList playing;
-    double balance = 5000;
-    void operator()(const QString& what) { calls << what; }
+// What the table screen told the rest of the app, in order, with the lobby and the game
+// selection screens as two more entries: "lobby" when the lobby shows, "close-selection" when
+// the game selection hides.
+struct Told : qm::test::TableOutside {
+    void Watch(Screen& lobby, Screen& selection)
+    {
+        QObject::connect(&lobby, &Screen::shownChanged, [this, &lobby] {
+            if (lobby.shown())
+                (*this)(QStringLiteral("lobby"));
+        });
+        QObject::connect(&selection, &Screen::shownChanged, [this, &selection] {
+            if (!selection.shown())
+                (*this)(QStringLiteral("close-selection"));
+        });
+        selection.Show();
+    }
 };
-
-GamePanelHooks HooksFor(Told& told)
-{
-    GamePanelHooks h;
-    h.ownPlayerId = [] { return QStringLiteral("me"); };
-    h.balance = [&told] { return told.balance; };
-    h.addToBalance = [&told](double chips) {
-        told.balance += chips;
-        told(QStringLiteral("balance+%1").arg(chips));
-    };
-    h.playingTables = [&told] { return told.playing; };
-    h.addMiniTable = [&told](const RoomsListing::Room& r) {
-        told.playing << r.roomId;
-        told(QStringLiteral("add ") + r.roomId);
-    };
-    h.deselectAllMiniTables = [&told] { told(QStringLiteral("deselect")); };
-    h.highlightMiniTable = [&told](const QString& id) { told(QStringLiteral("highlight ") + id); };
-    h.removeMiniTable = [&told](const QString& id) { told(QStringLiteral("remove ") + id); };
-    h.miniTablePosition = [&told](int x) { told(QStringLiteral("position %1").arg(x)); };
-    h.showAddTableButton = [&told] { told(QStringLiteral("add-button")); };
-    h.replaceMiniTableRoomId = [&told](const QString& a, const QString& b) { told(QStringLiteral("replace %1 %2").arg(a, b)); };
-    h.reSubscribeMiniTables = [&told](const QString& id) { told(QStringLiteral("resubscribe ") + id); };
-    h.showLobby = [&told] { told(QStringLiteral("lobby")); };
-    h.closeGameSelection = [&told] { told(QStringLiteral("close-selection")); };
-    h.hideBetPanel = [&told] { told(QStringLiteral("hide-bet")); };
-    h.hidePreBetPanel = [&told] { told(QStringLiteral("hide-prebet")); };
-    h.leaveVideoCall = [&told] { told(QStringLiteral("leave-video")); };
-    h.setPrebetOptions = [&told](const DefaultButtons& d) {
-        told(QStringLiteral("prebet fold=%1 check=%2").arg(d.isFold).arg(d.isCheck));
-    };
-    return h;
-}
 
 class TableScreen : public ::testing::Test, protected qm::test::OfflineTable {
 protected:
     Told told;
+    TableState state;
+    Screen selectionScreen{clock};
     std::unique_ptr<GamePanel> panel;
 
     void SetUp() override
     {
         ui.SocketGameManager = &requests;
-        panel = std::make_unique<GamePanel>(ui, connection, requests, HooksFor(told));
-        ui.SetScreens(nullptr, nullptr, &lobbyScreen, panel.get());
+        panel = std::make_unique<GamePanel>(ui, connection, requests, state, told.wallet, told.row, told.turn,
+                                            told.pictures, told.video);
+        ui.SetScreens(nullptr, &selectionScreen, &lobbyScreen, panel.get());
+        told.Watch(lobbyScreen, selectionScreen);
     }
     void TearDown() override
     {
@@ -151,8 +133,8 @@ TEST_F(TableScreen, HandingARoomOverCopiesItSelectsTheGameTypeAndAddsTheMiniTabl
 
     RoomsListing::Room caller = Room(QStringLiteral("R2"));
     panel->SetRoomDataAndPlay(caller);
-    panel->currentRoomData.smallBlind = 50;
-    EXPECT_EQ(caller.smallBlind, 1); // the screen keeps its own copy
+    caller.smallBlind = 50;
+    EXPECT_EQ(panel->currentRoomData().smallBlind, 1); // the screen keeps its own copy
 
     // Without the multi-table right no tile is added.
     ui.IsMultipleTableAllowed = false;
@@ -200,17 +182,17 @@ TEST_F(TableScreen, SnapshotFillsTheTableAndShowsDealtCardsAtOnce)
         "gameHistory":{"cards":["AS","KD","2C"],"totalTablePotAmount":42.5,
                        "PlayerSidePot":{"mainPot":42.5,"sidePot":[]}}}])")));
     EXPECT_FALSE(loaderShown());
-    EXPECT_EQ(panel->currentRoomData.smallBlind, 5);
-    EXPECT_EQ(panel->currentRoomData.bigBlind, 10);
-    EXPECT_EQ(panel->GameId, QStringLiteral("G7"));
+    EXPECT_EQ(panel->currentRoomData().smallBlind, 5);
+    EXPECT_EQ(panel->currentRoomData().bigBlind, 10);
+    EXPECT_EQ(panel->state().GameId(), QStringLiteral("G7"));
     EXPECT_EQ(panel->gameName(), QStringLiteral("Table 12"));
     EXPECT_TRUE(panel->gameNameShown());
     EXPECT_EQ(Constants::Poker::TableNumber, QStringLiteral("Table 12"));
     EXPECT_EQ(panel->previousGameNumber(), QStringLiteral("#41"));
-    EXPECT_EQ(panel->PreviousGameId, QStringLiteral("G6"));
-    EXPECT_EQ(panel->OldPlayerBuyIn, 250);
-    EXPECT_EQ(panel->TotalTablePotAmount, 42.5);
-    EXPECT_EQ(panel->SidePotAmountNew.mainPot, 42.5);
+    EXPECT_EQ(panel->state().PreviousGameId(), QStringLiteral("G6"));
+    EXPECT_EQ(panel->state().OldPlayerBuyIn(), 250);
+    EXPECT_EQ(panel->state().TotalPot(), 42.5);
+    EXPECT_EQ(panel->state().Pots().mainPot, 42.5);
     EXPECT_TRUE(told.calls.contains(QStringLiteral("prebet fold=1 check=0")));
     const char* flop[] = {"AS", "KD", "2C"};
     for (int i = 0; i < 3; ++i) {
@@ -250,7 +232,6 @@ TEST_F(TableScreen, SnapshotWithAChangedRoomIdRenamesTheTileAndSubscribesAgain)
 TEST_F(TableScreen, EveryEventPassesItsRoomCheckBeforeItsHandler)
 {
     Open();
-    Constants::Poker::TableId = QStringLiteral("R1");
     struct Case {
         const char* event;
         bool own, other, empty, absent;
@@ -264,7 +245,7 @@ TEST_F(TableScreen, EveryEventPassesItsRoomCheckBeforeItsHandler)
         {"NewRoundStarted", true, true, true, true},
     };
     for (const Case& c : cases) {
-        Constants::Poker::TableId = QStringLiteral("R1"); // hiding clears it
+        state.SetTableId(QStringLiteral("R1")); // hiding clears it
         int calls = 0;
         panel->SetEventHandler(QLatin1String(c.event), [&](const QJsonArray&) { ++calls; });
         const struct {
@@ -306,7 +287,7 @@ TEST_F(TableScreen, HidingWhileSeatedGivesTheStackBackAndClearsTheTableIds)
     Constants::Poker::GameId = QStringLiteral("G1");
 
     panel->Hide();
-    EXPECT_EQ(told.balance, 5640);
+    EXPECT_EQ(told.wallet.balance, 5640);
     EXPECT_EQ(own->BuyInAmount(), 0);
     EXPECT_EQ(Constants::Poker::TableId, QString());
     EXPECT_EQ(Constants::Poker::GameId, QString());
@@ -317,7 +298,7 @@ TEST_F(TableScreen, HidingWhileSeatedGivesTheStackBackAndClearsTheTableIds)
     // Hiding again gives nothing more back.
     panel->Show();
     panel->Hide();
-    EXPECT_EQ(told.balance, 5640);
+    EXPECT_EQ(told.wallet.balance, 5640);
 }
 
 TEST_F(TableScreen, LeavingAsksFirstThenLeavesOrUnsubscribesAndReturnsToTheLobby)
@@ -325,6 +306,7 @@ TEST_F(TableScreen, LeavingAsksFirstThenLeavesOrUnsubscribesAndReturnsToTheLobby
     for (const bool seated : {true, false}) {
         channel.sent.clear();
         told.calls.clear();
+        lobbyScreen.Hide(); // the lobby hides itself when it opens a table
         Open();
         if (seated)
             panel->Dispatch(QStringLiteral("playerInfoList"), List({Entry(QStringLiteral("me"), 2)}));
@@ -378,7 +360,7 @@ TEST_F(TableScreen, BackButtonKeepsTheSeatAndReturnsToTheLobby)
     EXPECT_EQ(SentCount("LeaveRoom") + SentCount("UnSubscribeRoom"), 0);
     EXPECT_EQ(told.calls.first(), QStringLiteral("deselect"));
     EXPECT_EQ(told.calls.last(), QStringLiteral("lobby"));
-    EXPECT_EQ(told.balance, 5300); // shown in the lobby while the stack stays at the table
+    EXPECT_EQ(told.wallet.balance, 5300); // shown in the lobby while the stack stays at the table
 }
 
 TEST_F(TableScreen, ReconnectEmptiesTheSeatsButKeepsTheTable)
@@ -394,9 +376,9 @@ TEST_F(TableScreen, ReconnectEmptiesTheSeatsButKeepsTheTable)
         EXPECT_EQ(seat->txtUsername(), QString());
     }
     EXPECT_TRUE(panel->hasJoin());
-    EXPECT_EQ(panel->GameId, QStringLiteral("G2"));
+    EXPECT_EQ(panel->state().GameId(), QStringLiteral("G2"));
     EXPECT_TRUE(panel->tableCard(2)->shown());
-    EXPECT_EQ(panel->currentRoomData.roomId, QStringLiteral("R1"));
+    EXPECT_EQ(panel->currentRoomData().roomId, QStringLiteral("R1"));
 }
 
 // A player at two tables: whichever way the first table goes off screen, the next room shown
@@ -449,11 +431,11 @@ TEST_F(TableScreen, NothingOfOneRoomIsDrawnOnTheNext)
         }
         EXPECT_FALSE(panel->hasJoin()) << p.path;
         EXPECT_FALSE(panel->tableCard(0)->shown()) << p.path;
-        EXPECT_EQ(panel->TotalTablePotAmount, 0) << p.path;
-        EXPECT_EQ(panel->SidePotAmountNew.mainPot, 0) << p.path;
+        EXPECT_EQ(panel->state().TotalPot(), 0) << p.path;
+        EXPECT_EQ(panel->state().Pots().mainPot, 0) << p.path;
         EXPECT_EQ(panel->gameName(), QString()) << p.path;
         EXPECT_EQ(panel->previousGameNumber(), QString()) << p.path;
-        EXPECT_EQ(panel->GameId, QString()) << p.path;
+        EXPECT_EQ(panel->state().GameId(), QString()) << p.path;
 
         // The heads-up table's own list: one player, a free seat for the watcher, and a tap on it
         // is not refused as a full table.
@@ -468,7 +450,7 @@ TEST_F(TableScreen, NothingOfOneRoomIsDrawnOnTheNext)
 
         panel->Hide();
         channel.sent.clear();
-        told.playing.clear();
+        told.row.playing.clear();
     }
 }
 
@@ -625,7 +607,7 @@ TEST_F(TableScreen, FoldedCardReviewShowsTheOwnCardsOfTheRunningHandAgain)
 
     own->CallFoldedCardAPI(); // no running hand yet
     other->CallFoldedCardAPI();
-    panel->GameId = QStringLiteral("G9");
+    panel->state().SetGameId(QStringLiteral("G9"));
     other->CallFoldedCardAPI(); // another player's seat
     EXPECT_EQ(SentCount("ShowFoldedPlayerCards"), 0);
 
@@ -662,6 +644,7 @@ protected:
     std::unique_ptr<Lobby> connection;
     std::unique_ptr<SocketGamemanager> requests;
     Told told;
+    TableState state;
     std::unique_ptr<GamePanel> panel;
 
     static bool WaitFor(const std::function<bool()>& done) { return qm::test::WaitForEvents(done); }
@@ -679,7 +662,8 @@ protected:
         ui.SocketGameManager = requests.get();
         connection->ConnectToSocket();
         ASSERT_TRUE(WaitFor([&] { return connection->RootSocket()->connected(); }));
-        panel = std::make_unique<GamePanel>(ui, *connection, *requests, HooksFor(told));
+        panel = std::make_unique<GamePanel>(ui, *connection, *requests, state, told.wallet, told.row, told.turn,
+                                            told.pictures, told.video);
         ui.SetScreens(nullptr, nullptr, nullptr, panel.get());
     }
     void TearDown() override

@@ -63,14 +63,15 @@ struct Calls {
 
 struct Seats : ::testing::Test {
     Scheduler clock{Scheduler::Clock::Manual};
-    RoomsListing::Room room = [] {
-        RoomsListing::Room r;
-        r.roomId = QStringLiteral("R1");
-        r.maxPlayers = 9;
-        r.minBuyIn = 100;
-        r.maxBuyIn = 1000;
-        return r;
-    }();
+    TableState state;
+    // A change to the room record on the table screen, as its snapshot or hand-over makes it.
+    template <class Edit>
+    void EditRoom(Edit edit)
+    {
+        RoomsListing::Room r = state.room();
+        edit(r);
+        state.SetRoom(r);
+    }
     QString ownId = QStringLiteral("me");
     GameType selected = GameType::cash;
     double balance = 5000;
@@ -109,10 +110,19 @@ struct Seats : ::testing::Test {
         h.showMessage = [this](const QString& text) { calls.messages.push_back(text); };
         h.joinRoom = [this](int seat, double chips) { calls.joined.push_back({seat, chips}); };
         h.requestBuyIn = [this](int seat) { calls.tapped.push_back(seat); };
-        seats = std::make_unique<TableSeats>(clock, std::max(9, n), n, room, std::move(h));
+        seats = std::make_unique<TableSeats>(clock, std::max(9, n), n, state, std::move(h));
     }
 
-    void SetUp() override { Make(); }
+    void SetUp() override
+    {
+        RoomsListing::Room r;
+        r.roomId = QStringLiteral("R1");
+        r.maxPlayers = 9;
+        r.minBuyIn = 100;
+        r.maxBuyIn = 1000;
+        state.SetRoom(r);
+        Make();
+    }
 
     PokerPlayer& Slot(int v) { return *seats->GamePlayers[size_t(v)]; }
     int SlotOf(const QString& id) { return seats->GetPlayerIndexByPlayerId(id); }
@@ -171,7 +181,7 @@ TEST_F(Seats, AWatcherKeepsSeatZeroAndIsOfferedEveryFreeSlot)
 
 TEST_F(Seats, ATournamentRoomNeverOffersASeat)
 {
-    room.isTournament = true;
+    EditRoom([](RoomsListing::Room& r) { r.isTournament = true; });
     seats->OnPlayerInfoListReceived(List({Entry("a", 0)}));
     EXPECT_TRUE(ShownButtons().empty());
     seats->OnPlayerLeft(Packet(R"([{"playerId":"a"}])"));
@@ -206,11 +216,11 @@ TEST_F(Seats, ACustomButtonOrderIsRebound)
 
 TEST_F(Seats, ASeatTapIsRefusedAtAFullTableOrWithTooFewChips)
 {
-    room.maxPlayers = 2;
+    EditRoom([](RoomsListing::Room& r) { r.maxPlayers = 2; });
     seats->OnPlayerInfoListReceived(List({Entry("a", 0)}));
     balance = 99.99;
     seats->OnSeatButtonTap(8);
-    room.maxPlayers = 1;
+    EditRoom([](RoomsListing::Room& r) { r.maxPlayers = 1; });
     seats->OnSeatButtonTap(8);
     EXPECT_EQ(calls.messages,
               (std::vector<QString>{
@@ -222,10 +232,10 @@ TEST_F(Seats, ASeatTapIsRefusedAtAFullTableOrWithTooFewChips)
 
 TEST_F(Seats, ASeatTapRejoinsWithTheEarlierBuyInOrAsksForTheDialog)
 {
-    room.maxBuyIn = 0;
+    EditRoom([](RoomsListing::Room& r) { r.maxBuyIn = 0; });
     seats->OnPlayerInfoListReceived(List({}));
     seats->OnSeatButtonTap(6); // server seat 3
-    EXPECT_EQ(room.maxBuyIn, 5000); // no maximum: the balance is the limit
+    EXPECT_EQ(state.room().maxBuyIn, 5000); // no maximum: the balance is the limit
     EXPECT_EQ(calls.tapped, (std::vector<int>{3}));
 
     oldBuyIn = 250;
@@ -564,35 +574,37 @@ TEST_F(Seat, CardsAreLaidOutForTheGameTypeAndTheProfileSide)
 
 TEST_F(Seats, AnOmahaRoomSeatsPlayersWithFourCardPlaces)
 {
-    room.pokerGameType = QStringLiteral("omaha");
+    EditRoom([](RoomsListing::Room& r) { r.pokerGameType = QStringLiteral("omaha"); });
     seats->OnPlayerInfoListReceived(List({Entry("a", 1)}));
     EXPECT_EQ(Slot(8).placedCards(), 4);
-    room.pokerGameType = QStringLiteral("texas");
+    EditRoom([](RoomsListing::Room& r) { r.pokerGameType = QStringLiteral("texas"); });
     seats->OnPlayerInfoListReceived(List({Entry("b", 2)}));
     EXPECT_EQ(Slot(7).placedCards(), 2);
 }
 
 TEST_F(Seat, PlayerCardsGiveThisSeatItsCardsAndEveryShownSeatTheBlinds)
 {
+    TableState table;
     RoomsListing::Room room;
     room.roomId = QStringLiteral("R1");
+    table.SetRoom(room);
     seat.Show();
     seat.SetPlayerId(QStringLiteral("p1"));
     const char* other = R"([{"roomId":"R1","smallBlindChips":5,"bigBlindChips":10,)"
                         R"("players":[{"playerId":"p2","cards":["AS","KD"],"chips":90}]}])";
-    seat.OnPlayerCardsReceived(Packet(other), room);
-    EXPECT_EQ(room.bigBlind, 10);
+    seat.OnPlayerCardsReceived(Packet(other), table);
+    EXPECT_EQ(table.room().bigBlind, 10);
     EXPECT_EQ(seat.status(), PlayerStatus::None);
     EXPECT_TRUE(seat.cards().isEmpty());
 
     seat.OnPlayerCardsReceived(
-        Packet(R"([{"roomId":"R2","smallBlindChips":50,"bigBlindChips":100,"players":[]}])"), room);
-    EXPECT_EQ(room.bigBlind, 10);
+        Packet(R"([{"roomId":"R2","smallBlindChips":50,"bigBlindChips":100,"players":[]}])"), table);
+    EXPECT_EQ(table.room().bigBlind, 10);
 
     seat.OnPlayerCardsReceived(Packet(R"([{"smallBlindChips":1,"bigBlindChips":2,)"
                                       R"("players":[{"playerId":"p1","cards":["2C","3H"],"chips":-1}]}])"),
-                               room);
-    EXPECT_EQ(room.smallBlind, 1);
+                               table);
+    EXPECT_EQ(table.room().smallBlind, 1);
     EXPECT_EQ(seat.cards(), (QStringList{QStringLiteral("2C"), QStringLiteral("3H")}));
     EXPECT_EQ(seat.playerInfo().status, QStringLiteral("Playing"));
     EXPECT_EQ(seat.status(), PlayerStatus::Playing);

@@ -119,26 +119,21 @@ QImage DownloadedPicture()
 
 class TableView : public ::testing::Test, protected qm::test::OfflineTable {
 protected:
-    double balance = 5000;
+    qm::test::TableOutside outside;
+    TableState state;
     std::unique_ptr<GamePanel> panel;
     std::unique_ptr<QQuickView> view;
     QStringList warnings;
-    QStringList downloads;
+    QStringList& downloads = outside.pictures.urls;
 
     void SetUp() override
     {
         QDir().mkpath(QStringLiteral(QM_BINARY_DIR "/screenshots/table"));
         ui.SocketGameManager = &requests;
-        GamePanelHooks h;
-        h.ownPlayerId = [] { return QStringLiteral("me"); };
-        h.balance = [this] { return balance; };
-        h.addToBalance = [this](double chips) { balance += chips; };
-        h.serverBaseUrl = [] { return QStringLiteral("http://127.0.0.1:9"); };
-        h.downloadImage = [this](const QUrl& url, std::function<void(const QImage&)> done) {
-            downloads << url.toString();
-            done(DownloadedPicture());
-        };
-        panel = std::make_unique<GamePanel>(ui, connection, requests, std::move(h));
+        outside.pictures.baseUrl = QStringLiteral("http://127.0.0.1:9");
+        outside.pictures.answer = DownloadedPicture();
+        panel = std::make_unique<GamePanel>(ui, connection, requests, state, outside.wallet, outside.row, outside.turn,
+                                            outside.pictures, outside.video);
         ui.SetScreens(nullptr, nullptr, &lobbyScreen, panel.get());
     }
     void TearDown() override
