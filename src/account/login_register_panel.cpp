@@ -67,11 +67,11 @@ QString LowerCapsFunction(const QString& text)
 
 // --- LoginRegisterPanel ------------------------------------------------------------------
 
-LoginRegisterPanel::LoginRegisterPanel(UIManager& ui, SaveLoad* saveLoad, Hooks hooks, QObject* parent)
+LoginRegisterPanel::LoginRegisterPanel(UIManager& ui, SaveLoad* saveLoad, AccountServices& services, QObject* parent)
     : Screen(ui.scheduler(), parent),
       ui_(ui),
       saveLoad_(saveLoad),
-      hooks_(std::move(hooks)),
+      services_(services),
       login_(*this),
       register_(*this),
       forgot_(*this),
@@ -196,8 +196,7 @@ void LoginPanel::OnBackKeyPressed()
         return;
     owner_.ui().DisplayLoader(QString());
     scheduler().After(this, 0, [this] {
-        if (owner_.hooks().quitApplication)
-            owner_.hooks().quitApplication();
+        owner_.services().QuitApplication();
     });
 }
 
@@ -261,7 +260,7 @@ void LoginPanel::OnLoginDone(const QJsonArray& args)
     const PlayerLoginResponse& r = response.result;
 
     if (response.isSuccess()) {
-        const auto& hooks = owner_.hooks();
+        AccountServices& services = owner_.services();
         ui.IsMultipleTableAllowed = r.isMultipleTableAllowed;
         ui.isChipsTransferAllowed = r.isChipsTransferAllowed;
 
@@ -281,29 +280,22 @@ void LoginPanel::OnLoginDone(const QJsonArray& args)
                                       : ResolveServerPicture(Constants::PokerAPI::BaseUrl, r.profilePicUrl);
         if (!r.profilePicUrl.isEmpty() && !pictureUrl)
             Log::Debug(QStringLiteral("Profile picture path refused: not on the server"));
-        if (pictureUrl && hooks.downloadProfilePicture) {
-            hooks.downloadProfilePicture(pictureUrl->toString());
-        } else if (hooks.setProfilePic) {
-            hooks.setProfilePic(saved.SelectedAvatar);
-        }
+        if (pictureUrl)
+            services.DownloadProfilePicture(pictureUrl->toString());
+        else
+            services.SetProfilePic(saved.SelectedAvatar);
 
         saved.Username = r.username;
         saved.password = password_;
         saved.userUuid = r.tp_userUuid;
         saved.isRememberMe = rememberMe_;
 
-        LocalSaveData::current.Username = username_;
-        LocalSaveData::current.password = saved.password;
-        LocalSaveData::current.isRememberMe = saved.isRememberMe;
         if (owner_.saveLoad())
-            owner_.saveLoad()->SaveGame();
+            owner_.saveLoad()->Save({username_, saved.password, saved.isRememberMe});
 
         ui.currencyType = saved.isCash ? UIManager::CurrencyType::cash : UIManager::CurrencyType::coin;
-        if (hooks.setCurrencyImages)
-            hooks.setCurrencyImages();
-
-        if (hooks.reportIpAddress)
-            hooks.reportIpAddress(QStringLiteral("login"));
+        services.SetCurrencyImages();
+        services.ReportIpAddress(QStringLiteral("login"));
 
         ui.DisplayLoader(QString());
         LoginRegisterPanel* panel = &owner_;
@@ -318,21 +310,17 @@ void LoginPanel::OnLoginDone(const QJsonArray& args)
 
     if (response.message == kUpdateApp) {
         const QString storeUrl = r.storeUrl;
-        const auto hooks = owner_.hooks();
+        AccountServices* services = &owner_.services(); // outlives the dialog's answer
         ui.DisplayConfirmationPanel(
             kUpdateMessage, kUpdateButton, kExitGameButton,
-            [storeUrl, hooks] {
+            [storeUrl, services] {
                 if (!IsStoreAddress(storeUrl)) {
                     Log::Debug(QStringLiteral("Store address refused: ") + storeUrl);
                     return;
                 }
-                if (hooks.openUrl)
-                    hooks.openUrl(storeUrl);
+                services->OpenUrl(storeUrl);
             },
-            [hooks] {
-                if (hooks.quitApplication)
-                    hooks.quitApplication();
-            });
+            [services] { services->QuitApplication(); });
         return;
     }
 

@@ -9,6 +9,7 @@
 //
 // The presenters hold what the QML view shows (field texts, validation lines, which page is on
 // view) and run every rule; the view binds to their properties and calls their taps.
+#include "account/account_services.h"
 #include "shell/screen.h"
 
 #include <QPointer>
@@ -187,28 +188,10 @@ class LoginRegisterPanel : public Screen {
     Q_PROPERTY(QString backgroundImage READ backgroundImage NOTIFY changed)
 
 public:
-    // What the login needs from the rest of the app. Each hook may be left empty; the step it
-    // serves is then skipped.
-    struct Hooks {
-        // Reports the device's IP address to the server with a reason ("login" after a login).
-        std::function<void(const QString& reason)> reportIpAddress;
-        // The shell's ProfilePic setter: shows built-in picture number v everywhere.
-        std::function<void(int v)> setProfilePic;
-        // Shows the picture spinners, downloads the player's own picture from `url` (already
-        // checked to be on the server) and, when it arrives, makes it the profile picture and
-        // hides the spinners. Must not block: the login goes on without waiting.
-        std::function<void(const QString& url)> downloadProfilePicture;
-        // Puts the currency symbol of the shell's currencyType into every currency picture.
-        std::function<void()> setCurrencyImages;
-        // Opens an address in the platform's browser or store.
-        std::function<void(const QString& url)> openUrl;
-        // Ends the application.
-        std::function<void()> quitApplication;
-    };
-
     // `ui` gives the dialogs, the loader, the request layer (ui.SocketGameManager), the saved
-    // login data and the next screen; `saveLoad` writes the save file (null: nothing written).
-    LoginRegisterPanel(UIManager& ui, SaveLoad* saveLoad, Hooks hooks = {}, QObject* parent = nullptr);
+    // login data and the next screen; `saveLoad` writes the save file (null: nothing written);
+    // `services` is the rest of the app a login and the version check reach.
+    LoginRegisterPanel(UIManager& ui, SaveLoad* saveLoad, AccountServices& services, QObject* parent = nullptr);
     ~LoginRegisterPanel() override;
 
     LoginPanel* loginScreen() { return &login_; }
@@ -228,7 +211,7 @@ public:
 
     UIManager& ui() const { return ui_; }
     SaveLoad* saveLoad() const { return saveLoad_; }
-    const Hooks& hooks() const { return hooks_; }
+    AccountServices& services() const { return services_; }
 
     // Moves from one page to another.
     void ShowPage(Screen& page);
@@ -243,7 +226,7 @@ protected:
 private:
     UIManager& ui_;
     SaveLoad* saveLoad_;
-    Hooks hooks_;
+    AccountServices& services_;
     LoginPanel login_;
     RegisterPanel register_;
     forgetPasswordPanel forgot_;

@@ -1,14 +1,14 @@
 #include "app/app_context.h"
 
 #include "multitable/table_manager.h"
-#include "app/table_services.h"
+#include "app/app_services.h"
 #include "table/table_screen.h"
 
 #include "account/login_register_panel.h"
 #include "core/constants.h"
 #include "lobby/game_selection_panel.h"
 #include "lobby/lobby_panel.h"
-#include "lobby/location_hooks.h"
+#include "lobby/lobby_location.h"
 #include "core/log.h"
 #include "net/lobby.h"
 #include "net/socket_game_manager.h"
@@ -142,6 +142,7 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
                                          location_->locationCordinates.longitude};
     };
     context.tableNamespace = [this] { return lobby_->SocketNamespace(); };
+    context.tableId = [this] { return table_ ? table_->state().TableId() : QString(); };
     context.networkReachable = [this] { return device_->NetworkReachable(); };
     context.showMessage = [this](const QString& m) { ui_->DisplayMessagePanel(m); };
     requests_ = std::make_unique<SocketGamemanager>(*lobby_, context);
@@ -161,66 +162,39 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
                                                     *requests_, *preferences_, *locationSource_, scheduler_, *ui_);
     ui_->ipLocationService = location_.get();
 
-    // Screens.
-    LoginRegisterPanel::Hooks loginHooks;
-    loginHooks.reportIpAddress = [this](const QString& reason) { location_->SendIPAddress(reason); };
-    loginHooks.setProfilePic = [this](int v) { ui_->SetProfilePic(v); };
-    loginHooks.downloadProfilePicture = [this](const QString& url) {
-        ui_->SetLoaidngOnProfilePic();
-        images_->DownloadImage(QUrl(url), [this](const QImage& image) {
-            ui_->SetCustomProfilePicAsProfilePic(image);
-            ui_->ProfilePicLoaded();
-        });
-    };
-    loginHooks.setCurrencyImages = [this] { ui_->SetCurrencyImages(); };
-    loginHooks.openUrl = [this](const QString& url) { device_->OpenUrl(QUrl(url)); };
-    loginHooks.quitApplication = [this] { device_->Quit(); };
-    login_ = std::make_unique<LoginRegisterPanel>(*ui_, saveLoad_.get(), loginHooks);
-    LobbyPanelHooks lobbyPanelHooks;
-    lobbyPanelHooks.saveGame = [this] { saveLoad_->SaveGame(); };
-    // The multi-table manager is built with the table screen, below.
-    lobbyPanelHooks.playingTables = [this] { return tables_->playingTableList(); };
-    lobbyPanelHooks.maxTableLimit = [this] { return tables_->maxTableLimit(); };
-    lobbyPanelHooks.addMiniTable = [this](const RoomsListing::Room& room) { tables_->AddMiniTable(room); };
-    lobbyPanelHooks.removeAllMiniTables = [this] { tables_->RemoveAllMiniTableData(); };
-    lobbyPanelHooks.placeMiniTableStrip = [this](double left, double top) {
-        tables_->MiniTablePosition(left, top);
-        tables_->HideAddTableButton();
-    };
-    lobbyPanel_ = std::make_unique<LobbyPanel>(*ui_, lobbyPanelHooks);
-    UseLocationService(*lobbyPanel_, *location_);
-    gameSelection_ = std::make_unique<GameSelectionPanel>(*ui_, *lobbyPanel_);
-
-    // The table screen as one unit, and the row of mini tables beside it; the two name each
-    // other, so the row is handed to the screen once both exist.
-    wallet_ = std::make_unique<AppWallet>(*ui_, *lobbyPanel_, *gameSelection_);
+    // Screens. The table screen as one unit and the row of mini tables beside it come first:
+    // the lobby hands rooms to them. The two name each other, so the row is handed to the
+    // screen once both exist. The views of the balance and the user name follow the wallet
+    // and the profile refresh.
+    accountServices_ = std::make_unique<AppAccountServices>(*ui_, *images_, *location_, *device_);
+    login_ = std::make_unique<LoginRegisterPanel>(*ui_, saveLoad_.get(), *accountServices_);
+    wallet_ = std::make_unique<AppWallet>(*ui_);
     pictures_ = std::make_unique<AppPictures>(*images_);
     sounds_ = std::make_unique<AppSounds>(*ui_);
-    // No table has a video call yet: the screen's calls to it do nothing.
-    video_ = std::make_unique<TableVideo>();
+    video_ = std::make_unique<TableVideo>(); // no table has a video call yet: its calls do nothing
     table_ = std::make_unique<TableScreen>(*ui_, scheduler_, *lobby_, *requests_, *wallet_, *pictures_, *sounds_,
                                            *video_);
-    tables_ = std::make_unique<TableManager>(scheduler_, *lobby_, *requests_, *ui_, *wallet_, *table_, *lobbyPanel_,
-                                             *sounds_);
+    tables_ = std::make_unique<TableManager>(scheduler_, *lobby_, *requests_, *ui_, *wallet_, *table_, *sounds_);
     table_->UseMiniTables(tables_.get());
-    lobbyPanel_->hooks().enterTable = [this](const RoomsListing::Room& room) { table_->SetRoomDataAndPlay(room); };
+    lobbyTables_ = std::make_unique<AppLobbyTables>(*table_, *tables_);
+    lobbyLocation_ = std::make_unique<LobbyDeviceLocation>(*location_);
+    tournamentTabs_ = std::make_unique<TournamentTabs>(); // no tournament screens yet: nothing happens
+    localClock_ = std::make_unique<LocalClock>();
+    lobbyPanel_ = std::make_unique<LobbyPanel>(*ui_, *lobbyTables_, *lobbyLocation_, *tournamentTabs_, *localClock_);
+    gameSelection_ = std::make_unique<GameSelectionPanel>(*ui_, *lobbyPanel_, saveLoad_.get());
     ui_->SetScreens(login_.get(), gameSelection_.get(), lobbyPanel_.get(), &table_->game());
-    home_ = std::make_unique<HomePanel>(scheduler_, *preferences_, [this] { StartMain(); });
-
-    BackgroundEventManager::Hooks refreshHooks;
-    refreshHooks.connectionOpen = [this] {
-        sio::Socket* root = lobby_->RootSocket();
-        return root && root->connected();
-    };
-    refreshHooks.showChips = [this](double chips) {
-        lobbyPanel_->SetChips(chips);
-        gameSelection_->SetChips(chips);
-    };
-    refreshHooks.showUsername = [this](const QString& name) {
-        lobbyPanel_->SetUsername(name);
-        gameSelection_->SetUsername(name);
-    };
-    profileRefresh_ = std::make_unique<BackgroundEventManager>(*ui_, refreshHooks);
+    home_ = std::make_unique<HomePanel>(scheduler_, *preferences_);
+    connect(home_.get(), &HomePanel::addressChosen, this, &AppContext::StartMain);
+    profileRefresh_ = std::make_unique<BackgroundEventManager>(*ui_, *lobby_);
+    connect(wallet_.get(), &AppWallet::balanceChanged, lobbyPanel_.get(), &LobbyPanel::SetChips);
+    connect(wallet_.get(), &AppWallet::balanceChanged, gameSelection_.get(), &GameSelectionPanel::SetChips);
+    connect(profileRefresh_.get(), &BackgroundEventManager::chipsChanged, lobbyPanel_.get(), &LobbyPanel::SetChips);
+    connect(profileRefresh_.get(), &BackgroundEventManager::chipsChanged, gameSelection_.get(),
+            &GameSelectionPanel::SetChips);
+    connect(profileRefresh_.get(), &BackgroundEventManager::usernameChanged, lobbyPanel_.get(),
+            &LobbyPanel::SetUsername);
+    connect(profileRefresh_.get(), &BackgroundEventManager::usernameChanged, gameSelection_.get(),
+            &GameSelectionPanel::SetUsername);
 }
 
 GamePanel& AppContext::tableScreen() const { return table_->game(); }
@@ -233,13 +207,15 @@ AppContext::~AppContext()
     // The connection closes when the shell shuts down; the screens go before the shell.
     if (lobby_)
         lobby_->Close();
+    // The screens in the reverse order of their making: the lobby names the tables, the row's
+    // tiles name the table screen.
     home_.reset();
-    // The row first: its tiles name the table screen.
+    profileRefresh_.reset();
+    gameSelection_.reset();
+    lobbyPanel_.reset();
     table_->UseMiniTables(nullptr);
     tables_.reset();
     table_.reset();
-    gameSelection_.reset();
-    lobbyPanel_.reset();
     login_.reset();
     location_.reset();
 }

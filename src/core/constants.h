@@ -11,22 +11,12 @@
 
 namespace Constants {
 
-// Identifiers of the table in front of the player, and table-screen numbers.
+// Table-screen numbers, and the tournament whose details are open. (The identifiers of the
+// table in front, its id, table number and hand, are the table screen's own: TableState.)
 //
-// The identifiers form one process-wide record shared by every screen. They are plain
-// variables read and written on the main thread only (the whole app runs on one thread),
-// so they carry no locking.
+// TournamentId is a plain variable read and written on the main thread only (the whole app
+// runs on one thread), so it carries no locking.
 namespace Poker {
-// Room id of the table shown on the table screen; every table request carries it as `roomId`.
-inline QString TableId;
-// Room id of the last subscription snapshot received.
-inline QString roomId;
-// Table number of the last subscription snapshot.
-inline QString TableNumber;
-// Id of the running hand.
-inline QString GameId;
-// Label of the running hand.
-inline QString GameNumber;
 // Tournament whose details are open.
 inline QString TournamentId;
 

@@ -8,8 +8,8 @@
 
 #include <QPointer>
 
-GameSelectionPanel::GameSelectionPanel(UIManager& ui, LobbyPanel& lobby, QObject* parent)
-    : Screen(ui.scheduler(), parent), ui_(ui), lobby_(lobby)
+GameSelectionPanel::GameSelectionPanel(UIManager& ui, LobbyPanel& lobby, SaveLoad* save, QObject* parent)
+    : Screen(ui.scheduler(), parent), ui_(ui), lobby_(lobby), save_(save)
 {
 }
 
@@ -68,11 +68,8 @@ void GameSelectionPanel::OnLogOutDone()
     login.isRememberMe = false;
     login.Username.clear();
     login.password.clear();
-    LocalSaveData::current.isRememberMe = false;
-    LocalSaveData::current.Username = QString();
-    LocalSaveData::current.password = QString();
-    if (lobby_.hooks().saveGame)
-        lobby_.hooks().saveGame();
+    if (save_)
+        save_->Save({QString(), QString(), false});
     ui_.isLogOut = true;
 
     if (ui_.connection)

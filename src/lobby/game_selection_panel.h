@@ -2,10 +2,10 @@
 // GameSelectionPanel: the screen that can precede the lobby, where the player picks cash
 // tables, scheduled tournaments or Sit-n-Go. It shows the player's name and chips and offers
 // a logout that also forgets the remembered login.
-#include "lobby/lobby_hooks.h"
 #include "shell/screen.h"
 
 class LobbyPanel;
+class SaveLoad;
 class UIManager;
 
 class GameSelectionPanel : public Screen {
@@ -14,8 +14,8 @@ class GameSelectionPanel : public Screen {
     Q_PROPERTY(QString txtChips READ txtChips NOTIFY stateChanged)
 
 public:
-    // `hooks` is the lobby's set; this screen uses saveGame.
-    GameSelectionPanel(UIManager& ui, LobbyPanel& lobby, QObject* parent = nullptr);
+    // `save` is the save file the logout forgets the remembered login in; null: none.
+    GameSelectionPanel(UIManager& ui, LobbyPanel& lobby, SaveLoad* save, QObject* parent = nullptr);
     ~GameSelectionPanel() override;
 
     QString txtUsername() const { return txtUsername_; }
@@ -38,6 +38,7 @@ protected:
 private:
     UIManager& ui_;
     LobbyPanel& lobby_;
+    SaveLoad* save_;
     QString txtUsername_, txtChips_;
     int resetOwner_ = 0; // its address owns the deferred reset, which outlives the hiding
 };

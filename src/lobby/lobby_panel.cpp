@@ -29,8 +29,10 @@ bool IsAllWord(const QString& text)
 }
 } // namespace
 
-LobbyPanel::LobbyPanel(UIManager& ui, LobbyPanelHooks hooks, QObject* parent)
-    : Screen(ui.scheduler(), parent), ui_(ui), hooks_(std::move(hooks)),
+LobbyPanel::LobbyPanel(UIManager& ui, LobbyTables& tables, LobbyLocation& location, TournamentTabs& tournaments,
+                       const LocalClock& clock, QObject* parent)
+    : Screen(ui.scheduler(), parent), ui_(ui), tables_(tables), location_(location), tournaments_(tournaments),
+      clock_(clock),
       runningGames_(std::make_unique<RunningGames>(*this)),
       tableEntry_(std::make_unique<TableEntry>(*this))
 {
@@ -103,8 +105,8 @@ void LobbyPanel::OnShown()
     runningGames_->Forget();
     DestroyAllTournamentTables();
     CloseContentPanels();
-    if (hooks_.tournamentDetailsOpen && hooks_.tournamentDetailsOpen() && hooks_.closeTournamentDetails)
-        hooks_.closeTournamentDetails();
+    if (tournaments_.DetailsOpen())
+        tournaments_.CloseDetails();
     tableEntry_->passwordPopup().Close();
     StopRefresh();
 
@@ -124,8 +126,7 @@ void LobbyPanel::OnShown()
     runningGames_->GetRunningGameList();
     GetStacksData();
 
-    if (hooks_.placeMiniTableStrip)
-        hooks_.placeMiniTableStrip(kMiniTableStripLeft, kMiniTableStripTop);
+    tables_.PlaceMiniTableStrip(kMiniTableStripLeft, kMiniTableStripTop);
 }
 
 void LobbyPanel::OnHidden()
@@ -142,7 +143,7 @@ void LobbyPanel::OnHidden()
 
 QDateTime LobbyPanel::Now() const
 {
-    return hooks_.currentTime ? hooks_.currentTime() : QDateTime::currentDateTime();
+    return clock_.Now();
 }
 
 void LobbyPanel::UpdateClock()
@@ -235,18 +236,16 @@ void LobbyPanel::CallTableListAPI()
         ui_.gameType = ui_.selectedGameType = GameType::Touranment;
         requests->SearchTournamentLobby(pokerGameType, speed, {}, {}, gametype_, game, selectedStack_,
                                         selectedPlayerPerTable_, [self](const QJsonArray& ack) {
-                                            if (self && self->shown() && self->selectedGames_ == 1
-                                                && self->hooks_.tournamentListReceived)
-                                                self->hooks_.tournamentListReceived(1, ack);
+                                            if (self && self->shown() && self->selectedGames_ == 1)
+                                                self->tournaments_.ListReceived(1, ack);
                                         });
         break;
     case 2:
         ui_.gameType = ui_.selectedGameType = GameType::sng;
         requests->SearchSngLobby(pokerGameType, speed, {}, {}, gametype_, game, selectedStack_,
                                  selectedPlayerPerTable_, [self](const QJsonArray& ack) {
-                                     if (self && self->shown() && self->selectedGames_ == 2
-                                         && self->hooks_.tournamentListReceived)
-                                         self->hooks_.tournamentListReceived(2, ack);
+                                     if (self && self->shown() && self->selectedGames_ == 2)
+                                         self->tournaments_.ListReceived(2, ack);
                                  });
         break;
     default:
@@ -282,8 +281,7 @@ void LobbyPanel::OnTableListReceived(const QJsonArray& ack)
 void LobbyPanel::DestroyAllTournamentTables()
 {
     cashRows_.Clear();
-    if (hooks_.clearTournamentRows)
-        hooks_.clearTournamentRows();
+    tournaments_.ClearRows();
 }
 
 void LobbyPanel::OnGameButtonTap(int row)
@@ -302,7 +300,7 @@ void LobbyPanel::StartRefresh()
         return;
     refreshId_ = scheduler().Every(this, Constants::Poker::RefreshTableInterval, [this] {
         CallTableListAPI();
-        if (hooks_.tournamentDetailsOpen && hooks_.tournamentDetailsOpen())
+        if (tournaments_.DetailsOpen())
             StopRefresh();
     });
     emit stateChanged();
@@ -365,8 +363,7 @@ void LobbyPanel::HomeButtonTap()
 
 void LobbyPanel::BackToLobbyButtonTap()
 {
-    if (hooks_.closeTournamentDetails)
-        hooks_.closeTournamentDetails();
+    tournaments_.CloseDetails();
     tableListVisible_ = true;
     StartRefresh();
     emit stateChanged();
@@ -464,8 +461,7 @@ void LobbyPanel::OnLogOutDone()
     ui_.DisplayLoader(QString());
     if (ui_.connection)
         ui_.connection->ConnectToSocket();
-    if (hooks_.removeAllMiniTables)
-        hooks_.removeAllMiniTables();
+    tables_.RemoveAllMiniTables();
     UIManager* ui = &ui_;
     scheduler().After(&logoutOwner_, 0, [ui] { ui->Reset(); });
 }

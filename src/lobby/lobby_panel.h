@@ -8,7 +8,7 @@
 // properties and calls the Q_INVOKABLE operations on taps.
 #include "core/records/room.h"
 #include "core/vocabulary.h"
-#include "lobby/lobby_hooks.h"
+#include "lobby/lobby_interfaces.h"
 #include "lobby/running_games.h"
 #include "lobby/table_entry.h"
 #include "lobby/table_data.h"
@@ -61,11 +61,13 @@ public:
     static constexpr double kMiniTableStripLeft = 660;
     static constexpr double kMiniTableStripTop = 110;
 
-    LobbyPanel(UIManager& ui, LobbyPanelHooks hooks = {}, QObject* parent = nullptr);
+    LobbyPanel(UIManager& ui, LobbyTables& tables, LobbyLocation& location, TournamentTabs& tournaments,
+               const LocalClock& clock, QObject* parent = nullptr);
     ~LobbyPanel() override;
 
     UIManager& ui() const { return ui_; }
-    LobbyPanelHooks& hooks() { return hooks_; }
+    LobbyTables& tables() const { return tables_; }
+    LobbyLocation& location() const { return location_; }
 
     // --- State -----------------------------------------------------------------------------
     int SelectedGames() const { return selectedGames_; }
@@ -165,7 +167,10 @@ private:
     QDateTime Now() const;
 
     UIManager& ui_;
-    LobbyPanelHooks hooks_;
+    LobbyTables& tables_;
+    LobbyLocation& location_;
+    TournamentTabs& tournaments_;
+    const LocalClock& clock_;
 
     int selectedGames_ = 0;
     LimitType limitType_ = LimitType::All;

@@ -70,14 +70,11 @@ void RunningGames::OnRunningGameListDone(const QJsonArray& ack)
     }
     if (ui.IsShown(ui.LoginRegisterScreen))
         return;
-    auto& hooks = lobby_.hooks();
-    if (!hooks.addMiniTable)
-        return;
+    LobbyTables& tables = lobby_.tables();
     for (const auto& room : listing->result) {
         // Asked each time: adding a tile changes the list of rooms being played.
-        const QStringList playing = hooks.playingTables ? hooks.playingTables() : QStringList();
-        if (!playing.contains(room.roomId))
-            hooks.addMiniTable(room);
+        if (!tables.PlayingTables().contains(room.roomId))
+            tables.AddMiniTable(room);
     }
 }
 
@@ -173,9 +170,7 @@ void RunningGames::JoinButtonTap(int row)
     UIManager& ui = lobby_.ui();
     const RoomsListing::Room room = at(row).data;
     if (room.isTournament) {
-        Constants::Poker::TableId = room.roomId;
-        if (lobby_.hooks().enterTable)
-            lobby_.hooks().enterTable(room);
+        lobby_.tables().EnterTable(room);
     } else {
         ui.selectedGameType = GameType::cash;
     }

@@ -110,10 +110,10 @@ void TableEntry::OnGameButtonTap(const TableData& row)
     if (inFlight())
         return;
     const RoomsListing::Room& room = row.data;
-    const QStringList playing = lobby_.hooks().playingTables ? lobby_.hooks().playingTables() : QStringList();
+    const QStringList playing = lobby_.tables().PlayingTables();
     const bool alreadyPlaying = playing.contains(room.roomId);
-    if (!alreadyPlaying && lobby_.hooks().maxTableLimit) {
-        const int limit = lobby_.hooks().maxTableLimit();
+    if (!alreadyPlaying) {
+        const int limit = lobby_.tables().MaxTableLimit();
         // At or beyond the limit: rooms can join the strip without this check (running games),
         // so the count may already exceed it.
         if (playing.size() >= limit) {
@@ -139,8 +139,7 @@ void TableEntry::OnViewGameTap(const RoomsListing::Room& room)
 void TableEntry::CheckGPSLocation(const RoomsListing::Room& room)
 {
     UIManager& ui = lobby_.ui();
-    auto& hooks = lobby_.hooks();
-    if (!hooks.locationServiceEnabled || !hooks.locationServiceEnabled() || !hooks.requestLocation) {
+    if (!lobby_.location().Enabled()) {
         ui.DisplayMessagePanel(kLocationDisabled);
         return;
     }
@@ -148,7 +147,8 @@ void TableEntry::CheckGPSLocation(const RoomsListing::Room& room)
     locating_ = true;
     QPointer<LobbyPanel> lobby(&lobby_);
     const quint64 generation = generation_;
-    hooks.requestLocation([lobby, room, generation](double latitude, double longitude, LocationResult result) {
+    lobby_.location().Request(&lobby_, [lobby, room, generation](double latitude, double longitude,
+                                                                 LocationResult result) {
         if (lobby)
             lobby->tableEntry().OnLocationFix(room, latitude, longitude, int(result), generation);
     });
@@ -199,8 +199,7 @@ void TableEntry::OnLocationFix(const RoomsListing::Room& room, double latitude, 
                 ui.DisplayMessagePanel(answer.ok() ? answer->message : QStringLiteral("Something went wrong."));
                 return;
             }
-            if (lobby->hooks().storeLocation)
-                lobby->hooks().storeLocation(latitude, longitude);
+            lobby->location().Store(latitude, longitude);
             entry.NextScreen(room, 0);
         });
     if (!sent) {
@@ -212,9 +211,7 @@ void TableEntry::OnLocationFix(const RoomsListing::Room& room, double latitude, 
 void TableEntry::NextScreen(const RoomsListing::Room& room, double delay)
 {
     UIManager& ui = lobby_.ui();
-    Constants::Poker::TableId = room.roomId;
-    if (lobby_.hooks().enterTable)
-        lobby_.hooks().enterTable(room);
+    lobby_.tables().EnterTable(room);
     ui.DisplayLoader(QString());
     handingOver_ = true;
     LobbyPanel* lobby = &lobby_;

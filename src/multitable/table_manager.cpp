@@ -11,9 +11,9 @@
 
 
 TableManager::TableManager(Scheduler& scheduler, Lobby& connection, SocketGamemanager& requests, UIManager& ui,
-                           Wallet& wallet, TableInFront& table, Screen& lobby, TableSounds& sounds, QObject* parent)
+                           Wallet& wallet, TableInFront& table, TableSounds& sounds, QObject* parent)
     : QObject(parent), scheduler_(scheduler), connection_(connection), requests_(requests), ui_(ui), wallet_(wallet),
-      table_(table), lobby_(lobby), sounds_(sounds)
+      table_(table), sounds_(sounds)
 {
 }
 
@@ -245,7 +245,7 @@ Scheduler::Sequence TableManager::Switch(RoomsListing::Room room)
     } unlock{this};
     pendingSwitch_.reset();
 
-    const auto shortWait = [this] { return lobby_.shown() ? 0.0 : kSwitchWaitSeconds; };
+    const auto shortWait = [this] { return ui_.IsShown(ui_.LobbyScreeen) ? 0.0 : kSwitchWaitSeconds; };
 
     DeselectAllTableSelection();
     ui_.DisplayLoader(QString());
@@ -269,7 +269,8 @@ Scheduler::Sequence TableManager::Switch(RoomsListing::Room room)
 
     if (!table_.Shown()) {
         table_.Show();
-        lobby_.Hide();
+        if (ui_.LobbyScreeen)
+            ui_.LobbyScreeen->Hide();
     }
     co_await Scheduler::NextFrame{};
 

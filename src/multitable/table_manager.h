@@ -60,11 +60,11 @@ public:
     static constexpr double kSwitchWaitSeconds = 0.1;
     static constexpr double kSwitchSettleSeconds = 0.75;
 
-    // `ui` shows the loader of the switch; `wallet` names the logged-in player; `table` is the
-    // table screen the switch hands rooms to, `lobby` the lobby screen it replaces; `sounds`
-    // call the player to a turn at a table that is not in front.
+    // `ui` shows the loader of the switch and knows the lobby screen the switch replaces;
+    // `wallet` names the logged-in player; `table` is the table screen the switch hands rooms
+    // to; `sounds` call the player to a turn at a table that is not in front.
     TableManager(Scheduler& scheduler, Lobby& connection, SocketGamemanager& requests, UIManager& ui, Wallet& wallet,
-                 TableInFront& table, Screen& lobby, TableSounds& sounds, QObject* parent = nullptr);
+                 TableInFront& table, TableSounds& sounds, QObject* parent = nullptr);
     ~TableManager() override;
 
     // --- State ---------------------------------------------------------------------------------
@@ -146,7 +146,6 @@ private:
     UIManager& ui_;
     Wallet& wallet_;
     TableInFront& table_;
-    Screen& lobby_;
     TableSounds& sounds_;
 
     QStringList playingTableList_;

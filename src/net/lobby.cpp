@@ -71,6 +71,12 @@ sio::Socket* Lobby::RootSocket() const
     return socketManager_ ? socketManager_->socket(QStringLiteral("/")) : nullptr;
 }
 
+bool Lobby::Open() const
+{
+    const sio::Socket* root = RootSocket();
+    return root && root->connected();
+}
+
 void Lobby::ConnectToSocket()
 {
     Close();

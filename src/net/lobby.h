@@ -33,6 +33,7 @@
 #include <memory>
 #include <vector>
 
+#include "net/connection_state.h"
 #include "net/connection_ui.h"
 #include "net/socket_game_manager.h"
 
@@ -80,7 +81,7 @@ struct LobbyHooks {
     std::function<void(sio::Options&)> adjustOptions;
 };
 
-class Lobby : public QObject, public RequestChannel {
+class Lobby : public QObject, public RequestChannel, public ConnectionState {
     Q_OBJECT
 public:
     // Connection event names bound on the root socket.
@@ -124,6 +125,8 @@ public:
 
     sio::Manager* socketManager() const { return socketManager_.get(); }
     sio::Socket* RootSocket() const;
+    // The root socket exists and is connected.
+    bool Open() const override;
     sio::Socket* RegTournamentSocket() const { return regTournamentSocket_; }
     sio::Socket* SNGTournamentSocket() const { return sngTournamentSocket_; }
     sio::Socket* CashSocket() const { return cashSocket_; }

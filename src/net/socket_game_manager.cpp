@@ -43,7 +43,7 @@ QString SocketGamemanager::P() const
 
 QString SocketGamemanager::T() const
 {
-    return Constants::Poker::TableId;
+    return Call(context_.tableId);
 }
 
 void SocketGamemanager::L(JsonObjectWriter& w) const

@@ -49,6 +49,7 @@ struct RequestContext {
     std::function<QString()> timezone;             // the "timezone" preference
     std::function<std::pair<double, double>()> location; // latitude, longitude; 0, 0 when unknown
     std::function<QString()> tableNamespace;       // namespace of the table socket, with its "/"
+    std::function<QString()> tableId;              // Poker.TableId: the room of the table in front
     std::function<bool()> networkReachable;        // any reachability (mobile data or local)
     std::function<void(const QString&)> showMessage; // the shell's message dialog, default OK
     QString productName = QStringLiteral(QM_PRODUCT_NAME);

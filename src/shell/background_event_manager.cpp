@@ -4,13 +4,14 @@
 #include "core/log.h"
 #include "core/records/envelope.h"
 #include "core/records/profile.h"
+#include "net/connection_state.h"
 #include "net/socket_game_manager.h"
 #include "shell/ui_manager.h"
 
 #include <QPointer>
 
-BackgroundEventManager::BackgroundEventManager(UIManager& ui, Hooks hooks, QObject* parent)
-    : QObject(parent), ui_(ui), hooks_(std::move(hooks))
+BackgroundEventManager::BackgroundEventManager(UIManager& ui, const ConnectionState& connection, QObject* parent)
+    : QObject(parent), ui_(ui), connection_(connection)
 {
 }
 
@@ -31,7 +32,7 @@ void BackgroundEventManager::Start()
 void BackgroundEventManager::Round()
 {
     // Skipped silently unless every condition holds; the next round is 12 s later anyway.
-    if (!hooks_.connectionOpen || !hooks_.connectionOpen())
+    if (!connection_.Open())
         return;
     if (ui_.assetOfGame.SavedLoginData.PlayerId.isEmpty())
         return;
@@ -56,11 +57,9 @@ void BackgroundEventManager::OnGetProfileDone(const QJsonArray& args)
     const Profile& r = answer->result;
     LoginSaved& saved = ui_.assetOfGame.SavedLoginData;
     saved.chips = r.chips;
-    if (hooks_.showChips)
-        hooks_.showChips(r.chips);
+    emit chipsChanged(r.chips);
     if (saved.Username != r.username) {
-        if (hooks_.showUsername)
-            hooks_.showUsername(r.username);
         saved.Username = r.username;
+        emit usernameChanged(r.username);
     }
 }

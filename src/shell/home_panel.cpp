@@ -5,9 +5,8 @@
 
 #include <QUrl>
 
-HomePanel::HomePanel(Scheduler& scheduler, Preferences& preferences, std::function<void()> startMain,
-                     QObject* parent)
-    : Screen(scheduler, parent), preferences_(preferences), startMain_(std::move(startMain))
+HomePanel::HomePanel(Scheduler& scheduler, Preferences& preferences, QObject* parent)
+    : Screen(scheduler, parent), preferences_(preferences)
 {
 }
 
@@ -48,6 +47,5 @@ void HomePanel::OnSubmitButtonTap()
     // Phones switch to portrait here for the main screen set; a desktop window keeps its shape.
     Log::Debug(QStringLiteral("Server address stored: ") + text);
     Hide();
-    if (startMain_)
-        startMain_();
+    emit addressChosen();
 }

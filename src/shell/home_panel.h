@@ -1,10 +1,8 @@
 #pragma once
 // HomePanel: the server address screen of the Custom server choice. Its one field starts with
-// the stored "CUSTOM_URL"; submitting stores the text and hands over to the main screens,
-// which start the shell (save file, connection, login screen).
+// the stored "CUSTOM_URL"; submitting stores the text and hands over to the main screens
+// (addressChosen), which start the shell (save file, connection, login screen).
 #include <QString>
-
-#include <functional>
 
 #include "shell/screen.h"
 
@@ -16,8 +14,7 @@ class HomePanel : public Screen {
     Q_PROPERTY(QString error READ error NOTIFY changed)
 
 public:
-    HomePanel(Scheduler& scheduler, Preferences& preferences, std::function<void()> startMain,
-              QObject* parent = nullptr);
+    HomePanel(Scheduler& scheduler, Preferences& preferences, QObject* parent = nullptr);
 
     QString address() const { return address_; }
     void setAddress(const QString& text);
@@ -31,13 +28,14 @@ public:
 
 signals:
     void changed();
+    // A usable address was stored: the main screens start.
+    void addressChosen();
 
 protected:
     void OnShown() override;
 
 private:
     Preferences& preferences_;
-    std::function<void()> startMain_;
     QString address_;
     QString error_;
 };

@@ -181,7 +181,7 @@ void BuyinPanel::OnSelectBuyinButtonTap()
     } else {
         // The answer is matched with the amount sent, not with whatever the slider holds when it
         // arrives (the dialog may have been opened again in between).
-        sent = requests->JoinRoom(Constants::Poker::TableId, amount, _selectedSeatIndex, toggleBuyin_,
+        sent = requests->JoinRoom(table_.TableId(), amount, _selectedSeatIndex, toggleBuyin_,
                                   [self, amount](const QJsonArray& ack) {
                                       if (self)
                                           self->OnJoinRoomDone(amount, ack);

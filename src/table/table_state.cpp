@@ -1,7 +1,5 @@
 #include "table/table_state.h"
 
-#include "core/constants.h"
-
 void TableState::SetRoom(const RoomsListing::Room& room)
 {
     room_ = room;
@@ -34,16 +32,11 @@ void TableState::SetMaxBuyIn(double maxBuyIn)
 void TableState::SetTableId(const QString& id)
 {
     tableId_ = id;
-    // The request layer still reads the table's id from the shared record; this is its one
-    // writer.
-    Constants::Poker::TableId = id;
-    Constants::Poker::roomId = id;
 }
 
 void TableState::SetTableNumber(const QString& number)
 {
     tableNumber_ = number;
-    Constants::Poker::TableNumber = number;
     emit gameChanged();
 }
 
@@ -51,15 +44,12 @@ void TableState::SetGame(const QString& gameId, const QString& gameNumber)
 {
     gameId_ = gameId;
     gameNumber_ = gameNumber;
-    Constants::Poker::GameId = gameId;
-    Constants::Poker::GameNumber = gameNumber;
     emit gameChanged();
 }
 
 void TableState::SetGameId(const QString& gameId)
 {
     gameId_ = gameId;
-    Constants::Poker::GameId = gameId;
     emit gameChanged();
 }
 
@@ -112,9 +102,6 @@ void TableState::Clear()
     previousGameNumber_.clear();
     oldPlayerBuyIn_ = 0;
     betPanelOpened_ = false;
-    Constants::Poker::GameId.clear();
-    Constants::Poker::GameNumber.clear();
-    Constants::Poker::TableNumber.clear();
     SetPots({});
     SetTotalPot(0);
     emit gameChanged();

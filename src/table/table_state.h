@@ -5,8 +5,8 @@
 //
 // Every part changes through one operation that says so (a signal per kind of change), so no
 // presenter writes another's fields, and every view redraws from the one place that changed.
-// The identifiers of the table in front (the `Poker` record: TableId, TableNumber, GameId,
-// GameNumber) live here too; the request layer reads the table's id from it.
+// The identifiers of the table in front (Poker.TableId, TableNumber, GameId, GameNumber) live
+// here and nowhere else; the request layer reads the table's id from it.
 #include <QObject>
 #include <QString>
 

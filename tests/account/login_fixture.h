@@ -49,10 +49,20 @@ struct LoginFixture {
     std::unique_ptr<LoginRegisterPanel> panel;
     Screen gameSelection{scheduler};
 
-    // What the hooks saw.
+    // What the login asked of the rest of the app.
     QStringList ipReports, downloads, opened;
     QList<int> profilePics;
     int currencyImages = 0, quits = 0;
+    struct Services final : AccountServices {
+        LoginFixture& f;
+        explicit Services(LoginFixture& fixture) : f(fixture) {}
+        void ReportIpAddress(const QString& reason) override { f.ipReports << reason; }
+        void SetProfilePic(int v) override { f.profilePics << v; }
+        void DownloadProfilePicture(const QString& url) override { f.downloads << url; }
+        void SetCurrencyImages() override { ++f.currencyImages; }
+        void OpenUrl(const QString& url) override { f.opened << url; }
+        void QuitApplication() override { ++f.quits; }
+    } services{*this};
 
     LoginFixture() { Build(); }
 
@@ -63,7 +73,6 @@ struct LoginFixture {
         save.reset();
         requests.reset();
         ui.reset();
-        LocalSaveData::current = {};
         UIManager::Hooks uiHooks;
         uiHooks.networkReachable = [this] { return online; };
         uiHooks.loginScreenShown = [this] { return panel && panel->shown(); };
@@ -79,14 +88,7 @@ struct LoginFixture {
         save = std::make_unique<SaveLoad>(ui->assetOfGame.SavedLoginData, store, folder.path());
         save->LoadGame();
 
-        LoginRegisterPanel::Hooks hooks;
-        hooks.reportIpAddress = [this](const QString& reason) { ipReports << reason; };
-        hooks.setProfilePic = [this](int v) { profilePics << v; };
-        hooks.downloadProfilePicture = [this](const QString& url) { downloads << url; };
-        hooks.setCurrencyImages = [this] { ++currencyImages; };
-        hooks.openUrl = [this](const QString& url) { opened << url; };
-        hooks.quitApplication = [this] { ++quits; };
-        panel = std::make_unique<LoginRegisterPanel>(*ui, save.get(), hooks);
+        panel = std::make_unique<LoginRegisterPanel>(*ui, save.get(), services);
         ui->SetScreens(panel.get(), &gameSelection, nullptr, nullptr);
         ui->Reset();
     }

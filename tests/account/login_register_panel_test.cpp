@@ -108,9 +108,9 @@ TEST(LoginPage, SuccessFillsTheLoginDataSavesAndHandsOverOnTheNextFrame)
     EXPECT_EQ(f.ipReports, QStringList{QStringLiteral("login")});
 
     // The save record holds the field's text; the file never holds the password.
-    EXPECT_EQ(LocalSaveData::current.Username, QStringLiteral("bob"));
-    EXPECT_EQ(LocalSaveData::current.password, QStringLiteral("secret1"));
-    EXPECT_TRUE(LocalSaveData::current.isRememberMe);
+    EXPECT_EQ(f.save->Record().Username, QStringLiteral("bob"));
+    EXPECT_EQ(f.save->Record().password, QStringLiteral("secret1"));
+    EXPECT_TRUE(f.save->Record().isRememberMe);
     QFile file(f.save->FilePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -610,7 +610,7 @@ TEST(RecoveryPage, SuccessClearsTheRememberedPasswordInMemoryOnly)
     EXPECT_TRUE(f.login().shown());
     EXPECT_EQ(f.recovery().ValidEmail(), QString());
     EXPECT_EQ(f.ui->assetOfGame.SavedLoginData.password, QString());
-    EXPECT_EQ(LocalSaveData::current.password, QStringLiteral("secret1")) << "the save record keeps its copy";
+    EXPECT_EQ(f.save->Record().password, QStringLiteral("secret1")) << "the save record keeps its copy";
     EXPECT_EQ(f.login().LoginPassword(), QString()) << "the login page shows what is remembered now";
 }
 

@@ -103,7 +103,6 @@ protected:
     {
         engine.reset();
         app.reset();
-        Constants::Poker::TableId.clear();
     }
 
     GamePanel& table() { return app->tableScreen(); }

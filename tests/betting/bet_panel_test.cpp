@@ -349,7 +349,6 @@ TEST_F(Bet, WithoutAnOwnSeatTheChosenAmountIsSent)
 
 TEST_F(Bet, ExtraTimeIsAskedOnceATurnAndOfferedAgainAtTheNext)
 {
-    Constants::Poker::roomId = QStringLiteral("room-9");
     BetTurn(20, 1000);
     ASSERT_TRUE(bet->btnMoreTimeShown());
     bet->OnMoreTimeButtonTap();

@@ -82,6 +82,7 @@ protected:
     {
         RequestContext c;
         c.playerId = [this] { return ui.assetOfGame.SavedLoginData.PlayerId; };
+        c.tableId = [this] { return table.TableId(); };
         c.fcmRegistrationToken = [] { return QString(); };
         c.deviceId = [] { return QStringLiteral("dev-1"); };
         c.timezone = [] { return QString(); };

@@ -3,6 +3,7 @@
 // server's tables, a filter, the periodic refresh, the password table (wrong, then right
 // password), a restart with the remembered login, and the logout. A screenshot of every screen
 // it passes through is saved under build/screenshots/.
+#include "table/table_screen.h"
 #include "account/login_register_panel.h"
 #include "app/app_context.h"
 #include "core/constants.h"
@@ -157,7 +158,7 @@ TEST(PlayerJourney, FromRegistrationToTheTableAndBack)
     popup->setPassword(kTablePassword);
     popup->OnUnlockButtonTap();
     // The room goes to the table screen: the lobby hands it over and steps aside.
-    ASSERT_TRUE(WaitFor([&] { return Constants::Poker::TableId == lockedRoom && !lobby->shown(); }))
+    ASSERT_TRUE(WaitFor([&] { return app->context->table().state().TableId() == lockedRoom && !lobby->shown(); }))
         << app->ui().messagePanel()->txtTitle().toStdString();
 
     // A restart: the login page is filled from the save file and the credential store.

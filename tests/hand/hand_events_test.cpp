@@ -80,8 +80,7 @@ TEST_F(HandTable, GameStartedTakesTheHandIdAndNumber)
     panel->state().SetBetPanelOpened(true);
     Push("GameStarted", R"({"roomId":"R1","gameId":"g-2","gameNumber":"7-2","previousGameId":"g-1","previousGameNumber":"7-1"})");
     EXPECT_EQ(panel->state().GameId(), QStringLiteral("g-2"));
-    EXPECT_EQ(Constants::Poker::GameId, QStringLiteral("g-2"));
-    EXPECT_EQ(Constants::Poker::GameNumber, QStringLiteral("7-2"));
+    EXPECT_EQ(panel->state().GameNumber(), QStringLiteral("7-2"));
     EXPECT_EQ(panel->gameName(), QStringLiteral("7-2"));
     EXPECT_EQ(panel->state().PreviousGameId(), QStringLiteral("g-1"));
     EXPECT_EQ(panel->previousGameNumber(), QStringLiteral("7-1"));

@@ -74,7 +74,6 @@ protected:
     QStringList& told = outside.calls;
     std::optional<OnTurnTimer>& openedTurn = outside.turn.openedTurn;
     bool& betPanelShown = outside.turn.betShown;
-    TableState state;
     std::unique_ptr<GamePanel> panel;
     std::unique_ptr<TableHand> hand;
 
@@ -98,9 +97,6 @@ protected:
     {
         hand.reset();
         panel.reset();
-        Constants::Poker::TableId.clear();
-        Constants::Poker::GameId.clear();
-        Constants::Poker::GameNumber.clear();
     }
 
     // Shows the table for `room` and seats the players of `entries` (server seats; "me" at

@@ -74,7 +74,6 @@ protected:
     double stripLeft = -1;
     double stripTop = -1;
     std::vector<RoomsListing::Room> entered;
-    QStringList tableIdWhenEntered;
     bool locationOn = true;
     int locationRequests = 0;
     std::function<void(double, double, LocationResult)> pendingFix;
@@ -82,43 +81,70 @@ protected:
     bool detailsOpen = false;
     int detailsClosed = 0;
     std::vector<int> tournamentAcks;
-    int saves = 0;
 
     Screen loginScreen{clock};
     Screen gameScreen{clock};
     std::unique_ptr<LobbyPanel> lobby;
     std::unique_ptr<GameSelectionPanel> selection;
 
-    LobbyPanelHooks Hooks()
+    // The tables, the device location, the tournament screens and the clock as the lobby sees
+    // them, writing what the lobby asked into the fields above.
+    struct Tables final : LobbyTables {
+        LobbyTest& t;
+        explicit Tables(LobbyTest& test) : t(test) {}
+        void EnterTable(const RoomsListing::Room& room) override { t.entered.push_back(room); }
+        QStringList PlayingTables() const override { return t.playing; }
+        int MaxTableLimit() const override { return t.tableLimit; }
+        void AddMiniTable(const RoomsListing::Room& room) override
+        {
+            t.miniTablesAdded.push_back(room);
+            t.playing << room.roomId;
+        }
+        void RemoveAllMiniTables() override { ++t.miniTablesRemoved; }
+        void PlaceMiniTableStrip(double left, double top) override
+        {
+            t.stripLeft = left;
+            t.stripTop = top;
+        }
+    } tables{*this};
+    struct Location final : LobbyLocation {
+        LobbyTest& t;
+        explicit Location(LobbyTest& test) : t(test) {}
+        bool Enabled() const override { return t.locationOn; }
+        void Request(QObject*, Done done) override
+        {
+            ++t.locationRequests;
+            t.pendingFix = std::move(done);
+        }
+        void Store(double lat, double lon) override { t.storedLocations.push_back({lat, lon}); }
+    } location{*this};
+    struct Tournaments final : TournamentTabs {
+        LobbyTest& t;
+        explicit Tournaments(LobbyTest& test) : t(test) {}
+        void ListReceived(int tab, const QJsonArray&) override { t.tournamentAcks.push_back(tab); }
+        bool DetailsOpen() const override { return t.detailsOpen; }
+        void CloseDetails() override
+        {
+            t.detailsOpen = false;
+            ++t.detailsClosed;
+        }
+    } tournaments{*this};
+    struct FixedClock final : LocalClock {
+        QDateTime Now() const override { return QDateTime(QDate(2026, 3, 7), QTime(21, 4, 9)); }
+    } localClock;
+
+    std::unique_ptr<LobbyPanel> MakeLobby(LobbyLocation* withLocation = nullptr)
     {
-        LobbyPanelHooks h;
-        h.enterTable = [this](const RoomsListing::Room& room) {
-            entered.push_back(room);
-            tableIdWhenEntered << Constants::Poker::TableId;
-        };
-        h.playingTables = [this] { return playing; };
-        h.maxTableLimit = [this] { return tableLimit; };
-        h.addMiniTable = [this](const RoomsListing::Room& room) {
-            miniTablesAdded.push_back(room);
-            playing << room.roomId;
-        };
-        h.removeAllMiniTables = [this] { ++miniTablesRemoved; };
-        h.placeMiniTableStrip = [this](double left, double top) {
-            stripLeft = left;
-            stripTop = top;
-        };
-        h.locationServiceEnabled = [this] { return locationOn; };
-        h.requestLocation = [this](std::function<void(double, double, LocationResult)> done) {
-            ++locationRequests;
-            pendingFix = std::move(done);
-        };
-        h.storeLocation = [this](double lat, double lon) { storedLocations.push_back({lat, lon}); };
-        h.tournamentListReceived = [this](int tab, const QJsonArray&) { tournamentAcks.push_back(tab); };
-        h.tournamentDetailsOpen = [this] { return detailsOpen; };
-        h.closeTournamentDetails = [this] { detailsOpen = false; ++detailsClosed; };
-        h.currentTime = [] { return QDateTime(QDate(2026, 3, 7), QTime(21, 4, 9)); };
-        h.saveGame = [this] { ++saves; };
-        return h;
+        return std::make_unique<LobbyPanel>(ui, tables, withLocation ? *withLocation : location, tournaments,
+                                            localClock);
+    }
+    // Builds the lobby and its selection screen again around another location check.
+    void RebuildLobby(LobbyLocation& withLocation)
+    {
+        selection.reset();
+        lobby = MakeLobby(&withLocation);
+        selection = std::make_unique<GameSelectionPanel>(ui, *lobby, nullptr);
+        ui.SetScreens(&loginScreen, selection.get(), lobby.get(), &gameScreen);
     }
 
     void SetUp() override
@@ -138,13 +164,10 @@ protected:
         ui.assetOfGame.SavedLoginData.Username = QStringLiteral("alice");
         ui.assetOfGame.SavedLoginData.PlayerId = QStringLiteral("p-1");
         ui.assetOfGame.SavedLoginData.chips = 1234567.5;
-        lobby = std::make_unique<LobbyPanel>(ui, Hooks());
-        selection = std::make_unique<GameSelectionPanel>(ui, *lobby);
+        lobby = MakeLobby();
+        selection = std::make_unique<GameSelectionPanel>(ui, *lobby, nullptr);
         ui.SetScreens(&loginScreen, selection.get(), lobby.get(), &gameScreen);
-        Constants::Poker::TableId.clear();
     }
-
-    void TearDown() override { Constants::Poker::TableId.clear(); }
 
     // Every request of one event, oldest first.
     std::vector<const Emitted*> Sent(const QString& event) const { return channel.Sent(event); }

@@ -96,7 +96,7 @@ TEST_F(LobbyTest, EveryFilterSendsTheRequestOfItsTab)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.selectedGameSpeed = GameSpeed::regular;
-        lobby = std::make_unique<LobbyPanel>(ui, Hooks());
+        lobby = MakeLobby();
         lobby->Show();
         lobby->SetSelectedGames(c.tab);
         Answer(QStringLiteral("GetStacks"), StakesOk());
@@ -397,10 +397,10 @@ TEST_F(LobbyTest, GameSelectionLogoutForgetsTheRememberedLoginButKeepsMiniTables
     ASSERT_TRUE(dir.isValid());
     SaveLoad save(ui.assetOfGame.SavedLoginData, nullptr, dir.path());
     save.LoadGame();
-    LocalSaveData::current = {QStringLiteral("alice"), QString(), true};
-    save.SaveGame();
+    save.Save({QStringLiteral("alice"), QString(), true});
     ui.assetOfGame.SavedLoginData.isRememberMe = true;
-    lobby->hooks().saveGame = [&] { save.SaveGame(); };
+    selection = std::make_unique<GameSelectionPanel>(ui, *lobby, &save);
+    ui.SetScreens(&loginScreen, selection.get(), lobby.get(), &gameScreen);
 
     selection->Show();
     selection->LogOutButtonTap();
@@ -421,7 +421,7 @@ TEST_F(LobbyTest, GameSelectionLogoutForgetsTheRememberedLoginButKeepsMiniTables
     clock.Advance(1.0 / 60);
     EXPECT_TRUE(loginScreen.shown());
     EXPECT_FALSE(selection->shown());
-    LocalSaveData::current = {};
+    EXPECT_EQ(save.Record(), (LocalSaveData{QString(), QString(), false}));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // source standing in for the phone's positioning hardware.
 #include "lobby_fixture.h"
 
-#include "lobby/location_hooks.h"
+#include "lobby/lobby_location.h"
 #include "shell/location/location_service.h"
 #include "shell/platform/location_source.h"
 #include "shell/storage/preferences.h"
@@ -37,6 +37,7 @@ protected:
     std::unique_ptr<Preferences> preferences;
     ScriptedSource source;
     std::unique_ptr<IPLocationService> service;
+    std::unique_ptr<LobbyDeviceLocation> deviceLocation;
 
     void SetUp() override
     {
@@ -44,12 +45,16 @@ protected:
         preferences = std::make_unique<Preferences>(dir.filePath(QStringLiteral("prefs.ini")));
         service = std::make_unique<IPLocationService>(QStringLiteral("http://127.0.0.1:9/ip-location"), *requests,
                                                       *preferences, source, clock, ui);
-        UseLocationService(*lobby, *service);
+        deviceLocation = std::make_unique<LobbyDeviceLocation>(*service);
+        RebuildLobby(*deviceLocation);
         ShowLobby();
         Answer(QStringLiteral("SearchLobby"), RoomsAck({{"gps", "Local Only", false, true}}));
     }
     void TearDown() override
     {
+        selection.reset();
+        lobby.reset();
+        deviceLocation.reset();
         service.reset();
         LobbyTest::TearDown();
     }

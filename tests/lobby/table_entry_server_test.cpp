@@ -1,5 +1,6 @@
 // Entering tables from the lobby against the practice server: a second tap on a row while its
 // entry is in flight, and on the password dialog's Unlock while its answer is out, sends nothing.
+#include "table/table_screen.h"
 #include "account/login_register_panel.h"
 #include "app/app_context.h"
 #include "core/constants.h"
@@ -110,7 +111,7 @@ TEST_F(LobbyAgainstTheServer, ARowTappedTwiceEntersItsTableOnce)
     lobby().OnGameButtonTap(row);
     EXPECT_TRUE(lobby().tableEntry().inFlight());
     lobby().OnGameButtonTap(RowNamed(QStringLiteral("Full Ring")));
-    EXPECT_EQ(Constants::Poker::TableId, roomId) << "the second tap handed another table over";
+    EXPECT_EQ(app->table().state().TableId(), roomId) << "the second tap handed another table over";
 
     GamePanel& table = app->tableScreen();
     ASSERT_TRUE(QTest::qWaitFor([&] { return table.shown() && TableSubscriptions() == 1; }, kGenerousMs));

@@ -49,7 +49,6 @@ TEST_F(TableEntryTest, AnOpenTableIsHandedOverOnTheTapAndTheScreensSwitchOnTheNe
 {
     Tap("open");
     EXPECT_EQ(EnteredIds(), QStringList{"open"});
-    EXPECT_EQ(tableIdWhenEntered, QStringList{"open"}); // set before the hand-off
     EXPECT_EQ(entered[0].roomName, QStringLiteral("Open Table"));
     EXPECT_EQ(entered[0].namespaceString, QStringLiteral("/open"));
     EXPECT_TRUE(ui.loader()->visible());

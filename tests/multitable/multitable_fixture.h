@@ -45,6 +45,7 @@ inline RoomsListing::Room Room(const QString& id, const QString& nsp, bool tourn
 struct Screens final : TableInFront {
     bool tableShown = false;
     QString tableRoomId;
+    QString tableId; // Poker.TableId, as the switch named it
     QStringList calls;
 
     bool Shown() const override { return tableShown; }
@@ -61,7 +62,7 @@ struct Screens final : TableInFront {
     QString RoomId() const override { return tableRoomId; }
     void SetTableId(const QString& id) override
     {
-        Constants::Poker::TableId = id;
+        tableId = id;
         calls << QStringLiteral("table id ") + id;
     }
     void ClearRoomData() override
@@ -139,7 +140,8 @@ protected:
                 screens.calls << QStringLiteral("hide lobby");
         });
         SetLobbyShown(true);
-        manager = std::make_unique<TableManager>(clock, *connection, *requests, ui, wallet, screens, lobby, sounds);
+        ui.SetScreens(nullptr, nullptr, &lobby, nullptr);
+        manager = std::make_unique<TableManager>(clock, *connection, *requests, ui, wallet, screens, sounds);
     }
 
     void TearDown() override
@@ -148,7 +150,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         requests.reset();
         connection.reset();
-        Constants::Poker::TableId.clear();
     }
 
     // Adds a tile and waits until its namespace is joined, so that pushes reach it.

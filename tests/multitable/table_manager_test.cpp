@@ -135,7 +135,7 @@ TEST_F(MultiTable, ASwitchFromTheLobbyRunsItsStepsInOrderOnTheNextFrames)
     // With the lobby in front each short wait is one frame.
     clock.Advance(clock.FrameInterval());
     EXPECT_EQ(screens.calls.mid(2), (QStringList{"table id R2", "reset room", "play R2"}));
-    EXPECT_EQ(Constants::Poker::TableId, QStringLiteral("R2"));
+    EXPECT_EQ(screens.tableId, QStringLiteral("R2"));
     EXPECT_EQ(Selected(*manager), QStringList{QStringLiteral("R2")});
     clock.Advance(clock.FrameInterval());
     EXPECT_EQ(screens.calls.mid(5), (QStringList{"show table", "hide lobby"}));

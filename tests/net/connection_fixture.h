@@ -73,11 +73,9 @@ protected:
     {
         ASSERT_TRUE(peer.start(kConnectionPeer)) << peer.errorText().toStdString();
         StartControl();
-        Constants::Poker::TableId = QStringLiteral("room-9");
     }
     void TearDown() override
     {
-        Constants::Poker::TableId.clear();
         requests.reset();
         lobby.reset();
         control.reset();

@@ -28,6 +28,7 @@ inline RequestContext CatalogueContext(std::function<bool()> reachable = [] { re
     c.timezone = [] { return QStringLiteral("Europe/London"); };
     c.location = [] { return std::pair<double, double>{51.5, -0.125}; };
     c.tableNamespace = [] { return QStringLiteral("/table_9"); };
+    c.tableId = [] { return QStringLiteral("room-9"); };
     c.networkReachable = std::move(reachable);
     c.showMessage = std::move(show);
     c.productName = QStringLiteral("Quillmark Poker");

@@ -20,11 +20,7 @@ const std::set<std::string> kNetworkTested = {
     "GetRunningGameList", "GetStacks", "PrivateRoomLogin", "LocationTableValidation",
     "SendIPAddress", "SendChat"};
 
-class Requests : public ::testing::Test {
-protected:
-    void SetUp() override { Constants::Poker::TableId = QStringLiteral("room-9"); }
-    void TearDown() override { Constants::Poker::TableId.clear(); }
-};
+class Requests : public ::testing::Test {};
 
 TEST_F(Requests, EveryRowPutsItsExactTextOnItsNamespace)
 {
@@ -96,9 +92,12 @@ TEST_F(Requests, OneLogLinePerRequestAndNoPasswordInAny)
 TEST_F(Requests, TheTableIdIsReadAtTheTimeOfEachCall)
 {
     RecordingChannel channel;
-    SocketGamemanager requests(channel, CatalogueContext());
+    QString tableId = QStringLiteral("room-9");
+    RequestContext context = CatalogueContext();
+    context.tableId = [&tableId] { return tableId; };
+    SocketGamemanager requests(channel, context);
     requests.LeaveRoom(GameType::cash, {});
-    Constants::Poker::TableId = QStringLiteral("room-10");
+    tableId = QStringLiteral("room-10");
     requests.LeaveRoom(GameType::cash, {});
     ASSERT_EQ(channel.sent.size(), 2u);
     EXPECT_TRUE(channel.sent[0].args.contains("\"roomId\":\"room-9\""));

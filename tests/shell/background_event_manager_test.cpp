@@ -1,4 +1,5 @@
 #include "shell/background_event_manager.h"
+#include "net/connection_state.h"
 
 #include "net/socket_game_manager.h"
 #include "shell/ui_manager.h"
@@ -29,14 +30,20 @@ struct Refresh : ::testing::Test {
     }()};
     Screen login{clock}, table{clock};
     bool open = true;
+    struct Connection final : ConnectionState {
+        const bool& open;
+        explicit Connection(const bool& o) : open(o) {}
+        bool Open() const override { return open; }
+    } connection{open};
     QList<double> chipsShown;
     QStringList namesShown;
-    BackgroundEventManager refresh{ui, {[this] { return open; },
-                                        [this](double c) { chipsShown << c; },
-                                        [this](const QString& n) { namesShown << n; }}};
+    BackgroundEventManager refresh{ui, connection};
 
     void SetUp() override
     {
+        QObject::connect(&refresh, &BackgroundEventManager::chipsChanged, [this](double c) { chipsShown << c; });
+        QObject::connect(&refresh, &BackgroundEventManager::usernameChanged,
+                         [this](const QString& n) { namesShown << n; });
         ui.SocketGameManager = &requests;
         ui.SetScreens(&login, nullptr, nullptr, &table);
         ui.assetOfGame.SavedLoginData.PlayerId = QStringLiteral("p-7");

@@ -12,7 +12,11 @@ struct AddressScreen : ::testing::Test {
     Scheduler clock{Scheduler::Clock::Manual};
     Preferences prefs{dir.filePath(QStringLiteral("p.ini"))};
     int started = 0;
-    HomePanel panel{clock, prefs, [this] { ++started; }};
+    HomePanel panel{clock, prefs};
+    AddressScreen()
+    {
+        QObject::connect(&panel, &HomePanel::addressChosen, [this] { ++started; });
+    }
 };
 
 TEST_F(AddressScreen, StartsWithTheStoredAddressAndStoresTheNewOne)

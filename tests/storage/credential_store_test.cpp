@@ -81,16 +81,13 @@ TEST(KeychainCredentialStore, RememberedPasswordSurvivesARestart)
     REQUIRE_KEYRING(store);
     QTemporaryDir dir;
     LogCatcher log;
-    LocalSaveData::current = {};
 
     {
         LoginSaved login;
         SaveLoad saver(login, &store, dir.path());
         saver.LoadGame();
-        LocalSaveData::current = {QStringLiteral("hana"), QStringLiteral("keyring-pw-77"), true};
-        saver.SaveGame(); // the store finishes on its own; operations keep their order
+        saver.Save({QStringLiteral("hana"), QStringLiteral("keyring-pw-77"), true}); // the store finishes on its own
     }
-    LocalSaveData::current = {};
     LoginSaved login;
     SaveLoad(login, &store, dir.path()).LoadGame();
     EXPECT_EQ(login.Username, QStringLiteral("hana"));
@@ -102,10 +99,8 @@ TEST(KeychainCredentialStore, RememberedPasswordSurvivesARestart)
     EXPECT_FALSE(f.readAll().contains("keyring-pw-77"));
 
     // Logout clears it from the keyring as well.
-    LocalSaveData::current = {QString(QLatin1StringView("")), QString(QLatin1StringView("")), false};
-    SaveLoad(login, &store, dir.path()).SaveGame();
+    SaveLoad(login, &store, dir.path()).Save({QString(QLatin1StringView("")), QString(QLatin1StringView("")), false});
     EXPECT_EQ(ReadNow(store, QString::fromLatin1(SaveLoad::kCredentialKey)).status, Status::NotFound);
-    LocalSaveData::current = {};
 }
 
 // Runs in a child process whose session bus address leads nowhere (started by the test below).
@@ -116,20 +111,16 @@ TEST(KeychainUnreachableChild, KeepsNoPasswordAndSaysSoOnce)
     KeychainCredentialStore store(UniqueService());
     QTemporaryDir dir;
     LogCatcher log;
-    LocalSaveData::current = {};
 
     LoginSaved login;
     SaveLoad saver(login, &store, dir.path());
     saver.SetStoreTimeoutMs(kWaitMs);
     saver.LoadGame();
-    LocalSaveData::current = {QStringLiteral("ivo"), QStringLiteral("lost-pw-1"), true};
-    saver.SaveGame();
-    LocalSaveData::current = {QStringLiteral("ivo"), QStringLiteral("lost-pw-2"), true};
-    saver.SaveGame();
+    saver.Save({QStringLiteral("ivo"), QStringLiteral("lost-pw-1"), true});
+    saver.Save({QStringLiteral("ivo"), QStringLiteral("lost-pw-2"), true});
     // Let the store's answers arrive.
     EXPECT_EQ(ReadNow(store, QStringLiteral("probe")).status, Status::Unavailable);
 
-    LocalSaveData::current = {};
     LoginSaved next;
     SaveLoad restarted(next, &store, dir.path());
     restarted.SetStoreTimeoutMs(kWaitMs);
@@ -140,7 +131,6 @@ TEST(KeychainUnreachableChild, KeepsNoPasswordAndSaysSoOnce)
     EXPECT_EQ(log.Count(QStringLiteral("Credential store not available")), 2); // once per run
     for (const QString& line : log.lines)
         EXPECT_FALSE(line.contains(QStringLiteral("lost-pw")));
-    LocalSaveData::current = {};
 }
 
 TEST(KeychainCredentialStore, UnreachableStore)

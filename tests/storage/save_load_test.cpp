@@ -20,12 +20,7 @@ QString Empty()
 
 class SaveLoadTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        LocalSaveData::current = {};
-    }
-    void TearDown() override { LocalSaveData::current = {}; }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     QString Folder() const { return dir.path() + QStringLiteral("/data/app"); }
     QString FilePath() const { return Folder() + QStringLiteral("/QuillmarkSavedData.dat"); }
@@ -43,21 +38,24 @@ protected:
         f.write(bytes);
     }
 
-    // A new run of the app: fresh in-memory records, then the start-up load.
+    // A new run of the app: fresh in-memory records, then the start-up load; `restartedRecord`
+    // is the save record it loaded.
     LoginSaved Restart(CredentialStore* withStore)
     {
-        LocalSaveData::current = {};
         LoginSaved login;
-        SaveLoad(login, withStore, Folder()).LoadGame();
+        SaveLoad saver(login, withStore, Folder());
+        saver.LoadGame();
+        restartedRecord = saver.Record();
         return login;
     }
 
-    // The login flow's save: the record as the login screen sets it, then SaveGame.
+    // The login flow's save: the record as the login screen gives it.
     void SaveLogin(SaveLoad& saver, const QString& user, const QString& password, bool remember)
     {
-        LocalSaveData::current = {user, password, remember};
-        saver.SaveGame();
+        saver.Save({user, password, remember});
     }
+
+    LocalSaveData restartedRecord;
 
     QTemporaryDir dir;
     MemoryCredentialStore store;
@@ -74,7 +72,7 @@ TEST_F(SaveLoadTest, FirstStartCreatesTheFileWithAnEmptyRecord)
     EXPECT_EQ(log.Count(QStringLiteral("File Does Not Exist")), 1);
     EXPECT_EQ(LocalSaveData::Decode(FileBytes()), LocalSaveData{});
     EXPECT_EQ(login, LoginSaved{});
-    EXPECT_EQ(LocalSaveData::current, LocalSaveData{});
+    EXPECT_EQ(saver.Record(), LocalSaveData{});
 
     // The next start finds the file and says nothing about it.
     log.lines.clear();
@@ -141,7 +139,7 @@ TEST_F(SaveLoadTest, RememberedLoginComesBackAfterARestart)
         EXPECT_EQ(next.Username, QStringLiteral("Alice")); // as typed, case kept
         EXPECT_EQ(next.password, QStringLiteral(u"s\u00e9cret-pw"));
         EXPECT_TRUE(next.isRememberMe);
-        EXPECT_EQ(LocalSaveData::current,
+        EXPECT_EQ(restartedRecord,
                   (LocalSaveData{QStringLiteral("Alice"), QStringLiteral(u"s\u00e9cret-pw"), true}));
     }
 }
@@ -204,11 +202,12 @@ TEST_F(SaveLoadTest, FileFromAnOlderClientWithThePasswordIsReadAndTheSecretMoved
     PutFile(LocalSaveData{QStringLiteral("erin"), QStringLiteral("plain-pw"), true}.Encode());
 
     LoginSaved login;
-    SaveLoad(login, &store, Folder()).LoadGame();
+    SaveLoad saver(login, &store, Folder());
+    saver.LoadGame();
     EXPECT_EQ(login.Username, QStringLiteral("erin"));
     EXPECT_EQ(login.password, QStringLiteral("plain-pw"));
     EXPECT_TRUE(login.isRememberMe);
-    EXPECT_EQ(LocalSaveData::current.password, QStringLiteral("plain-pw"));
+    EXPECT_EQ(saver.Record().password, QStringLiteral("plain-pw"));
 
     EXPECT_EQ(store.entries.value(kKey), QStringLiteral("plain-pw"));
     EXPECT_FALSE(FileBytes().contains("plain-pw"));
@@ -271,12 +270,11 @@ TEST_F(SaveLoadTest, DamagedOrOversizedFileReadsAsEmptyAndIsReplacedAtTheNextSav
         SCOPED_TRACE(bytes.size());
         PutFile(bytes);
         log.lines.clear();
-        LocalSaveData::current = {QStringLiteral("stale"), std::nullopt, true};
         LoginSaved login;
         SaveLoad saver(login, &store, Folder());
         saver.LoadGame();
         EXPECT_EQ(login, LoginSaved{});
-        EXPECT_EQ(LocalSaveData::current, LocalSaveData{});
+        EXPECT_EQ(saver.Record(), LocalSaveData{});
         EXPECT_EQ(log.Count(QStringLiteral("Save file could not be read")), 1);
 
         SaveLogin(saver, QStringLiteral("gus"), Empty(), true);

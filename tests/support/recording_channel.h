@@ -69,9 +69,10 @@ struct RecordingChannel : RequestChannel {
 
 // The request context of the table suites: player "me" on "/table_1", a fixed device and
 // location, messages to the shell's dialog.
-inline RequestContext TableRequestContext(UIManager& ui)
+inline RequestContext TableRequestContext(UIManager& ui, std::function<QString()> tableId = {})
 {
     RequestContext c;
+    c.tableId = std::move(tableId);
     c.playerId = [] { return QStringLiteral("me"); };
     c.fcmRegistrationToken = [] { return QString(); };
     c.deviceId = [] { return QStringLiteral("dev-1"); };

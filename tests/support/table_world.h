@@ -19,6 +19,7 @@
 #include "table/bet_panel.h"
 #include "core/records/snapshot.h"
 #include "table/table_interfaces.h"
+#include "table/table_state.h"
 
 #include <QImage>
 #include <QUrl>
@@ -33,7 +34,9 @@ struct OfflineTable {
     UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
     Lobby connection{ui, ServerSettings{}, LobbyHooks{}};
     RecordingChannel channel;
-    SocketGamemanager requests{channel, TableRequestContext(ui)};
+    // The table screen's state: the requests name its table.
+    TableState state;
+    SocketGamemanager requests{channel, TableRequestContext(ui, [this] { return state.TableId(); })};
     Screen lobbyScreen{clock};
 };
 

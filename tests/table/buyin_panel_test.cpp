@@ -50,6 +50,7 @@ protected:
     {
         RequestContext c;
         c.playerId = [this] { return ui.assetOfGame.SavedLoginData.PlayerId; };
+        c.tableId = [this] { return state.TableId(); };
         c.fcmRegistrationToken = [] { return QString(); };
         c.deviceId = [] { return QStringLiteral("dev-1"); };
         c.timezone = [] { return QString(); };
@@ -68,8 +69,8 @@ protected:
         room.roomId = QStringLiteral("room-9");
         room.smallBlind = 5;
         room.gameLimit = QStringLiteral("no_limit");
-        Constants::Poker::TableId = room.roomId;
         state.SetRoom(room);
+        state.SetTableId(room.roomId);
 
         BuyinPanelHooks h;
         h.setHasJoin = [this](bool joined) { hasJoin.push_back(joined); };
@@ -77,7 +78,6 @@ protected:
         h.joinVideoCall = [this] { ++videoJoins; };
         panel = std::make_unique<BuyinPanel>(ui, state, h);
     }
-    void TearDown() override { Constants::Poker::TableId.clear(); }
 
     std::vector<const Emitted*> Sent(const char* event) const { return channel.Sent(QLatin1String(event)); }
     std::string Args(const char* event) const { return channel.LastArgs(QLatin1String(event)); }

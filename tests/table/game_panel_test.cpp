@@ -83,7 +83,6 @@ struct Told : qm::test::TableOutside {
 class TableScreen : public ::testing::Test, protected qm::test::OfflineTable {
 protected:
     Told told;
-    TableState state;
     Screen selectionScreen{clock};
     std::unique_ptr<GamePanel> panel;
 
@@ -98,7 +97,6 @@ protected:
     void TearDown() override
     {
         panel.reset();
-        Constants::Poker::TableId.clear();
     }
 
     void Open(const RoomsListing::Room& room = Room())
@@ -129,7 +127,7 @@ TEST_F(TableScreen, HandingARoomOverCopiesItSelectsTheGameTypeAndAddsTheMiniTabl
     EXPECT_EQ(told.calls.count(QStringLiteral("add R1")), 1);
     EXPECT_EQ(told.calls.mid(0, 4),
               (QStringList{"deselect", "add R1", "deselect", "highlight R1"}));
-    EXPECT_EQ(Constants::Poker::TableId, QStringLiteral("R1"));
+    EXPECT_EQ(state.TableId(), QStringLiteral("R1"));
 
     RoomsListing::Room caller = Room(QStringLiteral("R2"));
     panel->SetRoomDataAndPlay(caller);
@@ -187,7 +185,7 @@ TEST_F(TableScreen, SnapshotFillsTheTableAndShowsDealtCardsAtOnce)
     EXPECT_EQ(panel->state().GameId(), QStringLiteral("G7"));
     EXPECT_EQ(panel->gameName(), QStringLiteral("Table 12"));
     EXPECT_TRUE(panel->gameNameShown());
-    EXPECT_EQ(Constants::Poker::TableNumber, QStringLiteral("Table 12"));
+    EXPECT_EQ(state.TableNumber(), QStringLiteral("Table 12"));
     EXPECT_EQ(panel->previousGameNumber(), QStringLiteral("#41"));
     EXPECT_EQ(panel->state().PreviousGameId(), QStringLiteral("G6"));
     EXPECT_EQ(panel->state().OldPlayerBuyIn(), 250);
@@ -284,13 +282,13 @@ TEST_F(TableScreen, HidingWhileSeatedGivesTheStackBackAndClearsTheTableIds)
     PokerPlayer* own = panel->seats()->GetOwnPlayer();
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(panel->seats()->GetPlayerIndexByPlayerId(QStringLiteral("me")), 0);
-    Constants::Poker::GameId = QStringLiteral("G1");
+    state.SetGameId(QStringLiteral("G1"));
 
     panel->Hide();
     EXPECT_EQ(told.wallet.balance, 5640);
     EXPECT_EQ(own->BuyInAmount(), 0);
-    EXPECT_EQ(Constants::Poker::TableId, QString());
-    EXPECT_EQ(Constants::Poker::GameId, QString());
+    EXPECT_EQ(state.TableId(), QString());
+    EXPECT_EQ(state.GameId(), QString());
     EXPECT_TRUE(told.calls.contains(QStringLiteral("leave-video")));
     for (int slot = 0; slot < panel->seatCount(); ++slot)
         EXPECT_FALSE(panel->seats()->seatButtonShown(slot));
@@ -655,7 +653,7 @@ protected:
         ASSERT_TRUE(peer.Start(&why)) << why;
 
         connection = qm::test::LobbyFor(ui, peer.url());
-        RequestContext c = TableRequestContext(ui);
+        RequestContext c = TableRequestContext(ui, [this] { return state.TableId(); });
         c.tableNamespace = [this] { return connection->SocketNamespace(); };
         requests = std::make_unique<SocketGamemanager>(*connection, c);
         connection->SetRequests(requests.get());
@@ -671,7 +669,6 @@ protected:
         panel.reset();
         requests.reset();
         connection.reset();
-        Constants::Poker::TableId.clear();
     }
     void Push(const QString& event, const QString& objectJson) { peer.Push(QStringLiteral("/table_1"), event, objectJson); }
     QStringList Frames() { return peer.Frames(); }

@@ -120,7 +120,6 @@ QImage DownloadedPicture()
 class TableView : public ::testing::Test, protected qm::test::OfflineTable {
 protected:
     qm::test::TableOutside outside;
-    TableState state;
     std::unique_ptr<GamePanel> panel;
     std::unique_ptr<QQuickView> view;
     QStringList warnings;
@@ -142,7 +141,6 @@ protected:
         EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
         view.reset();
         panel.reset();
-        Constants::Poker::TableId.clear();
     }
 
     void Open(const QString& gameType = QStringLiteral("texas"))

@@ -11,7 +11,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-LocalSaveData LocalSaveData::current;
 
 namespace {
 
@@ -137,9 +136,9 @@ void SaveLoad::LoadGame()
     const QString path = FilePath();
     if (!QFileInfo::exists(path)) {
         Log::Debug(QStringLiteral("File Does Not Exist"));
-        WriteFile(LocalSaveData::current);
+        WriteFile(m_record);
         // A password left in the store by an earlier installation has no file to belong to.
-        SyncPassword(LocalSaveData::current.password);
+        SyncPassword(m_record.password);
         return;
     }
 
@@ -196,18 +195,24 @@ void SaveLoad::LoadGame()
         }
     }
 
-    LocalSaveData::current = record;
+    m_record = record;
     m_login.Username = record.Username.value_or(QString());
     m_login.password = record.password.value_or(QString());
     m_login.isRememberMe = record.isRememberMe;
+}
+
+void SaveLoad::Save(const LocalSaveData& record)
+{
+    m_record = record;
+    SaveGame();
 }
 
 void SaveLoad::SaveGame()
 {
     if (!QFileInfo::exists(FilePath()))
         return;
-    SyncPassword(LocalSaveData::current.password);
-    WriteFile(LocalSaveData::current);
+    SyncPassword(m_record.password);
+    WriteFile(m_record);
 }
 
 bool SaveLoad::WriteFile(const LocalSaveData& record)

@@ -33,9 +33,6 @@ struct LocalSaveData {
     std::optional<QString> password;
     bool isRememberMe = false;
 
-    // The only instance the app uses.
-    static LocalSaveData current;
-
     bool operator==(const LocalSaveData&) const = default;
 
     // The record's file form: exactly these three members, texts as given (null or text).
@@ -66,14 +63,19 @@ public:
     // Start-up. First removes what an interrupted save left beside the file (its temporary
     // copy, written before the rename that replaces the file). Without a save file: logs
     // "File Does Not Exist" and creates it with the current record (empty at that point). With
-    // one: reads it into LocalSaveData::current and into the saved login's Username, password
+    // one: reads it into the record (Record()) and into the saved login's Username, password
     // and isRememberMe; a damaged or unreadable file reads as the empty record and is replaced
     // at the next save.
     void LoadGame();
 
-    // Rewrites the file with LocalSaveData::current when the file exists; does nothing when it
-    // does not. The password goes to the credential store when it changed, and is deleted there
-    // when it was cleared.
+    // The save record as last loaded or saved; this object is its one owner.
+    const LocalSaveData& Record() const { return m_record; }
+    // Makes `record` the save record and saves it (SaveGame).
+    void Save(const LocalSaveData& record);
+
+    // Rewrites the file with the record when the file exists; does nothing when it does not.
+    // The password goes to the credential store when it changed, and is deleted there when it
+    // was cleared.
     void SaveGame();
 
     QString FilePath() const;
@@ -90,6 +92,7 @@ private:
     void SyncPassword(const std::optional<QString>& password);
 
     LoginSaved& m_login;
+    LocalSaveData m_record;
     CredentialStore* m_store;
     QString m_folder;
     int m_storeTimeoutMs = 10000;

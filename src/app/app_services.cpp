@@ -1,8 +1,9 @@
-#include "app/table_services.h"
+#include "app/app_services.h"
 
 #include "core/constants.h"
-#include "lobby/game_selection_panel.h"
-#include "lobby/lobby_panel.h"
+#include "multitable/table_manager.h"
+#include "shell/location/location_service.h"
+#include "shell/platform/device_services.h"
 #include "shell/image_download.h"
 #include "shell/sound/sound_manager.h"
 #include "shell/ui_manager.h"
@@ -15,8 +16,7 @@ void AppWallet::AddToBalance(double chips)
 {
     double& balance = ui_.assetOfGame.SavedLoginData.chips;
     balance += chips;
-    lobby_.SetChips(balance);
-    gameSelection_.SetChips(balance);
+    emit balanceChanged(balance);
 }
 
 QString AppPictures::ServerBaseUrl() const { return Constants::PokerAPI::BaseUrl; }
@@ -48,3 +48,37 @@ void AppSounds::Vibrate()
     if (SoundManager* player = ui_.soundManager)
         player->Vibrate();
 }
+
+QStringList AppLobbyTables::PlayingTables() const { return tiles_.playingTableList(); }
+
+int AppLobbyTables::MaxTableLimit() const { return tiles_.maxTableLimit(); }
+
+void AppLobbyTables::AddMiniTable(const RoomsListing::Room& room) { tiles_.AddMiniTable(room); }
+
+void AppLobbyTables::RemoveAllMiniTables() { tiles_.RemoveAllMiniTableData(); }
+
+void AppLobbyTables::PlaceMiniTableStrip(double left, double top)
+{
+    tiles_.MiniTablePosition(left, top);
+    tiles_.HideAddTableButton();
+}
+
+void AppAccountServices::ReportIpAddress(const QString& reason) { location_.SendIPAddress(reason); }
+
+void AppAccountServices::SetProfilePic(int v) { ui_.SetProfilePic(v); }
+
+void AppAccountServices::DownloadProfilePicture(const QString& url)
+{
+    ui_.SetLoaidngOnProfilePic();
+    UIManager* ui = &ui_;
+    images_.DownloadImage(QUrl(url), [ui](const QImage& image) {
+        ui->SetCustomProfilePicAsProfilePic(image);
+        ui->ProfilePicLoaded();
+    });
+}
+
+void AppAccountServices::SetCurrencyImages() { ui_.SetCurrencyImages(); }
+
+void AppAccountServices::OpenUrl(const QString& url) { device_.OpenUrl(QUrl(url)); }
+
+void AppAccountServices::QuitApplication() { device_.Quit(); }
