@@ -77,15 +77,13 @@ int main(int argc, char** argv)
             ++sent;
     });
     QuietUi ui;
-    LobbyHooks hooks;
-    hooks.deviceId = [] { return QStringLiteral("bench-device"); };
-    hooks.loginScreenShown = [] { return false; };
+    ConnectionHost nothingOnView;
     ServerSettings server;
     server.baseUrl = peer.url().toString();
-    Lobby lobby(ui, server, hooks);
-    RequestContext context;
-    context.playerId = [] { return QStringLiteral("bench-player"); };
-    context.networkReachable = [] { return true; };
+    Lobby lobby(ui, nothingOnView, server, ConnectionSettings{QStringLiteral("bench-device"), {}});
+    struct BenchPlayer final : RequestContext {
+        QString PlayerId() const override { return QStringLiteral("bench-player"); }
+    } context;
     SocketGamemanager requests(lobby, context);
     lobby.SetRequests(&requests);
     lobby.ConnectToSocket();

@@ -85,10 +85,7 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
                        : std::make_unique<KeychainCredentialStore>(options.credentialService);
 
     // The shell first, then the save file, before anything connects.
-    UIManager::Hooks hooks;
-    hooks.networkReachable = [this] { return device_->NetworkReachable(); };
-    hooks.loginScreenShown = [this] { return ui_->IsShown(ui_->LoginRegisterScreen); };
-    ui_ = std::make_unique<UIManager>(scheduler_, hooks);
+    ui_ = std::make_unique<UIManager>(scheduler_, device_.get());
     ui_->preferences = preferences_.get();
     const QString folder = options.dataFolder.isEmpty() ? SaveLoad::DefaultFolder() : options.dataFolder;
     Log::Debug(QStringLiteral("App data folder: ") + folder);
@@ -103,49 +100,19 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
         preferences_->EnsureDefaults();
     }
 
+    // The connection and the request layer; what they ask of the screens is answered once the
+    // screens exist (Attach below).
     customServer_ = options.customServer;
     ServerSettings server;
     server.server = customServer_ ? SERVER::Custom : SERVER::Practice;
     server.baseUrl = options.serverUrl.isEmpty() ? ServerSettings::DefaultBaseUrl() : options.serverUrl;
-    server.customUrl = [this] { return preferences_->CustomUrl(); };
     Constants::PokerAPI::BaseUrl = server.BaseUrl();
-
-    LobbyHooks lobbyHooks;
-    lobbyHooks.deviceId = [this] { return device_->DeviceUniqueIdentifier(); };
-    lobbyHooks.loginScreenShown = [this] { return ui_->IsShown(ui_->LoginRegisterScreen); };
-    lobbyHooks.tableScreenShown = [this] { return ui_->IsShown(ui_->GameScreeen); };
-    lobbyHooks.resetToLogin = [this] { ui_->Reset(); };
-    lobbyHooks.loginPageFocusCounter = [this]() -> int& { return login_->loginPageFocusCounter; };
-    lobbyHooks.reportIpAddress = [this](const QString& reason) { location_->SendIPAddress(reason); };
-    lobbyHooks.reSubscribeMiniTables = [this] {
-        if (tables_)
-            tables_->ReSubscribeMiniTables();
-    };
-    lobbyHooks.removeAllMiniTables = [this] {
-        if (tables_)
-            tables_->RemoveAllMiniTableData();
-    };
-    lobbyHooks.reconnectResetData = [this] {
-        if (table_)
-            table_->reconnectResetData();
-    };
-    lobby_ = std::make_unique<Lobby>(*ui_, server, lobbyHooks);
+    connectionHost_ = std::make_unique<AppConnectionHost>(*ui_, *preferences_);
+    lobby_ = std::make_unique<Lobby>(*ui_, *connectionHost_, server,
+                                     ConnectionSettings{device_->DeviceUniqueIdentifier(), {}});
     ui_->connection = lobby_.get();
-
-    RequestContext context;
-    context.playerId = [this] { return ui_->assetOfGame.SavedLoginData.PlayerId; };
-    context.fcmRegistrationToken = [this] { return ui_->assetOfGame.SavedLoginData.fcmRegistrationToken; };
-    context.deviceId = [this] { return device_->DeviceUniqueIdentifier(); };
-    context.timezone = [this] { return preferences_->Timezone(); };
-    context.location = [this] {
-        return std::pair<double, double>{location_->locationCordinates.latitude,
-                                         location_->locationCordinates.longitude};
-    };
-    context.tableNamespace = [this] { return lobby_->SocketNamespace(); };
-    context.tableId = [this] { return table_ ? table_->state().TableId() : QString(); };
-    context.networkReachable = [this] { return device_->NetworkReachable(); };
-    context.showMessage = [this](const QString& m) { ui_->DisplayMessagePanel(m); };
-    requests_ = std::make_unique<SocketGamemanager>(*lobby_, context);
+    requestContext_ = std::make_unique<AppRequestContext>(*ui_, *device_, *preferences_, *lobby_);
+    requests_ = std::make_unique<SocketGamemanager>(*lobby_, *requestContext_);
     lobby_->SetRequests(requests_.get());
     ui_->SocketGameManager = requests_.get();
 
@@ -176,6 +143,8 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
                                            *video_);
     tables_ = std::make_unique<TableManager>(scheduler_, *lobby_, *requests_, *ui_, *wallet_, *table_, *sounds_);
     table_->UseMiniTables(tables_.get());
+    connectionHost_->Attach(*login_, *location_, *table_, *tables_);
+    requestContext_->Attach(*location_, *table_);
     lobbyTables_ = std::make_unique<AppLobbyTables>(*table_, *tables_);
     lobbyLocation_ = std::make_unique<LobbyDeviceLocation>(*location_);
     tournamentTabs_ = std::make_unique<TournamentTabs>(); // no tournament screens yet: nothing happens
@@ -209,6 +178,8 @@ AppContext::~AppContext()
         lobby_->Close();
     // The screens in the reverse order of their making: the lobby names the tables, the row's
     // tiles name the table screen.
+    connectionHost_->Detach();
+    requestContext_->Detach();
     home_.reset();
     profileRefresh_.reset();
     gameSelection_.reset();

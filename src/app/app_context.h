@@ -24,6 +24,8 @@ class TableHand;
 class TableScreen;
 class AppWallet;
 class AppAccountServices;
+class AppConnectionHost;
+class AppRequestContext;
 class AppLobbyTables;
 class LobbyDeviceLocation;
 class TournamentTabs;
@@ -104,7 +106,9 @@ private:
     std::unique_ptr<SaveLoad> saveLoad_;
     std::unique_ptr<Vibrator> vibrator_;
     std::unique_ptr<SoundManager> sound_;
+    std::unique_ptr<AppConnectionHost> connectionHost_;
     std::unique_ptr<Lobby> lobby_;
+    std::unique_ptr<AppRequestContext> requestContext_;
     std::unique_ptr<SocketGamemanager> requests_;
     std::unique_ptr<ImageDownloader> images_;
     std::unique_ptr<BackgroundEventManager> profileRefresh_;

@@ -1,7 +1,11 @@
 #include "app/app_services.h"
 
+#include "account/login_register_panel.h"
 #include "core/constants.h"
 #include "multitable/table_manager.h"
+#include "net/lobby.h"
+#include "shell/storage/preferences.h"
+#include "table/table_screen.h"
 #include "shell/location/location_service.h"
 #include "shell/platform/device_services.h"
 #include "shell/image_download.h"
@@ -82,3 +86,99 @@ void AppAccountServices::SetCurrencyImages() { ui_.SetCurrencyImages(); }
 void AppAccountServices::OpenUrl(const QString& url) { device_.OpenUrl(QUrl(url)); }
 
 void AppAccountServices::QuitApplication() { device_.Quit(); }
+
+// --- The connection's questions ----------------------------------------------------------------
+
+void AppConnectionHost::Attach(LoginRegisterPanel& login, IPLocationService& location, TableScreen& table,
+                               TableManager& tiles)
+{
+    login_ = &login;
+    location_ = &location;
+    table_ = &table;
+    tiles_ = &tiles;
+}
+
+void AppConnectionHost::Detach()
+{
+    login_ = nullptr;
+    location_ = nullptr;
+    table_ = nullptr;
+    tiles_ = nullptr;
+}
+
+bool AppConnectionHost::LoginScreenShown() const { return ui_.IsShown(ui_.LoginRegisterScreen); }
+
+bool AppConnectionHost::TableScreenShown() const { return ui_.IsShown(ui_.GameScreeen); }
+
+int AppConnectionHost::LoginLoaderCount() const { return login_ ? login_->loginPageFocusCounter : 0; }
+
+void AppConnectionHost::SetLoginLoaderCount(int count)
+{
+    if (login_)
+        login_->loginPageFocusCounter = count;
+}
+
+void AppConnectionHost::ResetToLogin() { ui_.Reset(); }
+
+void AppConnectionHost::ReconnectResetData()
+{
+    if (table_)
+        table_->reconnectResetData();
+}
+
+void AppConnectionHost::ReSubscribeMiniTables()
+{
+    if (tiles_)
+        tiles_->ReSubscribeMiniTables();
+}
+
+void AppConnectionHost::RemoveAllMiniTables()
+{
+    if (tiles_)
+        tiles_->RemoveAllMiniTableData();
+}
+
+void AppConnectionHost::ReportIpAddress(const QString& reason)
+{
+    if (location_)
+        location_->SendIPAddress(reason);
+}
+
+QString AppConnectionHost::CustomUrl() const { return preferences_.CustomUrl(); }
+
+// --- What requests carry -----------------------------------------------------------------------
+
+void AppRequestContext::Attach(const IPLocationService& location, const TableScreen& table)
+{
+    location_ = &location;
+    table_ = &table;
+}
+
+void AppRequestContext::Detach()
+{
+    location_ = nullptr;
+    table_ = nullptr;
+}
+
+QString AppRequestContext::PlayerId() const { return ui_.assetOfGame.SavedLoginData.PlayerId; }
+
+QString AppRequestContext::FcmRegistrationToken() const { return ui_.assetOfGame.SavedLoginData.fcmRegistrationToken; }
+
+QString AppRequestContext::DeviceId() const { return device_.DeviceUniqueIdentifier(); }
+
+QString AppRequestContext::Timezone() const { return preferences_.Timezone(); }
+
+std::pair<double, double> AppRequestContext::Location() const
+{
+    if (!location_)
+        return {0, 0};
+    return {location_->locationCordinates.latitude, location_->locationCordinates.longitude};
+}
+
+QString AppRequestContext::TableNamespace() const { return connection_.SocketNamespace(); }
+
+QString AppRequestContext::TableId() const { return table_ ? table_->state().TableId() : QString(); }
+
+bool AppRequestContext::NetworkReachable() const { return device_.NetworkReachable(); }
+
+void AppRequestContext::ShowMessage(const QString& message) { ui_.DisplayMessagePanel(message); }

@@ -3,9 +3,13 @@
 // (the saved login's balance; the screens that show it follow its signal), the players'
 // pictures (the image download, resolved against the server's address), the sounds (the sound
 // player; none in a run without audio) and the tables as the lobby uses them (the table screen
-// and the mini-table row).
+// and the mini-table row); and what the connection and the requests need of the app (the
+// screens on view, the login screen's loader counter, the saved login, the device, the
+// preferences, the location and the table in front).
 #include "account/account_services.h"
 #include "lobby/lobby_interfaces.h"
+#include "net/connection_host.h"
+#include "net/socket_game_manager.h"
 #include "table/table_interfaces.h"
 
 #include <QObject>
@@ -13,8 +17,71 @@
 class DeviceServices;
 class IPLocationService;
 class ImageDownloader;
+class Lobby;
+class LoginRegisterPanel;
+class Preferences;
 class TableManager;
+class TableScreen;
 class UIManager;
+
+// The connection is made before the screens it asks about: until Attach() it sees the shell
+// only (no screen on view but the shell's own, no mini tables, no table); Detach() returns to
+// that before the screens go.
+class AppConnectionHost final : public ConnectionHost {
+public:
+    AppConnectionHost(UIManager& ui, Preferences& preferences) : ui_(ui), preferences_(preferences) {}
+    void Attach(LoginRegisterPanel& login, IPLocationService& location, TableScreen& table, TableManager& tiles);
+    void Detach();
+
+    bool LoginScreenShown() const override;
+    bool TableScreenShown() const override;
+    int LoginLoaderCount() const override;
+    void SetLoginLoaderCount(int count) override;
+    void ResetToLogin() override;
+    void ReconnectResetData() override;
+    void ReSubscribeMiniTables() override;
+    void RemoveAllMiniTables() override;
+    void ReportIpAddress(const QString& reason) override;
+    QString CustomUrl() const override;
+
+private:
+    UIManager& ui_;
+    Preferences& preferences_;
+    LoginRegisterPanel* login_ = nullptr;
+    IPLocationService* location_ = nullptr;
+    TableScreen* table_ = nullptr;
+    TableManager* tiles_ = nullptr;
+};
+
+// What every request carries: the saved login's ids, the device, the "timezone" preference,
+// the connection's table namespace; the last location and the table in front once attached.
+class AppRequestContext final : public RequestContext {
+public:
+    AppRequestContext(UIManager& ui, DeviceServices& device, Preferences& preferences, const Lobby& connection)
+        : ui_(ui), device_(device), preferences_(preferences), connection_(connection)
+    {
+    }
+    void Attach(const IPLocationService& location, const TableScreen& table);
+    void Detach();
+
+    QString PlayerId() const override;
+    QString FcmRegistrationToken() const override;
+    QString DeviceId() const override;
+    QString Timezone() const override;
+    std::pair<double, double> Location() const override;
+    QString TableNamespace() const override;
+    QString TableId() const override;
+    bool NetworkReachable() const override;
+    void ShowMessage(const QString& message) override;
+
+private:
+    UIManager& ui_;
+    DeviceServices& device_;
+    Preferences& preferences_;
+    const Lobby& connection_;
+    const IPLocationService* location_ = nullptr;
+    const TableScreen* table_ = nullptr;
+};
 
 class AppWallet final : public QObject, public Wallet {
     Q_OBJECT

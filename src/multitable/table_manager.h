@@ -9,11 +9,11 @@
 //   table screen (MiniTableRow)     the interface below: the rooms played, adding, removing,
 //                                   highlighting and renaming its tile, the row's place and the
 //                                   add-table button, re-subscribing its tile
-//   lobby (LobbyPanelHooks)         playingTables -> playingTableList(), maxTableLimit -> maxTableLimit(),
+//   lobby (LobbyTables)             playingTables -> playingTableList(), maxTableLimit -> maxTableLimit(),
 //                                   addMiniTable -> AddMiniTable, removeAllMiniTables ->
 //                                   RemoveAllMiniTableData, placeMiniTableStrip(left, top) ->
 //                                   MiniTablePosition(left, top) then HideAddTableButton()
-//   connection (LobbyHooks)         reSubscribeMiniTables -> ReSubscribeMiniTables(),
+//   connection (ConnectionHost)     reSubscribeMiniTables -> ReSubscribeMiniTables(),
 //                                   removeAllMiniTables -> RemoveAllMiniTableData
 //   tournament start invitation     IsMiniTableTournamentExisted, GetMiniTable + OnMiniTableButtonTap
 // It reaches the table screen only through TableInFront.

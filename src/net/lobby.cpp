@@ -24,9 +24,9 @@ QString PacketText(const QJsonArray& args)
 
 // --- Server address --------------------------------------------------------------------------
 
-QString ServerSettings::SocketAddress() const
+QString ServerSettings::SocketAddress(const QString& customUrl) const
 {
-    const QString base = server == SERVER::Custom ? (customUrl ? customUrl() : QString()) : baseUrl;
+    const QString base = server == SERVER::Custom ? customUrl : baseUrl;
     return base + QStringLiteral("/socket.io/");
 }
 
@@ -44,8 +44,9 @@ QString ServerSettings::DefaultBaseUrl()
 
 // --- Lobby -------------------------------------------------------------------------------------
 
-Lobby::Lobby(ConnectionUi& ui, ServerSettings server, LobbyHooks hooks, QObject* parent)
-    : QObject(parent), ui_(ui), server_(std::move(server)), hooks_(std::move(hooks))
+Lobby::Lobby(ConnectionUi& ui, ConnectionHost& host, ServerSettings server, ConnectionSettings settings,
+             QObject* parent)
+    : QObject(parent), ui_(ui), server_(std::move(server)), host_(host), settings_(std::move(settings))
 {
     rejoinTimer_.setSingleShot(true);
     namespaceTimer_.setSingleShot(true);
@@ -80,7 +81,7 @@ bool Lobby::Open() const
 void Lobby::ConnectToSocket()
 {
     Close();
-    deviceUniqueID_ = hooks_.deviceId ? hooks_.deviceId() : QString();
+    deviceUniqueID_ = settings_.deviceId;
 
     sio::Options options;
     options.autoConnect = true;
@@ -96,8 +97,8 @@ void Lobby::ConnectToSocket()
         {QStringLiteral("__sails_io_sdk_language"), QStringLiteral("javascript")},
         {QStringLiteral("device_id"), deviceUniqueID_},
     };
-    if (hooks_.adjustOptions)
-        hooks_.adjustOptions(options);
+    if (settings_.adjustOptions)
+        settings_.adjustOptions(options);
     // A new connection carries no login yet.
     sessionToken_.clear();
     backoff_ = std::make_unique<sio::Backoff>(options.reconnectionDelay != 0 ? options.reconnectionDelay : 1000,
@@ -105,7 +106,7 @@ void Lobby::ConnectToSocket()
                                               options.randomizationFactor);
 
     Log::Debug(QStringLiteral("Base url = ") + server_.BaseUrl());
-    socketManager_ = std::make_unique<sio::Manager>(QUrl(server_.SocketAddress()), options);
+    socketManager_ = std::make_unique<sio::Manager>(QUrl(server_.SocketAddress(host_.CustomUrl())), options);
 
     regTournamentSocket_ = socketManager_->socket(kRegularTournamentNamespace);
     sngTournamentSocket_ = socketManager_->socket(kSngTournamentNamespace);
@@ -160,21 +161,21 @@ QString Lobby::SocketNamespace() const
 
 bool Lobby::LoaderAllowed() const
 {
-    return !hooks_.loginPageFocusCounter || hooks_.loginPageFocusCounter() <= 0;
+    return host_.LoginLoaderCount() <= 0;
 }
 
 namespace {
 
 QString PlayerIdOf(const SocketGamemanager* requests)
 {
-    return requests && requests->Context().playerId ? requests->Context().playerId() : QString();
+    return requests ? requests->Context().PlayerId() : QString();
 }
 
 } // namespace
 
 bool Lobby::LoggedIn() const
 {
-    const bool onLogin = hooks_.loginScreenShown && hooks_.loginScreenShown();
+    const bool onLogin = host_.LoginScreenShown();
     return !onLogin && !PlayerIdOf(requests_).isEmpty();
 }
 
@@ -193,8 +194,7 @@ void Lobby::OnLoginScreenTap()
 void Lobby::OnConnect(const QJsonArray& args)
 {
     Log::Debug(QStringLiteral("-- Connected --"));
-    if (hooks_.bindTournamentInvitations)
-        hooks_.bindTournamentInvitations(RootSocket());
+    host_.BindTournamentInvitations(RootSocket());
     ui_.HideLoader();
     ui_.HidePopup();
     // The root namespace joined again after the server had disconnected it: the server has
@@ -210,16 +210,14 @@ void Lobby::OnReConnect(const QJsonArray&)
     namespaceTimer_.stop();
     ui_.HideLoader();
     ui_.HidePopup();
-    const bool onLogin = hooks_.loginScreenShown && hooks_.loginScreenShown();
+    const bool onLogin = host_.LoginScreenShown();
     if (!onLogin && LoaderAllowed()) {
         ReconnectPlayerCall();
-        if (hooks_.loginPageFocusCounter)
-            hooks_.loginPageFocusCounter() = 0;
+        host_.SetLoginLoaderCount(0);
     } else {
         EndRejoin(false); // nobody is announced: the server does not know the player now
     }
-    if (hooks_.reportIpAddress)
-        hooks_.reportIpAddress(QStringLiteral("reconnect"));
+    host_.ReportIpAddress(QStringLiteral("reconnect"));
 }
 
 void Lobby::OnReConnecting(const QJsonArray&)
@@ -228,8 +226,8 @@ void Lobby::OnReConnecting(const QJsonArray&)
     if (LoaderAllowed()) {
         ui_.HideLoader();
         ui_.DisplayLoader(QStringLiteral("Reconnecting..."));
-    } else if (hooks_.loginPageFocusCounter) {
-        --hooks_.loginPageFocusCounter();
+    } else {
+        host_.SetLoginLoaderCount(host_.LoginLoaderCount() - 1);
     }
 }
 
@@ -296,10 +294,8 @@ void Lobby::OnForceLogout(const QJsonArray& args)
     const QJsonObject notice = args.isEmpty() ? QJsonObject() : args.last().toObject();
     const QString playerId = notice.value(QStringLiteral("playerId")).toString();
     (void)playerId; // read for the log only; the notice is for this connection's player
-    if (hooks_.resetToLogin)
-        hooks_.resetToLogin();
-    if (hooks_.removeAllMiniTables)
-        hooks_.removeAllMiniTables();
+    host_.ResetToLogin();
+    host_.RemoveAllMiniTables();
     if (notice.contains(Constants::PokerAPI::KeyMessage))
         ui_.DisplayMessagePanel(notice.value(Constants::PokerAPI::KeyMessage).toString(),
                                 [this] { OnLoginScreenTap(); });
@@ -385,11 +381,10 @@ void Lobby::OnGetReconnectDone(const QJsonArray& args)
     if (backoff_)
         backoff_->reset();
     if (answer->isSuccess()) {
-        if (hooks_.reSubscribeMiniTables)
-            hooks_.reSubscribeMiniTables();
-        if (hooks_.tableScreenShown && hooks_.tableScreenShown()) {
+        host_.ReSubscribeMiniTables();
+        if (host_.TableScreenShown()) {
             Log::Debug(QStringLiteral("Rejoin game type: ")
-                       + (hooks_.selectedGameType ? hooks_.selectedGameType() : QString())
+                       + host_.SelectedGameType()
                        + QStringLiteral(" namespace: ") + SocketNamespace());
             GetReconnectGameCall();
         }
@@ -451,22 +446,18 @@ void Lobby::SessionEnded(const QString& message)
 {
     Log::Debug(QStringLiteral("-- Session ended --") + message);
     StopRejoin();
-    if (hooks_.resetToLogin)
-        hooks_.resetToLogin();
-    if (hooks_.removeAllMiniTables)
-        hooks_.removeAllMiniTables();
+    host_.ResetToLogin();
+    host_.RemoveAllMiniTables();
     ui_.DisplayMessagePanel(message.isEmpty() ? kSessionEnded : message, [this] { OnLoginScreenTap(); });
 }
 
 void Lobby::GetReconnectGameCall()
 {
     ui_.DisplayLoader(QString());
-    if (hooks_.reconnectResetData)
-        hooks_.reconnectResetData();
+    host_.ReconnectResetData();
     if (requests_)
         requests_->GetReconnectGame({});
-    if (hooks_.reSubscribeMiniTables)
-        hooks_.reSubscribeMiniTables();
+    host_.ReSubscribeMiniTables();
 }
 
 // --- RequestChannel ----------------------------------------------------------------------------

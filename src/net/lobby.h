@@ -33,6 +33,7 @@
 #include <memory>
 #include <vector>
 
+#include "net/connection_host.h"
 #include "net/connection_state.h"
 #include "net/connection_ui.h"
 #include "net/socket_game_manager.h"
@@ -52,31 +53,20 @@ struct ServerSettings {
     SERVER server = SERVER::Practice;
     // Base URL of the non-custom choice: scheme, host, optional port, no trailing slash.
     QString baseUrl;
-    // The "CUSTOM_URL" preference, read at each connection.
-    std::function<QString()> customUrl;
 
     // PokerAPI.BaseUrl: empty for Custom.
     QString BaseUrl() const { return server == SERVER::Custom ? QString() : baseUrl; }
-    // The connection address: the custom text or the base URL, followed by "/socket.io/".
-    QString SocketAddress() const;
+    // The connection address: the custom address given (the "CUSTOM_URL" preference) or the
+    // base URL, followed by "/socket.io/".
+    QString SocketAddress(const QString& customUrl = {}) const;
 
     // The practice server on this machine, or QUILLMARK_SERVER_URL when set.
     static QString DefaultBaseUrl();
 };
 
-// What the connection asks of the screens it does not own.
-struct LobbyHooks {
-    std::function<QString()> deviceId;               // the platform's unique device identifier
-    std::function<bool()> loginScreenShown;          // the login/register screen is on view
-    std::function<int&()> loginPageFocusCounter;     // the login screen's loader counter
-    std::function<bool()> tableScreenShown;          // the table screen is on view
-    std::function<QString()> selectedGameType;       // for the rejoin log line
-    std::function<void()> reconnectResetData;        // clear the table screen's seats and pots
-    std::function<void()> reSubscribeMiniTables;
-    std::function<void()> removeAllMiniTables;
-    std::function<void()> resetToLogin;              // UIManager.Reset
-    std::function<void(const QString& reason)> reportIpAddress;
-    std::function<void(sio::Socket* root)> bindTournamentInvitations;
+// Fixed facts of the connection.
+struct ConnectionSettings {
+    QString deviceId; // the platform's unique device identifier, sent with the handshake
     // Lets a test shorten the reconnection timings; the app leaves them as they are.
     std::function<void(sio::Options&)> adjustOptions;
 };
@@ -112,7 +102,9 @@ public:
     // Unauthorized answers held during a rejoin, at most.
     static constexpr int kMaxHeldRequests = 64;
 
-    Lobby(ConnectionUi& ui, ServerSettings server, LobbyHooks hooks, QObject* parent = nullptr);
+    // `ui` and `host` outlive the connection.
+    Lobby(ConnectionUi& ui, ConnectionHost& host, ServerSettings server, ConnectionSettings settings = {},
+          QObject* parent = nullptr);
     ~Lobby() override;
 
     // The request layer used by the rejoin; set once by the shell.
@@ -196,7 +188,8 @@ private:
 
     ConnectionUi& ui_;
     ServerSettings server_;
-    LobbyHooks hooks_;
+    ConnectionHost& host_;
+    ConnectionSettings settings_;
     SocketGamemanager* requests_ = nullptr;
     QString deviceUniqueID_;
     std::unique_ptr<sio::Manager> socketManager_;

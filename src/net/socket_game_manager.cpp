@@ -14,41 +14,34 @@ QByteArray Args(const JsonObjectWriter& payload)
     return '[' + payload.Json() + ']';
 }
 
-template <class F>
-auto Call(const F& f, decltype(f()) fallback = {})
-{
-    return f ? f() : fallback;
-}
-
 } // namespace
 
-SocketGamemanager::SocketGamemanager(RequestChannel& channel, RequestContext context)
-    : channel_(channel), context_(std::move(context))
+SocketGamemanager::SocketGamemanager(RequestChannel& channel, RequestContext& context)
+    : channel_(channel), context_(context)
 {
 }
 
 bool SocketGamemanager::HasInternetConnection() const
 {
-    if (Call(context_.networkReachable, true))
+    if (context_.NetworkReachable())
         return true;
-    if (context_.showMessage)
-        context_.showMessage(Constants::Messages::NoInternetConnection);
+    context_.ShowMessage(Constants::Messages::NoInternetConnection);
     return false;
 }
 
 QString SocketGamemanager::P() const
 {
-    return Call(context_.playerId);
+    return context_.PlayerId();
 }
 
 QString SocketGamemanager::T() const
 {
-    return Call(context_.tableId);
+    return context_.TableId();
 }
 
 void SocketGamemanager::L(JsonObjectWriter& w) const
 {
-    const auto [latitude, longitude] = Call(context_.location, std::pair<double, double>{0, 0});
+    const auto [latitude, longitude] = context_.Location();
     w.Number(u"latitude", latitude).Number(u"longitude", longitude);
 }
 
@@ -82,11 +75,11 @@ bool SocketGamemanager::Login(const QString& username, const QString& password, 
         .Text(u"password", password)
         .Bool(u"forceLogin", forceLogin)
         .Text(u"AppId", u"")
-        .Text(u"deviceId", Call(context_.deviceId))
-        .Text(u"fcmId", Call(context_.fcmRegistrationToken))
+        .Text(u"deviceId", context_.DeviceId())
+        .Text(u"fcmId", context_.FcmRegistrationToken())
         .Text(u"os", Utility::Instance().GetOSName())
         .Text(u"appVersion", Utility::Instance().GetApplicationVersion())
-        .Text(u"productName", context_.productName);
+        .Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Root(), E::Login, w, std::move(ack), Net::Check);
 }
 
@@ -98,17 +91,17 @@ bool SocketGamemanager::RegisterPlayer(const QString& name, const QString& usern
         .Text(u"username", username.toLower())
         .Text(u"password", password)
         .Text(u"email", email)
-        .Text(u"device_id", Call(context_.deviceId))
+        .Text(u"device_id", context_.DeviceId())
         .Text(u"os", Utility::Instance().GetOSName())
         .Text(u"appVersion", Utility::Instance().GetApplicationVersion())
-        .Text(u"productName", context_.productName);
+        .Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Root(), E::Register, w, std::move(ack), Net::Check);
 }
 
 bool SocketGamemanager::GetplayerForgotPassword(const QString& Email, AckCallback ack)
 {
     JsonObjectWriter w;
-    w.Text(u"email", Email).Text(u"productName", context_.productName);
+    w.Text(u"email", Email).Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Root(), E::playerForgotPassword, w, std::move(ack), Net::Skip);
 }
 
@@ -116,7 +109,7 @@ bool SocketGamemanager::GetplayerForgotPassword(const QString& Email, AckCallbac
     bool SocketGamemanager::Operation(AckCallback ack)                                             \
     {                                                                                              \
         JsonObjectWriter w;                                                                        \
-        w.Text(u"playerId", P()).Text(u"productName", context_.productName);                      \
+        w.Text(u"playerId", P()).Text(u"productName", context_.ProductName());                      \
         return Send(Route, Event, w, std::move(ack), NetCheck);                                    \
     }
 
@@ -136,7 +129,7 @@ bool SocketGamemanager::GetReconnect(AckCallback ack)
 bool SocketGamemanager::GetReconnect(const QString& sessionToken, AckCallback ack)
 {
     JsonObjectWriter w;
-    w.Text(u"playerId", P()).Text(u"productName", context_.productName);
+    w.Text(u"playerId", P()).Text(u"productName", context_.ProductName());
     if (!sessionToken.isEmpty())
         w.Text(u"sessionToken", sessionToken);
     return Send(RequestRoute::Root(), E::ReconnectPlayer, w, std::move(ack), Net::Check);
@@ -158,7 +151,7 @@ bool SocketGamemanager::GetplayerChangePassword(const QString& newPassword,
         .Text(u"newPassword", newPassword)
         .Text(u"verifyNewPassword", verifyNewPassword)
         .Text(u"oldPassword", oldPassword)
-        .Text(u"productName", context_.productName);
+        .Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Root(), E::playerChangePassword, w, std::move(ack), Net::Skip);
 }
 
@@ -170,14 +163,14 @@ bool SocketGamemanager::TransferChips(const QString& userId, double chips, const
         .Text(u"password", password)
         .Text(u"receiver", userId)
         .Number(u"chips", chips)
-        .Text(u"productName", context_.productName);
+        .Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Root(), E::TransferChips, w, std::move(ack), Net::Skip);
 }
 
 bool SocketGamemanager::ChangeUsername(const QString& newUsername, AckCallback ack)
 {
     JsonObjectWriter w;
-    w.Text(u"playerId", P()).Text(u"newUsername", newUsername).Text(u"productName", context_.productName);
+    w.Text(u"playerId", P()).Text(u"newUsername", newUsername).Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Root(), E::ChangeUsername, w, std::move(ack), Net::Skip);
 }
 
@@ -187,7 +180,7 @@ bool SocketGamemanager::GetplayerProfilePic(int profilePicId, const QString& cus
     JsonObjectWriter w;
     w.Text(u"playerId", P())
         .Int(u"profilePic", profilePicId)
-        .Text(u"productName", context_.productName)
+        .Text(u"productName", context_.ProductName())
         .Text(u"customProfileBase64Key", customProfileBase64Key);
     return Send(RequestRoute::Root(), E::playerProfilePic, w, std::move(ack), Net::Skip);
 }
@@ -199,7 +192,7 @@ bool SocketGamemanager::SendIPAddress(const QString& eventName, const QString& i
         .Text(u"eventName", eventName)
         .Text(u"ipAddress", ipAddress)
         .Text(u"os", Utility::Instance().GetOSName())
-        .Text(u"productName", context_.productName);
+        .Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Root(), E::SendIPAddress, w, std::move(ack), Net::Check);
 }
 
@@ -220,7 +213,7 @@ bool SocketGamemanager::Search(const QString& event, const QString& pokerGameTyp
         .Text(u"maxPlayer", maxPlayer);
     if (currencyType)
         w.Text(u"currencyType", *currencyType);
-    w.Text(u"playerId", P()).Text(u"productName", context_.productName);
+    w.Text(u"playerId", P()).Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Root(), event, w, std::move(ack), Net::Skip);
 }
 
@@ -258,7 +251,7 @@ bool SocketGamemanager::PrivateRoomLogin(const QString& roomId, const QString& p
     w.Text(u"playerId", P())
         .Text(u"roomId", roomId)
         .Text(u"password", password)
-        .Text(u"productName", context_.productName);
+        .Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Root(), E::PrivateRoomLogin, w, std::move(ack), Net::Check);
 }
 
@@ -270,7 +263,7 @@ bool SocketGamemanager::LocationTableValidation(const QString& roomId, double la
         .Text(u"roomId", roomId)
         .Number(u"latitude", latitude)
         .Number(u"longitude", longitude)
-        .Text(u"productName", context_.productName);
+        .Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Root(), E::LocationTableValidation, w, std::move(ack), Net::Check);
 }
 
@@ -280,14 +273,14 @@ bool SocketGamemanager::GameHistoryList(int pageNo, AckCallback ack)
     w.Text(u"playerId", P());
     if (pageNo > 0)
         w.Int(u"pageNo", pageNo);
-    w.Text(u"productName", context_.productName);
+    w.Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Root(), E::GameHistoryList, w, std::move(ack), Net::Skip);
 }
 
 bool SocketGamemanager::GameHistory(const QString& gameId, AckCallback ack)
 {
     JsonObjectWriter w;
-    w.Text(u"playerId", P()).Text(u"gameId", gameId).Text(u"productName", context_.productName);
+    w.Text(u"playerId", P()).Text(u"gameId", gameId).Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Root(), E::GameHistory, w, std::move(ack), Net::Skip);
 }
 
@@ -301,7 +294,7 @@ bool SocketGamemanager::TournamentRequest(const QString& event, const QString& i
     w.Text(u"playerId", P())
         .Text(idKey, tournamentId)
         .Text(u"pokerGameType", pokerGameType)
-        .Text(u"productName", context_.productName);
+        .Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Root(), event, w, std::move(ack), Net::Skip);
 }
 
@@ -312,8 +305,8 @@ bool SocketGamemanager::getTournamentInfo(const QString& tournamentId, const QSt
     w.Text(u"playerId", P())
         .Text(u"tournamentId", tournamentId)
         .Text(u"pokerGameType", pokerGameType)
-        .Text(u"productName", context_.productName)
-        .Text(u"timezone", Call(context_.timezone));
+        .Text(u"productName", context_.ProductName())
+        .Text(u"timezone", context_.Timezone());
     return Send(RequestRoute::Root(), E::TournamentInfo, w, std::move(ack), Net::Skip);
 }
 
@@ -348,14 +341,14 @@ bool SocketGamemanager::getJoinTournament(const QString& /*ID*/, const QString& 
     w.Text(u"playerId", P())
         .Text(u"tournamentId", tournamentId)
         .Text(u"tournamentType", tournamentType)
-        .Text(u"productName", context_.productName);
+        .Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Root(), E::JoinTournament, w, std::move(ack), Net::Skip);
 }
 
 bool SocketGamemanager::getRejectTournament(const QString& tournamentId, AckCallback ack)
 {
     JsonObjectWriter w;
-    w.Text(u"playerId", P()).Text(u"tournamentId", tournamentId).Text(u"productName", context_.productName);
+    w.Text(u"playerId", P()).Text(u"tournamentId", tournamentId).Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Root(), E::RejectTournament, w, std::move(ack), Net::Skip);
 }
 
@@ -366,21 +359,21 @@ bool SocketGamemanager::GetBuyinsAndPlayerchips(const QString& roomId, AckCallba
     JsonObjectWriter w;
     w.Text(u"playerId", P()).Text(u"roomId", roomId);
     L(w);
-    w.Text(u"productName", context_.productName);
+    w.Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Root(), E::GetBuyinsAndPlayerchips, w, std::move(ack), Net::Skip);
 }
 
 bool SocketGamemanager::ShowFoldedPlayerCards(const QString& gameId, AckCallback ack)
 {
     JsonObjectWriter w;
-    w.Text(u"playerId", P()).Text(u"roomId", T()).Text(u"gameId", gameId).Text(u"productName", context_.productName);
+    w.Text(u"playerId", P()).Text(u"roomId", T()).Text(u"gameId", gameId).Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Root(), E::ShowFoldedPlayerCards, w, std::move(ack), Net::Skip);
 }
 
 bool SocketGamemanager::GetReconnectGame(AckCallback ack)
 {
     JsonObjectWriter w;
-    w.Text(u"playerId", P()).Text(u"roomId", T()).Text(u"productName", context_.productName);
+    w.Text(u"playerId", P()).Text(u"roomId", T()).Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Table(), E::ReconnectGame, w, std::move(ack), Net::Check);
 }
 
@@ -389,14 +382,14 @@ bool SocketGamemanager::SubscribeRoom(AckCallback ack)
     JsonObjectWriter w;
     w.Text(u"playerId", P()).Text(u"roomId", T());
     L(w);
-    w.Text(u"productName", context_.productName);
+    w.Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Table(), E::SubscribeRoom, w, std::move(ack), Net::Skip);
 }
 
 bool SocketGamemanager::UnSubscribeRoom(GameType /*gameType*/, AckCallback ack)
 {
     JsonObjectWriter w;
-    w.Text(u"roomId", T()).Text(u"playerId", P()).Text(u"productName", context_.productName);
+    w.Text(u"roomId", T()).Text(u"playerId", P()).Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Table(), E::UnsubscribeRoom, w, std::move(ack), Net::Skip);
 }
 
@@ -405,7 +398,7 @@ bool SocketGamemanager::JoinRoom(const QString& roomId, double buyinAmount, int 
     JsonObjectWriter w;
     w.Text(u"roomId", roomId).Text(u"playerId", P()).Amount(u"chips", buyinAmount).Int(u"seatIndex", seatIndex);
     L(w);
-    w.Text(u"productName", context_.productName);
+    w.Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Table(), E::JoinRoom, w, std::move(ack), Net::Skip);
 }
 
@@ -418,7 +411,7 @@ bool SocketGamemanager::JoinRoom(const QString& roomId, double buyinAmount, int 
 bool SocketGamemanager::LeaveRoom(GameType /*gameType*/, AckCallback ack)
 {
     JsonObjectWriter w;
-    w.Text(u"roomId", T()).Text(u"playerId", P()).Text(u"productName", context_.productName);
+    w.Text(u"roomId", T()).Text(u"playerId", P()).Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Table(), E::LeaveRoom, w, std::move(ack), Net::Skip);
 }
 
@@ -432,21 +425,21 @@ bool SocketGamemanager::SendPlayerAction(const QString& /*playerId*/, double bet
         .Int(u"action", static_cast<int>(playerAction))
         .Text(u"roomId", T())
         .Bool(u"hasRaised", hasRaised)
-        .Text(u"productName", context_.productName);
+        .Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Table(), E::PlayerAction, w, std::move(ack), Net::Skip);
 }
 
 bool SocketGamemanager::ExtraTimer(const QString& roomId, AckCallback ack)
 {
     JsonObjectWriter w;
-    w.Text(u"playerId", P()).Text(u"roomId", roomId).Text(u"productName", context_.productName);
+    w.Text(u"playerId", P()).Text(u"roomId", roomId).Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Table(), E::ExtraTimer, w, std::move(ack), Net::Skip);
 }
 
 bool SocketGamemanager::DefaultActionSelection(const QString& roomId, const QString& option, AckCallback ack)
 {
     JsonObjectWriter w;
-    w.Text(u"playerId", P()).Text(u"roomId", roomId).Text(u"option", option).Text(u"productName", context_.productName);
+    w.Text(u"playerId", P()).Text(u"roomId", roomId).Text(u"option", option).Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Table(), E::DefaultActionSelection, w, std::move(ack), Net::Skip);
 }
 
@@ -455,7 +448,7 @@ bool SocketGamemanager::DefaultActionSelection(const QString& roomId, const QStr
     {                                                                                              \
         JsonObjectWriter w;                                                                        \
         w.Text(u"playerId", P()).Text(u"roomId", roomId).Bool(u"" Key, value)                      \
-            .Text(u"productName", context_.productName);                                          \
+            .Text(u"productName", context_.ProductName());                                          \
         return Send(RequestRoute::Table(), Event, w, std::move(ack), Net::Skip);                   \
     }
 
@@ -467,35 +460,35 @@ QM_TABLE_TOGGLE(WaitForBigBlindEvent, E::WaitForBigBlindEvent, "checkboxValue")
 bool SocketGamemanager::SendPlayerOnline(AckCallback ack)
 {
     JsonObjectWriter w;
-    w.Text(u"playerId", P()).Text(u"roomId", T()).Text(u"productName", context_.productName);
+    w.Text(u"playerId", P()).Text(u"roomId", T()).Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Table(), E::PlayerOnline, w, std::move(ack), Net::Skip);
 }
 
 bool SocketGamemanager::ShowMyCards(const QString& gameId, AckCallback ack)
 {
     JsonObjectWriter w;
-    w.Text(u"roomId", T()).Text(u"gameId", gameId).Text(u"playerId", P()).Text(u"productName", context_.productName);
+    w.Text(u"roomId", T()).Text(u"gameId", gameId).Text(u"playerId", P()).Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Table(), E::ShowMyCards, w, std::move(ack), Net::Skip);
 }
 
 bool SocketGamemanager::SendChat(const QString& message, AckCallback ack)
 {
     JsonObjectWriter w;
-    w.Text(u"playerId", P()).Text(u"roomId", T()).Text(u"message", message).Text(u"productName", context_.productName);
+    w.Text(u"playerId", P()).Text(u"roomId", T()).Text(u"message", message).Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Table(), E::Chat, w, std::move(ack), Net::Check);
 }
 
 bool SocketGamemanager::GetPlayerReBuyInChips(AckCallback ack)
 {
     JsonObjectWriter w;
-    w.Text(u"roomId", T()).Text(u"playerId", P()).Text(u"productName", context_.productName);
+    w.Text(u"roomId", T()).Text(u"playerId", P()).Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Table(), E::GetPlayerReBuyInChips, w, std::move(ack), Net::Skip);
 }
 
 bool SocketGamemanager::PlayerAddChips(double chips, AckCallback ack)
 {
     JsonObjectWriter w;
-    w.Text(u"roomId", T()).Number(u"chips", chips).Text(u"playerId", P()).Text(u"productName", context_.productName);
+    w.Text(u"roomId", T()).Number(u"chips", chips).Text(u"playerId", P()).Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Table(), E::PlayerAddChips, w, std::move(ack), Net::Skip);
 }
 
@@ -503,7 +496,7 @@ bool SocketGamemanager::GetReBuyInChips(const QString& roomId, const QString& to
 {
     JsonObjectWriter w;
     w.Text(u"roomId", roomId).Text(u"tournamentId", tournamentId).Text(u"playerId", P())
-        .Text(u"productName", context_.productName);
+        .Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Table(), E::GetReBuyInChips, w, std::move(ack), Net::Skip);
 }
 
@@ -527,7 +520,7 @@ bool SocketGamemanager::ChangeVideoCallStatus(VideoCallStatusEnum changedStatusE
     w.Text(u"playerid", P())
         .Int(u"videoCallStatus", static_cast<int>(changedStatusEnum))
         .Text(u"roomId", T())
-        .Text(u"callingNamespace", Call(context_.tableNamespace));
+        .Text(u"callingNamespace", context_.TableNamespace());
     return Send(RequestRoute::Table(), E::ChangeVideoCallStatus, w, std::move(ack), Net::Skip);
 }
 

@@ -41,23 +41,30 @@ public:
                       AckCallback ack) = 0;
 };
 
-// Values that requests carry, read at the time of each call.
-struct RequestContext {
-    std::function<QString()> playerId;             // the logged-in player's id, empty before login
-    std::function<QString()> fcmRegistrationToken; // the saved push-registration token
-    std::function<QString()> deviceId;             // the platform's unique device identifier
-    std::function<QString()> timezone;             // the "timezone" preference
-    std::function<std::pair<double, double>()> location; // latitude, longitude; 0, 0 when unknown
-    std::function<QString()> tableNamespace;       // namespace of the table socket, with its "/"
-    std::function<QString()> tableId;              // Poker.TableId: the room of the table in front
-    std::function<bool()> networkReachable;        // any reachability (mobile data or local)
-    std::function<void(const QString&)> showMessage; // the shell's message dialog, default OK
-    QString productName = QStringLiteral(QM_PRODUCT_NAME);
+// What requests carry beside their own arguments, asked at the time of each call: the app
+// answers from the saved login, the device, the preferences, the location service, the
+// connection and the table screen. Every answer has a default (empty text, 0/0, reachable,
+// no message), so a test answers only what its requests carry.
+class RequestContext {
+public:
+    virtual ~RequestContext() = default;
+    virtual QString PlayerId() const { return {}; }             // the logged-in player's id, empty before login
+    virtual QString FcmRegistrationToken() const { return {}; } // the saved push-registration token
+    virtual QString DeviceId() const { return {}; }             // the platform's unique device identifier
+    virtual QString Timezone() const { return {}; }             // the "timezone" preference
+    // Latitude, longitude; 0, 0 when unknown.
+    virtual std::pair<double, double> Location() const { return {0, 0}; }
+    virtual QString TableNamespace() const { return {}; }       // namespace of the table socket, with its "/"
+    virtual QString TableId() const { return {}; }              // Poker.TableId: the room of the table in front
+    virtual bool NetworkReachable() const { return true; }      // any reachability (mobile data or local)
+    virtual void ShowMessage(const QString&) {}                 // the shell's message dialog, default OK
+    virtual QString ProductName() const { return QStringLiteral(QM_PRODUCT_NAME); }
 };
 
 class SocketGamemanager {
 public:
-    SocketGamemanager(RequestChannel& channel, RequestContext context);
+    // Both outlive the request layer.
+    SocketGamemanager(RequestChannel& channel, RequestContext& context);
 
     const RequestContext& Context() const { return context_; }
 
@@ -170,5 +177,5 @@ private:
                 const QString& maxPlayer, const QString* currencyType, AckCallback ack);
 
     RequestChannel& channel_;
-    RequestContext context_;
+    RequestContext& context_;
 };

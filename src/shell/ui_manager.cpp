@@ -7,8 +7,8 @@ namespace {
 UIManager* g_instance = nullptr;
 }
 
-UIManager::UIManager(Scheduler& scheduler, Hooks hooks, QObject* parent)
-    : QObject(parent), scheduler_(scheduler), hooks_(std::move(hooks))
+UIManager::UIManager(Scheduler& scheduler, const NetworkReachability* network, QObject* parent)
+    : QObject(parent), scheduler_(scheduler), network_(network)
 {
     g_instance = this;
     connect(&messagePanel_, &UtilityMessagePanel::changed, this,
@@ -33,7 +33,7 @@ UIManager* UIManager::Instance()
 double UIManager::DialogScale() const
 {
     // The login screen is laid out at a smaller scale; the dialog over it is drawn twice as large.
-    return hooks_.loginScreenShown && hooks_.loginScreenShown() ? 2.0 : 1.0;
+    return IsShown(LoginRegisterScreen) ? 2.0 : 1.0;
 }
 
 void UIManager::DisplayMessagePanel(const QString& message, Action playerAction)
@@ -114,7 +114,7 @@ void UIManager::HideLoader()
 
 bool UIManager::HasInternetConnection()
 {
-    if (!hooks_.networkReachable || hooks_.networkReachable())
+    if (!network_ || network_->NetworkReachable())
         return true;
     DisplayMessagePanel(Constants::Messages::NoInternetConnection);
     return false;
@@ -126,12 +126,7 @@ void UIManager::OnLoaderTimeout()
     HideLoader();
     DisplayMessagePanel(online ? Constants::Messages::DisconnectedServer
                                : Constants::Messages::NoInternetConnection,
-                        [this] {
-                            if (hooks_.rejoinUser)
-                                hooks_.rejoinUser();
-                            else
-                                RejoinUser();
-                        });
+                        [this] { RejoinUser(); });
 }
 
 void UIManager::RegisterScreen(Screen* screen)

@@ -9,6 +9,7 @@
 #include "core/vocabulary.h"
 #include "net/connection_ui.h"
 #include "shell/dialogs.h"
+#include "shell/platform/network_reachability.h"
 #include "shell/scheduler.h"
 #include "shell/screen.h"
 #include "shell/storage/login_saved.h"
@@ -49,14 +50,8 @@ public:
     // second; its second tap must not land on whatever has just appeared under it.
     static constexpr double kTapGuardSeconds = 0.3;
 
-    // Platform and screen facts the dialogs depend on; set by the app's wiring.
-    struct Hooks {
-        std::function<bool()> networkReachable;  // any network reachability
-        std::function<bool()> loginScreenShown;  // the login/register screen is on view
-        std::function<void()> rejoinUser;        // close the connection, reset, connect again
-    };
-
-    explicit UIManager(Scheduler& scheduler, Hooks hooks = {}, QObject* parent = nullptr);
+    // `network` tells whether the device is online (none: always online); it outlives the shell.
+    explicit UIManager(Scheduler& scheduler, const NetworkReachability* network = nullptr, QObject* parent = nullptr);
     ~UIManager() override;
 
     // The single instance: the most recently created UIManager still alive.
@@ -66,7 +61,6 @@ public:
     UtilityMessagePanel* messagePanel() { return &messagePanel_; }
     UtilityMessagePanel* messagePanelInfo() { return &messagePanelInfo_; }
     Loader* loader() { return &loader_; }
-    Hooks& hooks() { return hooks_; }
 
     using CurrencyType = UIManagerCurrencyType;
 
@@ -175,7 +169,7 @@ private:
     void OnDialogChanged(const UtilityMessagePanel& dialog, quint64& shownGeneration);
 
     Scheduler& scheduler_;
-    Hooks hooks_;
+    const NetworkReachability* network_;
     UtilityMessagePanel messagePanel_;
     UtilityMessagePanel messagePanelInfo_;
     Loader loader_;

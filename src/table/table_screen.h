@@ -41,6 +41,7 @@ public:
     void UseMiniTables(MiniTableRow* tiles) { tiles_ = tiles; }
 
     TableState& state() { return state_; }
+    const TableState& state() const { return state_; }
     GamePanel& game() { return *game_; }
     BetPanel& bet() { return *bet_; }
     PreBetButtonsPanel& preBet() { return *preBet_; }

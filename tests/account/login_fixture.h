@@ -2,6 +2,8 @@
 // A login/register screen wired as in the app: the real UIManager, the real request layer over a
 // channel that records what would go on the socket, a real save file in a temporary folder (no
 // credential store), and the manual clock.
+#include "support/field_context.h"
+#include "support/switchable_network.h"
 #include "account/login_register_panel.h"
 #include "core/constants.h"
 #include "net/socket_game_manager.h"
@@ -38,12 +40,14 @@ inline QJsonArray AckArgs(const char* json)
 }
 
 struct LoginFixture {
-    bool online = true;
+    qm::test::SwitchableNetwork network;
+    bool& online = network.online;
     CredentialStore* store = nullptr; // the save file's credential store; none by default
     Scheduler scheduler{Scheduler::Clock::Manual};
     QTemporaryDir folder;
     RecordingChannel channel;
     std::unique_ptr<UIManager> ui;
+    qm::test::FieldContext requestContext; // outlives the requests
     std::unique_ptr<SocketGamemanager> requests;
     std::unique_ptr<SaveLoad> save;
     std::unique_ptr<LoginRegisterPanel> panel;
@@ -73,11 +77,9 @@ struct LoginFixture {
         save.reset();
         requests.reset();
         ui.reset();
-        UIManager::Hooks uiHooks;
-        uiHooks.networkReachable = [this] { return online; };
-        uiHooks.loginScreenShown = [this] { return panel && panel->shown(); };
-        ui = std::make_unique<UIManager>(scheduler, uiHooks);
-        RequestContext context;
+        ui = std::make_unique<UIManager>(scheduler, &network);
+        qm::test::FieldContext& context = requestContext;
+        context = {};
         context.playerId = [this] { return ui->assetOfGame.SavedLoginData.PlayerId; };
         context.fcmRegistrationToken = [] { return QString(); };
         context.deviceId = [] { return QStringLiteral("dev-1"); };

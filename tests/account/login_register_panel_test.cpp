@@ -132,7 +132,8 @@ TEST(LoginPage, SuccessFillsTheLoginDataSavesAndHandsOverOnTheNextFrame)
 TEST(LoginPage, TheSessionTokenOfTheAnswerGoesToTheConnectionAndNowhereElse)
 {
     LoginFixture f;
-    Lobby connection(*f.ui, ServerSettings{}, LobbyHooks{});
+    ConnectionHost nothingOnView;
+    Lobby connection(*f.ui, nothingOnView, ServerSettings{});
     f.ui->connection = &connection;
     QString withToken = QString::fromUtf8(kSuccess);
     withToken.replace(QStringLiteral(R"("profilePicUrl":"")"), QStringLiteral(R"("profilePicUrl":"","sessionToken":"t0k3n-of-this-login")"));

@@ -46,10 +46,11 @@ inline std::string TurnPacket(const std::string& buttonAction, bool limit = fals
 class BettingTest : public ::testing::Test {
 protected:
     Scheduler clock{Scheduler::Clock::Manual};
-    UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
+    UIManager ui{clock};
     RecordingChannel channel;
     QTemporaryDir settingsDir;
     Preferences preferences{settingsDir.filePath(QStringLiteral("preferences.ini"))};
+    qm::test::FieldContext requestContext; // outlives the requests
     std::unique_ptr<SocketGamemanager> requests;
     // The table screen's state: the room, the pots and the turn flag (set when a turn opens the
     // panel, as the hand does; the action's answer clears it).
@@ -80,7 +81,7 @@ protected:
 
     void SetUp() override
     {
-        RequestContext c;
+        qm::test::FieldContext& c = requestContext;
         c.playerId = [this] { return ui.assetOfGame.SavedLoginData.PlayerId; };
         c.tableId = [this] { return table.TableId(); };
         c.fcmRegistrationToken = [] { return QString(); };

@@ -1,6 +1,7 @@
 #pragma once
 // A lobby driven through the real request layer over a recording channel, with a manual clock.
 // Acknowledgements are fed back as the JSON text the server sends.
+#include "support/switchable_network.h"
 #include "core/constants.h"
 #include "lobby/game_selection_panel.h"
 #include "lobby/lobby_panel.h"
@@ -61,9 +62,11 @@ inline QJsonArray Packet(const QString& json)
 class LobbyTest : public ::testing::Test {
 protected:
     Scheduler clock{Scheduler::Clock::Manual};
-    bool online = true;
-    UIManager ui{clock, {[this] { return online; }, [this] { return loginScreen.shown(); }, {}}};
+    qm::test::SwitchableNetwork network;
+    bool& online = network.online;
+    UIManager ui{clock, &network};
     RecordingChannel channel;
+    qm::test::FieldContext requestContext; // outlives the requests
     std::unique_ptr<SocketGamemanager> requests;
 
     // Multi-table manager, table screen and location service as the lobby sees them.
@@ -149,7 +152,7 @@ protected:
 
     void SetUp() override
     {
-        RequestContext c;
+        qm::test::FieldContext& c = requestContext;
         c.playerId = [this] { return ui.assetOfGame.SavedLoginData.PlayerId; };
         c.fcmRegistrationToken = [] { return QString(); };
         c.deviceId = [] { return QStringLiteral("dev-1"); };

@@ -340,7 +340,8 @@ TEST_F(LobbyTest, LogoutAsksFirstThenClearsThePlayerReconnectsAndResetsOnTheNext
 {
     ServerSettings server;
     server.baseUrl = QStringLiteral("http://127.0.0.1:9");
-    Lobby connection(ui, server, {});
+    ConnectionHost nothingOnView;
+    Lobby connection(ui, nothingOnView, server);
     connection.ConnectToSocket();
     ui.connection = &connection;
     QPointer<sio::Manager> before = connection.socketManager();

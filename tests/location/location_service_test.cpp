@@ -42,15 +42,16 @@ QString Fixture(const char* name)
 // recording channel, preferences in a private INI file.
 struct Shell {
     Scheduler clock{Scheduler::Clock::Manual};
-    UIManager ui{clock, {[] { return true; }, [] { return false; }, [] {}}};
+    UIManager ui{clock};
     RecordingChannel channel;
-    SocketGamemanager requests{channel, Context()};
+    qm::test::FieldContext requestContext = Context();
+    SocketGamemanager requests{channel, requestContext};
     QTemporaryDir dir;
     Preferences preferences{dir.filePath(QStringLiteral("prefs.ini"))};
 
-    RequestContext Context()
+    qm::test::FieldContext Context()
     {
-        RequestContext c;
+        qm::test::FieldContext c;
         c.playerId = [] { return QStringLiteral("p-7"); };
         c.fcmRegistrationToken = [] { return QString(); };
         c.deviceId = [] { return QStringLiteral("dev-1"); };

@@ -82,8 +82,9 @@ class MultiTable : public ::testing::Test {
 protected:
     qm::test::ScriptedServer peer;
     Scheduler clock{Scheduler::Clock::Manual};
-    UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
+    UIManager ui{clock};
     std::unique_ptr<Lobby> connection;
+    qm::test::FieldContext requestContext; // outlives the requests
     std::unique_ptr<SocketGamemanager> requests;
     Screens screens;
     Screen lobby{clock};
@@ -121,7 +122,7 @@ protected:
         ASSERT_TRUE(peer.Start(&why)) << why;
 
         connection = qm::test::LobbyFor(ui, peer.url());
-        RequestContext c;
+        qm::test::FieldContext& c = requestContext;
         c.playerId = [] { return QStringLiteral("me"); };
         c.networkReachable = [] { return true; };
         c.tableNamespace = [this] { return connection->SocketNamespace(); };

@@ -66,6 +66,27 @@ protected:
     QStringList ipReasons;
     QString playerId = QStringLiteral("p-7"); // empty: nobody logged in
     std::function<void(sio::Options&)> adjust;
+    // The screens as the connection sees them, writing what it asked into the fields above.
+    struct Host final : ConnectionHost {
+        Connection& t;
+        explicit Host(Connection& test) : t(test) {}
+        bool LoginScreenShown() const override { return t.onLogin; }
+        bool TableScreenShown() const override { return t.tableShown; }
+        QString SelectedGameType() const override { return QStringLiteral("cash"); }
+        int LoginLoaderCount() const override { return t.counter; }
+        void SetLoginLoaderCount(int count) override { t.counter = count; }
+        void ResetToLogin() override
+        {
+            ++t.toLogin;
+            t.onLogin = true; // as the shell's reset shows it
+        }
+        void ReconnectResetData() override { ++t.resets; }
+        void ReSubscribeMiniTables() override { ++t.miniResubscribes; }
+        void RemoveAllMiniTables() override { ++t.miniRemovals; }
+        void ReportIpAddress(const QString& reason) override { t.ipReasons << reason; }
+        void BindTournamentInvitations(sio::Socket*) override { ++t.invitationBinds; }
+    } host{*this};
+    FieldContext context;
     std::unique_ptr<Lobby> lobby;
     std::unique_ptr<SocketGamemanager> requests;
 
@@ -151,23 +172,11 @@ protected:
 
     void Connect()
     {
-        LobbyHooks h;
-        h.deviceId = [] { return QStringLiteral("dev-1"); };
-        h.loginScreenShown = [this] { return onLogin; };
-        h.loginPageFocusCounter = [this]() -> int& { return counter; };
-        h.tableScreenShown = [this] { return tableShown; };
-        h.selectedGameType = [] { return QStringLiteral("cash"); };
-        h.reconnectResetData = [this] { ++resets; };
-        h.reSubscribeMiniTables = [this] { ++miniResubscribes; };
-        h.removeAllMiniTables = [this] { ++miniRemovals; };
-        h.resetToLogin = [this] { ++toLogin; onLogin = true; }; // as the shell's reset shows it
-        h.reportIpAddress = [this](const QString& reason) { ipReasons << reason; };
-        h.bindTournamentInvitations = [this](sio::Socket*) { ++invitationBinds; };
-        h.adjustOptions = adjust;
         ServerSettings server;
         server.baseUrl = peer.url().toString();
-        lobby = std::make_unique<Lobby>(ui, server, h);
-        RequestContext context = CatalogueContext();
+        requests.reset();
+        lobby = std::make_unique<Lobby>(ui, host, server, ConnectionSettings{QStringLiteral("dev-1"), adjust});
+        context = CatalogueContext();
         context.playerId = [this] { return playerId; };
         requests = std::make_unique<SocketGamemanager>(*lobby, context);
         lobby->SetRequests(requests.get());

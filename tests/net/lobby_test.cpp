@@ -29,11 +29,11 @@ TEST_F(Connection, TheCustomChoiceConnectsToTheStoredAddress)
     ServerSettings s;
     s.server = SERVER::Custom;
     s.baseUrl = QStringLiteral("http://ignored.invalid");
-    s.customUrl = [] { return QStringLiteral("http://10.0.0.5:4000"); };
+    const QString stored = QStringLiteral("http://10.0.0.5:4000");
     EXPECT_EQ(s.BaseUrl(), QString());
-    EXPECT_EQ(s.SocketAddress(), QStringLiteral("http://10.0.0.5:4000/socket.io/"));
+    EXPECT_EQ(s.SocketAddress(stored), QStringLiteral("http://10.0.0.5:4000/socket.io/"));
     s.server = SERVER::Practice;
-    EXPECT_EQ(s.SocketAddress(), QStringLiteral("http://ignored.invalid/socket.io/"));
+    EXPECT_EQ(s.SocketAddress(stored), QStringLiteral("http://ignored.invalid/socket.io/"));
 }
 
 TEST_F(Connection, EveryRequestReachesTheServerExactlyAsWritten)

@@ -1,6 +1,7 @@
 #pragma once
 // Every request of the catalogue with the exact argument text it must put on the wire, for
 // fixed context values. Shared by the in-process test and the scripted-server test.
+#include "support/field_context.h"
 #include "core/constants.h"
 #include "net/socket_game_manager.h"
 
@@ -18,10 +19,10 @@ struct CatalogueRow {
 
 // Context of the catalogue: player "p-7", device "dev-1", product "Quillmark Poker",
 // location 51.5 / -0.125, timezone "Europe/London", table "room-9" on namespace "/table_9".
-inline RequestContext CatalogueContext(std::function<bool()> reachable = [] { return true; },
+inline qm::test::FieldContext CatalogueContext(std::function<bool()> reachable = [] { return true; },
                                        std::function<void(const QString&)> show = {})
 {
-    RequestContext c;
+    qm::test::FieldContext c;
     c.playerId = [] { return QStringLiteral("p-7"); };
     c.fcmRegistrationToken = [] { return QString(); };
     c.deviceId = [] { return QStringLiteral("dev-1"); };

@@ -1,3 +1,4 @@
+#include "support/field_context.h"
 #include "request_catalogue.h"
 
 #include "core/log.h"
@@ -27,7 +28,8 @@ TEST_F(Requests, EveryRowPutsItsExactTextOnItsNamespace)
     for (const CatalogueRow& row : Catalogue()) {
         SCOPED_TRACE(row.name);
         RecordingChannel channel;
-        SocketGamemanager requests(channel, CatalogueContext());
+        auto context = CatalogueContext();
+        SocketGamemanager requests(channel, context);
         int acks = 0;
         ASSERT_TRUE(row.send(requests, [&](const QJsonArray&) { ++acks; }));
         ASSERT_EQ(channel.sent.size(), 1u);
@@ -53,8 +55,8 @@ TEST_F(Requests, WithoutNetworkTheTestedRequestsSendNothingAndSaySo)
         SCOPED_TRACE(row.name);
         RecordingChannel channel;
         QStringList shown;
-        SocketGamemanager requests(channel, CatalogueContext([] { return false; },
-                                                             [&](const QString& m) { shown << m; }));
+        auto context = CatalogueContext([] { return false; }, [&](const QString& m) { shown << m; });
+        SocketGamemanager requests(channel, context);
         CapturedLog log;
         const bool sent = row.send(requests, [](const QJsonArray&) { FAIL() << "ack without a request"; });
         if (kNetworkTested.count(row.name)) {
@@ -78,7 +80,8 @@ TEST_F(Requests, OneLogLinePerRequestAndNoPasswordInAny)
     for (const CatalogueRow& row : Catalogue()) {
         SCOPED_TRACE(row.name);
         RecordingChannel channel;
-        SocketGamemanager requests(channel, CatalogueContext());
+        auto context = CatalogueContext();
+        SocketGamemanager requests(channel, context);
         CapturedLog log;
         row.send(requests, {});
         ASSERT_EQ(log.lines.size(), 1);
@@ -93,7 +96,7 @@ TEST_F(Requests, TheTableIdIsReadAtTheTimeOfEachCall)
 {
     RecordingChannel channel;
     QString tableId = QStringLiteral("room-9");
-    RequestContext context = CatalogueContext();
+    qm::test::FieldContext context = CatalogueContext();
     context.tableId = [&tableId] { return tableId; };
     SocketGamemanager requests(channel, context);
     requests.LeaveRoom(GameType::cash, {});

@@ -1,3 +1,4 @@
+#include "support/field_context.h"
 #include "shell/background_event_manager.h"
 #include "net/connection_state.h"
 
@@ -23,11 +24,12 @@ struct Refresh : ::testing::Test {
     Scheduler clock{Scheduler::Clock::Manual};
     UIManager ui{clock};
     Channel channel;
-    SocketGamemanager requests{channel, [this] {
-        RequestContext c;
+    qm::test::FieldContext requestContext{[this] {
+        qm::test::FieldContext c;
         c.playerId = [this] { return ui.assetOfGame.SavedLoginData.PlayerId; };
         return c;
     }()};
+    SocketGamemanager requests{channel, requestContext};
     Screen login{clock}, table{clock};
     bool open = true;
     struct Connection final : ConnectionState {

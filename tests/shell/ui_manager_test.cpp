@@ -1,4 +1,5 @@
 #include "shell/ui_manager.h"
+#include "support/switchable_network.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,21 @@ namespace {
 
 struct Shell : ::testing::Test {
     Scheduler clock{Scheduler::Clock::Manual};
-    bool online = true;
-    bool onLogin = false;
-    int rejoins = 0;
-    UIManager ui{clock, {[this] { return online; }, [this] { return onLogin; }, [this] { ++rejoins; }}};
+    qm::test::SwitchableNetwork network;
+    bool& online = network.online;
+    UIManager ui{clock, &network};
     UtilityMessagePanel& dialog = *ui.messagePanel();
+    Screen loginScreen{clock}, lobbyScreen{clock};
+
+    // The player in the lobby; a rejoin (with no connection to reopen here) starts the shell
+    // again from the login screen.
+    void InTheLobby()
+    {
+        ui.SetScreens(&loginScreen, nullptr, &lobbyScreen, nullptr);
+        loginScreen.Hide();
+        lobbyScreen.Show();
+    }
+    bool Rejoined() const { return loginScreen.shown() && !lobbyScreen.shown(); }
 };
 
 TEST_F(Shell, AMessageShowsWithOkWhichClosesIt)
@@ -99,10 +110,11 @@ TEST_F(Shell, TheInformationDialogHasNoButtons)
 
 TEST_F(Shell, DialogsOverTheLoginScreenAreDrawnTwiceAsLarge)
 {
-    onLogin = true;
+    ui.SetScreens(&loginScreen, nullptr, &lobbyScreen, nullptr);
+    loginScreen.Show();
     ui.DisplayMessagePanel(QStringLiteral("a"));
     EXPECT_EQ(dialog.scale(), 2.0);
-    onLogin = false;
+    loginScreen.Hide();
     ui.DisplayMessagePanel(QStringLiteral("b"));
     EXPECT_EQ(dialog.scale(), 1.0);
 }
@@ -121,6 +133,7 @@ TEST_F(Shell, ALoaderHiddenInTimeNeverTimesOut)
 
 TEST_F(Shell, EachLoaderShowingStartsItsOwnTimeout)
 {
+    InTheLobby();
     ui.DisplayLoader(QString());
     clock.Advance(30);
     ui.DisplayLoader(QString());
@@ -129,19 +142,22 @@ TEST_F(Shell, EachLoaderShowingStartsItsOwnTimeout)
     EXPECT_TRUE(dialog.visible());
     EXPECT_EQ(dialog.txtTitle(), QStringLiteral("Internet Connection is Low Or Server TimerOut"));
     dialog.OnOkButtonTap();
-    EXPECT_EQ(rejoins, 1);
+    EXPECT_TRUE(Rejoined());
+    InTheLobby();
     clock.Advance(60); // the second timeout was cancelled with the loader
-    EXPECT_EQ(rejoins, 1);
+    EXPECT_FALSE(dialog.visible());
+    EXPECT_TRUE(lobbyScreen.shown());
 }
 
 TEST_F(Shell, ALoaderTimeoutOfflineOffersTheSameRejoin)
 {
+    InTheLobby();
     online = false;
     ui.DisplayLoader(QString());
     clock.Advance(60);
     EXPECT_EQ(dialog.txtTitle(), QStringLiteral("Internet connection not available."));
     dialog.OnOkButtonTap();
-    EXPECT_EQ(rejoins, 1);
+    EXPECT_TRUE(Rejoined());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Test doubles shared by the suites: a request channel that keeps what the request layer
 // hands over (as the socket would receive it), and a capture of the debug log.
+#include "support/field_context.h"
 #include "core/log.h"
 #include "net/socket_game_manager.h"
 #include "shell/ui_manager.h"
@@ -69,9 +70,9 @@ struct RecordingChannel : RequestChannel {
 
 // The request context of the table suites: player "me" on "/table_1", a fixed device and
 // location, messages to the shell's dialog.
-inline RequestContext TableRequestContext(UIManager& ui, std::function<QString()> tableId = {})
+inline qm::test::FieldContext TableRequestContext(UIManager& ui, std::function<QString()> tableId = {})
 {
-    RequestContext c;
+    qm::test::FieldContext c;
     c.tableId = std::move(tableId);
     c.playerId = [] { return QStringLiteral("me"); };
     c.fcmRegistrationToken = [] { return QString(); };

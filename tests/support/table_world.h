@@ -29,14 +29,22 @@
 
 namespace qm::test {
 
+// A connection host with no screens: every question gets its default answer.
+inline ConnectionHost& NoScreens()
+{
+    static ConnectionHost host;
+    return host;
+}
+
 struct OfflineTable {
     Scheduler clock{Scheduler::Clock::Manual};
-    UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
-    Lobby connection{ui, ServerSettings{}, LobbyHooks{}};
+    UIManager ui{clock};
+    Lobby connection{ui, NoScreens(), ServerSettings{}};
     RecordingChannel channel;
     // The table screen's state: the requests name its table.
     TableState state;
-    SocketGamemanager requests{channel, TableRequestContext(ui, [this] { return state.TableId(); })};
+    FieldContext context = TableRequestContext(ui, [this] { return state.TableId(); });
+    SocketGamemanager requests{channel, context};
     Screen lobbyScreen{clock};
 };
 
@@ -162,11 +170,9 @@ struct TableOutside {
 // A connection to the server at `url` (not opened yet), with a fixed device id.
 inline std::unique_ptr<Lobby> LobbyFor(ConnectionUi& ui, const QUrl& url)
 {
-    LobbyHooks hooks;
-    hooks.deviceId = [] { return QStringLiteral("dev-1"); };
     ServerSettings server;
     server.baseUrl = url.toString();
-    return std::make_unique<Lobby>(ui, server, hooks);
+    return std::make_unique<Lobby>(ui, NoScreens(), server, ConnectionSettings{QStringLiteral("dev-1"), {}});
 }
 
 } // namespace qm::test

@@ -32,8 +32,9 @@ QJsonArray Packet(const char* json)
 class Buyin : public ::testing::Test {
 protected:
     Scheduler clock{Scheduler::Clock::Manual};
-    UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
+    UIManager ui{clock};
     RecordingChannel channel;
+    qm::test::FieldContext requestContext; // outlives the requests
     std::unique_ptr<SocketGamemanager> requests;
     Screen table{clock};
     RoomsListing::Room room;
@@ -48,7 +49,7 @@ protected:
 
     void SetUp() override
     {
-        RequestContext c;
+        qm::test::FieldContext& c = requestContext;
         c.playerId = [this] { return ui.assetOfGame.SavedLoginData.PlayerId; };
         c.tableId = [this] { return state.TableId(); };
         c.fcmRegistrationToken = [] { return QString(); };

@@ -638,8 +638,9 @@ class TableScreenSocket : public ::testing::Test {
 protected:
     qm::test::ScriptedServer peer;
     Scheduler clock{Scheduler::Clock::Manual};
-    UIManager ui{clock, {[] { return true; }, [] { return false; }, {}}};
+    UIManager ui{clock};
     std::unique_ptr<Lobby> connection;
+    qm::test::FieldContext requestContext; // outlives the requests
     std::unique_ptr<SocketGamemanager> requests;
     Told told;
     TableState state;
@@ -653,7 +654,8 @@ protected:
         ASSERT_TRUE(peer.Start(&why)) << why;
 
         connection = qm::test::LobbyFor(ui, peer.url());
-        RequestContext c = TableRequestContext(ui, [this] { return state.TableId(); });
+        qm::test::FieldContext& c = requestContext;
+        c = TableRequestContext(ui, [this] { return state.TableId(); });
         c.tableNamespace = [this] { return connection->SocketNamespace(); };
         requests = std::make_unique<SocketGamemanager>(*connection, c);
         connection->SetRequests(requests.get());

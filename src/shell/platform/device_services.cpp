@@ -40,7 +40,7 @@ QString DesktopDeviceServices::DeviceUniqueIdentifier()
     return deviceId_;
 }
 
-bool DesktopDeviceServices::NetworkReachable()
+bool DesktopDeviceServices::NetworkReachable() const
 {
     QNetworkInformation* info = backendLoaded_ ? QNetworkInformation::instance() : nullptr;
     if (!info)

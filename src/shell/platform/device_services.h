@@ -6,13 +6,11 @@
 #include <QString>
 #include <QUrl>
 
-class DeviceServices {
+#include "shell/platform/network_reachability.h"
+
+class DeviceServices : public NetworkReachability {
 public:
-    virtual ~DeviceServices() = default;
     virtual QString DeviceUniqueIdentifier() = 0;
-    // Any reachability (mobile data or local network). A platform that cannot tell reports
-    // reachable, so that requests are tried rather than refused on a guess.
-    virtual bool NetworkReachable() = 0;
     virtual void SetKeepScreenAwake(bool on) = 0;
     virtual void SetRunInBackground(bool on) = 0;
     virtual void OpenUrl(const QUrl& url) = 0;
@@ -23,7 +21,7 @@ class DesktopDeviceServices : public DeviceServices {
 public:
     DesktopDeviceServices();
     QString DeviceUniqueIdentifier() override;
-    bool NetworkReachable() override;
+    bool NetworkReachable() const override;
     void SetKeepScreenAwake(bool on) override;
     void SetRunInBackground(bool on) override;
     void OpenUrl(const QUrl& url) override;
