@@ -27,7 +27,7 @@ BetPanel::BetPanel(UIManager& ui, TableState& table, OwnSeat& seat, PreBetButton
     ResetControls();
 }
 
-// --- Hooks ----------------------------------------------------------------------------------------
+// --- The table, the own seat and the sounds ------------------------------------------------------
 
 float BetPanel::SmallBlind() const
 {

@@ -17,8 +17,8 @@
 #include <cmath>
 #include <memory>
 
-BuyinPanel::BuyinPanel(UIManager& ui, const TableState& table, BuyinPanelHooks hooks, QObject* parent)
-    : Screen(ui.scheduler(), parent), ui_(ui), table_(table), hooks_(std::move(hooks))
+BuyinPanel::BuyinPanel(UIManager& ui, TableState& table, TurnControls& turn, TableVideo& video, QObject* parent)
+    : Screen(ui.scheduler(), parent), ui_(ui), table_(table), turn_(turn), video_(video)
 {
     ResetDialog();
 }
@@ -125,7 +125,7 @@ void BuyinPanel::OpenReBuyinPanel(double minBuyin, double maxBuyin, double playe
         ui_.DisplayMessagePanel(kCantAddChips);
         return;
     }
-    if (hooks_.ownTurnOpen && hooks_.ownTurnOpen())
+    if (table_.OwnTurnOpen())
         return;
     isRebuyIn_ = true;
     ShowRange(minBuyin, maxBuyin, playerChips);
@@ -200,15 +200,12 @@ void BuyinPanel::OnJoinRoomDone(double amount, const QJsonArray& ack)
     const bool joined = answer.ok() && answer->isSuccess();
     if (joined) {
         ui_.assetOfGame.SavedLoginData.chips -= amount;
-        if (hooks_.turnOffSitOutToggles)
-            hooks_.turnOffSitOutToggles();
-        if (hooks_.joinVideoCall)
-            hooks_.joinVideoCall();
+        turn_.TurnOffSitOutToggles();
+        video_.Join();
     } else {
         ui_.DisplayMessagePanel(answer->message);
     }
-    if (hooks_.setHasJoin)
-        hooks_.setHasJoin(joined);
+    table_.SetJoined(joined);
 }
 
 void BuyinPanel::OnPlayerAddChipsDone(const QJsonArray& ack)

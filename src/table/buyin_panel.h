@@ -11,6 +11,7 @@
 // The server decides every limit; the dialog only refuses limits that make no sense.
 #include "core/records/room.h"
 #include "shell/screen.h"
+#include "table/table_interfaces.h"
 #include "table/table_state.h"
 
 #include <QJsonArray>
@@ -21,20 +22,6 @@
 
 class UIManager;
 
-// What the buy-in flows need from the table screen.
-struct BuyinPanelHooks {
-    // The table screen's joined flag, set after every "JoinRoom" answer of the first buy-in:
-    // true exactly when the server seated the player.
-    std::function<void(bool joined)> setHasJoin;
-    // A successful first buy-in turns off the sit-out-next-hand and sit-out-next-big-blind
-    // toggles of the pre-action panel.
-    std::function<void()> turnOffSitOutToggles;
-    // A successful first buy-in joins the table's video call.
-    std::function<void()> joinVideoCall;
-    // The player's own turn is open on the betting panel: a top-up answer arriving then does
-    // not open the dialog over the turn.
-    std::function<bool()> ownTurnOpen;
-};
 
 class BuyinPanel : public Screen {
     Q_OBJECT
@@ -62,7 +49,10 @@ public:
     static constexpr double kDirectTopUpChips = 1000;
 
     // `table` gives the room on the table screen: roomId, smallBlind, gameLimit.
-    BuyinPanel(UIManager& ui, const TableState& table, BuyinPanelHooks hooks, QObject* parent = nullptr);
+    // A first buy-in the server accepts marks the player seated in `table`, turns off the
+    // pre-action panel's sit-out toggles and joins the table's video call; a top-up answer that
+    // arrives while the own turn is open waits (no dialog over the turn). All outlive the panel.
+    BuyinPanel(UIManager& ui, TableState& table, TurnControls& turn, TableVideo& video, QObject* parent = nullptr);
 
     QString txtTotalChips() const { return txtTotalChips_; }
     QString txtSliderSelectedChips() const { return txtSliderSelectedChips_; }
@@ -144,8 +134,9 @@ private:
     bool ForCurrentRoom(const QString& roomId) const;
 
     UIManager& ui_;
-    const TableState& table_;
-    BuyinPanelHooks hooks_;
+    TableState& table_;
+    TurnControls& turn_;
+    TableVideo& video_;
 
     QString txtTotalChips_;
     QString txtSliderSelectedChips_;

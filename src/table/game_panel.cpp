@@ -105,69 +105,16 @@ GamePanel::GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& reques
     connect(&state_, &TableState::gameChanged, this, &GamePanel::changed);
     connect(&state_, &TableState::totalPotChanged, this, &GamePanel::changed);
 
-    // The seats' own wiring: what of the screen a player list or a seat tap changes.
-    TableSeats::Hooks seatHooks;
-    seatHooks.ownPlayerId = [this] { return wallet_.OwnPlayerId(); };
-    seatHooks.selectedGameType = [this] { return ui_.selectedGameType; };
-    seatHooks.serverBaseUrl = [this] { return pictures_.ServerBaseUrl(); };
-    seatHooks.downloadImage = [this](const QUrl& url, std::function<void(const QImage&)> done) {
-        pictures_.DownloadImage(url, std::move(done));
-    };
-    seatHooks.resetTable = [this] { ResetData(true); };
-    seatHooks.destroyTransientObjects = [this] { DestroyInstantiatedObjects(); };
-    seatHooks.ownPlayerFound = [this](const PlayerInfoList::PlayerInfos& own) { video_.OwnPlayerFound(own); };
-    seatHooks.setSeatVideo = [this](int slot, const PlayerInfoList::PlayerInfos& entry) {
-        video_.SetSeatVideo(slot, entry);
-    };
-    seatHooks.setIAmBackShown = [this](bool shown) { SetIAmBackShown(shown); };
-    seatHooks.hideTurnPanels = [this] {
-        turn_.HideBetPanel();
-        buyin_->Hide();
-        turn_.HidePreBetPanel();
-    };
-    seatHooks.setRebuyShown = [this](bool shown) { SetRebuyShown(shown); };
-    seatHooks.setWaitForBigBlind = [this](bool offered, std::optional<bool> value) { SetWaitForBigBlind(offered, value); };
-    seatHooks.hideSitOutToggles = [this] { turn_.SetSitOutTogglesShown(false); };
-    seatHooks.ownPlayerLeft = [this] {
-        buyin_->Hide();
-        SetIAmBackShown(false);
-    };
-    seatHooks.addToBalance = [this](double chips) { wallet_.AddToBalance(chips); };
-    seatHooks.setSidePot = [this](const PlayerSidePot& pots) { state_.SetPots(pots); };
-    seatHooks.balance = [this] { return wallet_.Balance(); };
-    seatHooks.oldPlayerBuyIn = [this] { return state_.OldPlayerBuyIn(); };
-    seatHooks.showMessage = [this](const QString& text) { ui_.DisplayMessagePanel(text); };
-    seatHooks.joinRoom = [this](int seat, double chips) {
-        ui_.DisplayLoader(QString());
-        QPointer<GamePanel> self(this);
-        const bool sent = requests_.JoinRoom(state_.TableId(), chips, seat, [self](const QJsonArray& ack) {
-            if (!self)
-                return;
-            self->ui_.HideLoader();
-            const auto answer = Json::DecodePacket<PokerEventResponse<>>(ack);
-            if (!answer.ok() || !answer.value().isSuccess())
-                self->ui_.DisplayMessagePanel(answer.ok() ? answer.value().message : QString());
-        });
-        if (!sent)
-            ui_.HideLoader();
-    };
-    seatHooks.requestBuyIn = [this](int seat) { buyin_->GetBuyinsAndPlayerchips(seat); };
-    seats_ = std::make_unique<TableSeats>(ui.scheduler(), kMaxSeatCount, kMaxSeatCount, state_, seatHooks);
+    seats_ = std::make_unique<TableSeats>(ui.scheduler(), kMaxSeatCount, kMaxSeatCount, state_, wallet_, pictures_,
+                                          video_, static_cast<SeatsScreen&>(*this));
     connect(seats_.get(), &TableSeats::changed, this, &GamePanel::changed);
     connect(seats_.get(), &TableSeats::seatCountChanged, this, [this] {
         ApplySeatLayout();
         emit seatCountChanged();
     });
 
-    BuyinPanelHooks buyinHooks;
-    buyinHooks.setHasJoin = [this](bool joined) {
-        seats_->HasJoin = joined;
-        Notify();
-    };
-    buyinHooks.turnOffSitOutToggles = [this] { turn_.TurnOffSitOutToggles(); };
-    buyinHooks.joinVideoCall = [this] { video_.Join(); };
-    buyinHooks.ownTurnOpen = [this] { return ownTurnOpen_; };
-    buyin_ = std::make_unique<BuyinPanel>(ui_, state_, buyinHooks);
+    buyin_ = std::make_unique<BuyinPanel>(ui_, state_, turn_, video_);
+    connect(&state_, &TableState::joinedChanged, this, &GamePanel::Notify);
     // The dialog opens under the finger that tapped a seat: the next tap waits a moment.
     ui_.WatchForTapGuard(buyin_.get());
 
@@ -177,7 +124,7 @@ GamePanel::GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& reques
         PokerPlayer* seat = seats_->GamePlayers[size_t(slot)].get();
         connect(seat, &PokerPlayer::changed, this, [this, slot] { SeatShownChanged(slot); });
         seat->pictureKey = QString::number(slot);
-        seat->onAvatarTap = [this](PokerPlayer& p) { CallFoldedCardAPI(p); };
+        connect(seat, &PokerPlayer::avatarTapped, this, [this, seat] { CallFoldedCardAPI(*seat); });
     }
 }
 
@@ -231,8 +178,7 @@ void GamePanel::OnShown()
     Switchingtable = false;
     SetGameName(QString());
 
-    seats_->HasJoin = false;
-    seats_->ownPlayerSeatIndex = 0;
+    seats_->ForgetOwnSeat();
     SetIAmBackShown(false);
 
     ResetData(false);
@@ -471,7 +417,7 @@ void GamePanel::OnLobbyDone()
     tiles_.RemoveMiniTable(state_.room().roomId);
     QPointer<GamePanel> self(this);
     bool sent;
-    if (seats_->HasJoin)
+    if (state_.Joined())
         sent = requests_.LeaveRoom(ui_.selectedGameType, [self](const QJsonArray& ack) {
             if (self)
                 self->OnLeaveRoomDone(ack);
@@ -505,7 +451,7 @@ void GamePanel::OnLeaveRoomDone(const QJsonArray& ack)
     if (!LeaveAnswerAccepted(ack))
         return;
     NextScreen(0);
-    seats_->HasJoin = false;
+    state_.SetJoined(false);
     Notify();
 }
 
@@ -518,7 +464,7 @@ void GamePanel::OnUnSubscribeRoomDone(const QJsonArray& ack)
         return;
     }
     NextScreen(0);
-    seats_->HasJoin = false;
+    state_.SetJoined(false);
     Notify();
 }
 
@@ -659,17 +605,7 @@ void GamePanel::DestroyInstantiatedObjects()
 
 void GamePanel::ClearRoomState()
 {
-    for (auto& seat : seats_->GamePlayers) {
-        seat->ClearLabels();
-        seat->Empty();
-        seat->SetOpacity(1);
-    }
-    for (auto& button : seats_->Seats)
-        button.shown = false;
-    seats_->AllPokerPlayerInfo = {};
-    seats_->HasJoin = false;
-    seats_->ownPlayerSeatIndex = 0;
-    seats_->ResetSeatIndexForOwnPlayer(0);
+    seats_->ClearRoom();
     ResetTableCards();
     state_.Clear();
     gameName_.clear();
@@ -759,11 +695,46 @@ void GamePanel::SetTournamentBreakTableMessage(const QString& text)
     Notify();
 }
 
+// --- What the seats change on the rest of the screen ---------------------------------------------
+
+GameType GamePanel::SelectedGameType() const { return ui_.selectedGameType; }
+
+void GamePanel::HideTurnPanels()
+{
+    turn_.HideBetPanel();
+    buyin_->Hide();
+    turn_.HidePreBetPanel();
+}
+
+void GamePanel::OwnPlayerLeft()
+{
+    buyin_->Hide();
+    SetIAmBackShown(false);
+}
+
+void GamePanel::ShowMessage(const QString& text) { ui_.DisplayMessagePanel(text); }
+
+void GamePanel::JoinRoom(int seat, double chips)
+{
+    ui_.DisplayLoader(QString());
+    QPointer<GamePanel> self(this);
+    const bool sent = requests_.JoinRoom(state_.TableId(), chips, seat, [self](const QJsonArray& ack) {
+        if (!self)
+            return;
+        self->ui_.HideLoader();
+        const auto answer = Json::DecodePacket<PokerEventResponse<>>(ack);
+        if (!answer.ok() || !answer.value().isSuccess())
+            self->ui_.DisplayMessagePanel(answer.ok() ? answer.value().message : QString());
+    });
+    if (!sent)
+        ui_.HideLoader();
+}
+
 void GamePanel::SetOwnTurnOpen(bool open)
 {
-    if (ownTurnOpen_ == open)
+    if (state_.OwnTurnOpen() == open)
         return;
-    ownTurnOpen_ = open;
+    state_.SetOwnTurnOpen(open);
     if (open && buyin_->shown() && buyin_->isRebuyIn())
         buyin_->Hide();
     Notify();

@@ -48,7 +48,7 @@ class Lobby;
 class SocketGamemanager;
 class UIManager;
 
-class GamePanel : public Screen {
+class GamePanel : public Screen, private SeatsScreen {
     Q_OBJECT
     Q_PROPERTY(TableSeats* seats READ seats CONSTANT)
     Q_PROPERTY(BuyinPanel* buyin READ buyin CONSTANT)
@@ -181,7 +181,7 @@ public:
     Q_INVOKABLE bool seatCardsOnLeft(int slot) const;
 
     bool Switchingtable = false;
-    bool hasJoin() const { return seats_->HasJoin; }
+    bool hasJoin() const { return state_.Joined(); }
 
     QString roomId() const { return state_.room().roomId; }
     QString roomName() const { return state_.room().roomName; }
@@ -196,16 +196,16 @@ public:
     bool minimiseShown() const { return minimiseShown_; }
     bool chatInteractable() const { return chatInteractable_; }
     bool rebuyShown() const { return rebuyShown_; }
-    bool rebuyInteractable() const { return rebuyShown_ && !ownTurnOpen_; }
-    void SetRebuyShown(bool shown);
+    bool rebuyInteractable() const { return rebuyShown_ && !state_.OwnTurnOpen(); }
+    void SetRebuyShown(bool shown) override;
     bool iAmBackShown() const { return iAmBackShown_; }
-    void SetIAmBackShown(bool shown);
+    void SetIAmBackShown(bool shown) override;
     bool showCardsShown() const { return showCardsShown_; }
     void SetShowCardsShown(bool shown);
     bool waitForBigBlindShown() const { return WaitForBigBlindCheckbox; }
     bool waitForBigBlindValue() const { return WaitForBigBlindCheckboxValue; }
     // The wait-for-big-blind toggle offered or not, and its value when the server gives one.
-    void SetWaitForBigBlind(bool offered, std::optional<bool> value = std::nullopt);
+    void SetWaitForBigBlind(bool offered, std::optional<bool> value = std::nullopt) override;
     bool WaitForBigBlindCheckbox = false;
     bool WaitForBigBlindCheckboxValue = false;
     QString background() const { return background_; }
@@ -222,6 +222,17 @@ protected:
     void OnHidden() override;
 
 private:
+    // SeatsScreen: what a player list or a seat tap changes on the rest of the screen.
+    GameType SelectedGameType() const override;
+    void ResetTable() override { ResetData(true); }
+    void DestroyTransientObjects() override { DestroyInstantiatedObjects(); }
+    void HideTurnPanels() override;
+    void HideSitOutToggles() override { turn_.SetSitOutTogglesShown(false); }
+    void OwnPlayerLeft() override;
+    void ShowMessage(const QString& text) override;
+    void JoinRoom(int seat, double chips) override;
+    void RequestBuyIn(int seat) override { buyin_->GetBuyinsAndPlayerchips(seat); }
+
     void Notify() { emit changed(); }
     // Forgets everything of the room on screen: seats, seat buttons, the player list, cards,
     // pots, hand ids and labels, the own seat's buttons and the flying objects.
@@ -259,7 +270,6 @@ private:
     bool minimiseShown_ = false;
     bool chatInteractable_ = false;
     bool rebuyShown_ = false;
-    bool ownTurnOpen_ = false;
     bool iAmBackShown_ = false;
     bool showCardsShown_ = false;
     QString background_;

@@ -61,8 +61,6 @@ void PokerPlayer::ApplyCardLayout(bool texas)
 void PokerPlayer::Show(bool texas)
 {
     ApplyCardLayout(texas);
-    if (destroyTemporaryObjects)
-        destroyTemporaryObjects();
     ResetData();
     shown_ = true;
     SetRingFill(0);
@@ -73,8 +71,6 @@ void PokerPlayer::Show(bool texas)
 
 void PokerPlayer::Hide()
 {
-    if (destroyTemporaryObjects)
-        destroyTemporaryObjects();
     shown_ = false;
     cards_.clear();
     status_ = PlayerStatus::None;
@@ -470,8 +466,6 @@ void PokerPlayer::OnResetGameReceived(const QJsonArray& packet, const RoomsListi
     SetBetAmount(0);
     MoveCardsToDealer();
     IsAnimationOn(false);
-    if (destroyTemporaryObjects)
-        destroyTemporaryObjects();
 }
 
 void PokerPlayer::OnGameStartedReceived(const QJsonArray& packet, const RoomsListing::Room& room)

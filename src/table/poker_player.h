@@ -136,12 +136,7 @@ public:
     QString pictureSource() const;
 
     // The avatar was tapped: the table screen's folded-card review.
-    Q_INVOKABLE void CallFoldedCardAPI()
-    {
-        if (onAvatarTap)
-            onAvatarTap(*this);
-    }
-    std::function<void(PokerPlayer& seat)> onAvatarTap;
+    Q_INVOKABLE void CallFoldedCardAPI() { emit avatarTapped(); }
     void SetDefaultVideoPicture(int avatar);
 
     // --- Action label ------------------------------------------------------------------------
@@ -218,11 +213,11 @@ public:
     // (the timed routine that copies the marker, clears BetAmount and lands the chips).
     // Unset: the bet is simply cleared.
     std::function<void(PokerPlayer& seat, double totalPotAmount)> transferBetAmountToPot;
-    // Destroys the temporary objects this seat created (flying bet markers).
-    std::function<void()> destroyTemporaryObjects;
 
 signals:
     void changed();
+    // The avatar was tapped (CallFoldedCardAPI).
+    void avatarTapped();
     // The ring moved (its own signal: the rest of the seat is not re-read for it).
     void ringChanged();
 

@@ -17,9 +17,15 @@ namespace {
 constexpr int kDefaultAvatar = 0;
 } // namespace
 
-TableSeats::TableSeats(Scheduler& scheduler, int maxSeats, int seatCount, TableState& state,
-                       Hooks hooks, QObject* parent)
-    : QObject(parent), scheduler_(scheduler), state_(state), hooks_(std::move(hooks))
+TableSeats::TableSeats(Scheduler& scheduler, int maxSeats, int seatCount, TableState& state, Wallet& wallet,
+                       Pictures& pictures, TableVideo& video, SeatsScreen& screen, QObject* parent)
+    : QObject(parent),
+      scheduler_(scheduler),
+      state_(state),
+      wallet_(wallet),
+      pictures_(pictures),
+      video_(video),
+      screen_(screen)
 {
     const int max = std::max(maxSeats, 1);
     for (int i = 0; i < max; ++i)
@@ -74,8 +80,8 @@ void TableSeats::ResetSeatIndexForOwnPlayer(int own)
     const int n = SeatCount();
     if (own < 0 || own >= n || int(SeatsByOrder.size()) != n)
         return;
-    if (GamePlayers[0]->PlayerId() != OwnId() && hooks_.destroyTransientObjects)
-        hooks_.destroyTransientObjects();
+    if (GamePlayers[0]->PlayerId() != OwnId())
+        screen_.DestroyTransientObjects();
     for (int k = 0; k < n; ++k)
         Seats[size_t(SeatsByOrder[size_t(k)])].seat = (own + k) % n;
     emit changed();
@@ -116,9 +122,9 @@ void TableSeats::OnPlayerInfoListReceived(const QJsonArray& packet)
         return;
     AllPokerPlayerInfo = list;
     GeneratePlayers(list);
-    if (packet.last().toObject().contains(QStringLiteral("PlayerSidePot")) && hooks_.setSidePot)
-        hooks_.setSidePot(list.PlayerSidePot);
-    if (!HasJoin && !state_.room().isTournament)
+    if (packet.last().toObject().contains(QStringLiteral("PlayerSidePot")))
+        state_.SetPots(list.PlayerSidePot);
+    if (!state_.Joined() && !state_.room().isTournament)
         ShowButtonsAtFreeSlots();
     emit changed();
 }
@@ -136,16 +142,12 @@ void TableSeats::GeneratePlayers(const PlayerInfoList& list)
             continue;
         GamePlayers[size_t(v)]->SetDefaultVideoPicture(entry.avatar);
         ResetSeatIndexForOwnPlayer(entry.seatIndex);
-        if (hooks_.ownPlayerFound)
-            hooks_.ownPlayerFound(entry);
+        video_.OwnPlayerFound(entry);
         ownFound = true;
         break;
     }
-    if (ownFound && !HasJoin) {
-        if (hooks_.resetTable)
-            hooks_.resetTable();
-        else
-            ClearSeats();
+    if (ownFound && !state_.Joined()) {
+        screen_.ResetTable();
     }
 
     // Second pass: every entry onto its seat view.
@@ -190,23 +192,21 @@ void TableSeats::GeneratePlayers(const PlayerInfoList& list)
             seat.SetOpacity(Constants::Poker::FoldCanvasAlpha);
 
         if (!own.isEmpty() && entry.id == own) {
-            if (hooks_.setIAmBackShown)
-                hooks_.setIAmBackShown(entry.idealPlayer);
-            if (entry.idealPlayer && hooks_.hideTurnPanels)
-                hooks_.hideTurnPanels();
-            HasJoin = true;
-            if (hooks_.setRebuyShown)
-                hooks_.setRebuyShown(!state_.room().isTournament);
-            if (!state_.room().isTournament && hooks_.setWaitForBigBlind) {
+            screen_.SetIAmBackShown(entry.idealPlayer);
+            if (entry.idealPlayer)
+                screen_.HideTurnPanels();
+            state_.SetJoined(true);
+            screen_.SetRebuyShown(!state_.room().isTournament);
+            if (!state_.room().isTournament) {
                 const auto& wait = entry.waitForBigBlindData;
-                hooks_.setWaitForBigBlind(
+                screen_.SetWaitForBigBlind(
                     wait.waitForBigBlindCheckbox,
                     wait.waitForBigBlindCheckbox
                         ? std::optional<bool>(wait.waitForBigBlindCheckboxValue)
                         : std::nullopt);
             }
         }
-        if (HasJoin && !state_.room().isTournament) {
+        if (state_.Joined() && !state_.room().isTournament) {
             for (auto& button : Seats)
                 button.shown = false;
         }
@@ -215,8 +215,7 @@ void TableSeats::GeneratePlayers(const PlayerInfoList& list)
             if (!cash || GamePlayers[size_t(i)]->shown())
                 Seats[size_t(i)].shown = false;
         }
-        if (hooks_.setSeatVideo)
-            hooks_.setSeatVideo(v, entry);
+        video_.SetSeatVideo(v, entry);
         seat.SetDealerShown(list.dealerPlayerId == entry.id);
     }
     emit changed();
@@ -232,12 +231,9 @@ void TableSeats::OnPlayerLeft(const QJsonArray& packet)
     const QString own = OwnId();
     if (!own.isEmpty() && playerId == own && !state_.room().isTournament) {
         ShowButtonsAtFreeSlots();
-        if (hooks_.setRebuyShown)
-            hooks_.setRebuyShown(false);
-        if (hooks_.hideSitOutToggles)
-            hooks_.hideSitOutToggles();
-        if (hooks_.setWaitForBigBlind)
-            hooks_.setWaitForBigBlind(false, std::nullopt);
+        screen_.SetRebuyShown(false);
+        screen_.HideSitOutToggles();
+        screen_.SetWaitForBigBlind(false, std::nullopt);
     }
     emit changed();
 }
@@ -250,17 +246,15 @@ void TableSeats::RemovePlayer(const QString& playerId)
     PokerPlayer& seat = *GamePlayers[size_t(i)];
     const QString own = OwnId();
     if (!own.isEmpty() && playerId == own) {
-        if (hooks_.ownPlayerLeft)
-            hooks_.ownPlayerLeft();
-        if (hooks_.addToBalance)
-            hooks_.addToBalance(seat.BuyInAmount());
+        screen_.OwnPlayerLeft();
+        wallet_.AddToBalance(seat.BuyInAmount());
         seat.SetBuyInAmount(0);
-        HasJoin = false;
+        state_.SetJoined(false);
         for (auto& view : GamePlayers) {
             view->CloseAllOpenCards();
             view->CloseAllHiddenCards();
         }
-    } else if (!HasJoin && !state_.room().isTournament && IsCashSelected()) {
+    } else if (!state_.Joined() && !state_.room().isTournament && IsCashSelected()) {
         Seats[size_t(i)].shown = true;
     }
     seat.Empty();
@@ -272,30 +266,25 @@ void TableSeats::OnSeatButtonTap(int slot)
     if (slot < 0 || slot >= SeatCount() || !Seats[size_t(slot)].shown)
         return;
     const int seat = Seats[size_t(slot)].seat;
-    const auto message = [this](const QString& text) {
-        if (hooks_.showMessage)
-            hooks_.showMessage(text);
-    };
+    const auto message = [this](const QString& text) { screen_.ShowMessage(text); };
     if (GetActivePlayerCount() >= state_.room().maxPlayers) {
         message(QStringLiteral("Maximum ") + QString::number(state_.room().maxPlayers) +
                 QStringLiteral(" players are allowed to play on this table"));
         return;
     }
-    const double balance = hooks_.balance ? hooks_.balance() : 0.0;
+    const double balance = wallet_.Balance();
     if (balance < state_.room().minBuyIn) {
         message(QStringLiteral("You do not have enough chips to play in this table."));
         return;
     }
     if (state_.room().maxBuyIn <= 0)
         state_.SetMaxBuyIn(balance);
-    const double oldBuyIn = hooks_.oldPlayerBuyIn ? hooks_.oldPlayerBuyIn() : 0.0;
+    const double oldBuyIn = state_.OldPlayerBuyIn();
     if (oldBuyIn > 0) {
-        if (hooks_.joinRoom)
-            hooks_.joinRoom(seat, oldBuyIn);
+        screen_.JoinRoom(seat, oldBuyIn);
         return;
     }
-    if (hooks_.requestBuyIn)
-        hooks_.requestBuyIn(seat);
+    screen_.RequestBuyIn(seat);
 }
 
 void TableSeats::ClearSeats()
@@ -357,7 +346,7 @@ bool TableSeats::IsTexas() const
 
 bool TableSeats::IsCashSelected() const
 {
-    return !hooks_.selectedGameType || hooks_.selectedGameType() == GameType::cash;
+    return screen_.SelectedGameType() == GameType::cash;
 }
 
 void TableSeats::ShowButtonsAtFreeSlots()
@@ -378,16 +367,35 @@ void TableSeats::SetPicture(int slot, const PlayerInfoList::PlayerInfos& entry)
     }
     seat.SetAvatar(kDefaultAvatar);
     seat.SetDefaultVideoPicture(kDefaultAvatar);
-    const QString base = hooks_.serverBaseUrl ? hooks_.serverBaseUrl() : QString();
-    const auto url = ResolveServerPicture(base, entry.profilePicUrl);
-    if (!url || !hooks_.downloadImage)
+    const auto url = ResolveServerPicture(pictures_.ServerBaseUrl(), entry.profilePicUrl);
+    if (!url)
         return; // a path that leaves the server keeps the default picture
     // The picture lands only if the seat still shows the player it was asked for: a player
     // who left before it arrived must not put a picture on the next player's seat.
     QPointer<PokerPlayer> target(&seat);
     const QString playerId = entry.id;
-    hooks_.downloadImage(*url, [target, playerId](const QImage& picture) {
+    pictures_.DownloadImage(*url, [target, playerId](const QImage& picture) {
         if (target && target->shown() && target->PlayerId() == playerId && !picture.isNull())
             target->SetPicture(picture);
     });
+}
+
+void TableSeats::ForgetOwnSeat()
+{
+    ownPlayerSeatIndex = 0;
+    state_.SetJoined(false);
+}
+
+void TableSeats::ClearRoom()
+{
+    for (auto& seat : GamePlayers) {
+        seat->ClearLabels();
+        seat->Empty();
+        seat->SetOpacity(1);
+    }
+    for (auto& button : Seats)
+        button.shown = false;
+    AllPokerPlayerInfo = {};
+    ForgetOwnSeat();
+    ResetSeatIndexForOwnPlayer(0);
 }

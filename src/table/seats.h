@@ -14,8 +14,10 @@
 // This class applies the server's player list ("playerInfoList") and a player leaving
 // ("PlayerLeft") to the seats. Everything else of the table screen that these touch (the
 // betting, buy-in and pre-action panels, the re-buy and I-am-back buttons, the sit-out and
-// wait-for-big-blind toggles, video, balance, chat, pictures) is reached through the hooks in
-// `TableSeats::Hooks`; an unset hook does nothing.
+// wait-for-big-blind toggles, the message dialog) is reached through `SeatsScreen`, which the
+// table screen answers; the player's id and balance through `Wallet`, pictures through
+// `Pictures`, the seats' video state through `TableVideo`. Whether the player is seated lives in
+// the table's state (`TableState::Joined`).
 #include <QImage>
 #include <QJsonArray>
 #include <QObject>
@@ -36,64 +38,41 @@
 #include "table/table_interfaces.h"
 #include "table/table_state.h"
 
+// The rest of the table screen as the seats change it. Answered by GamePanel.
+class SeatsScreen {
+public:
+    virtual ~SeatsScreen() = default;
+    // The shell's selected game type: free seats are offered at cash games only.
+    virtual GameType SelectedGameType() const = 0;
+    // A player list shows the logged-in player seated before the screen knew it: the table
+    // screen starts again from its seats (its ResetData(true)).
+    virtual void ResetTable() = 0;
+    // The flying cards and chips.
+    virtual void DestroyTransientObjects() = 0;
+    virtual void SetIAmBackShown(bool shown) = 0;
+    // The logged-in player sits out: the betting panel, the buy-in dialog and the pre-action
+    // panel are hidden.
+    virtual void HideTurnPanels() = 0;
+    virtual void SetRebuyShown(bool shown) = 0;
+    // The wait-for-big-blind toggle: offered, and (when `value` is set) its state.
+    virtual void SetWaitForBigBlind(bool offered, std::optional<bool> value) = 0;
+    // The pre-action panel's sit-out-next-hand and sit-out-next-big-blind toggles are hidden.
+    virtual void HideSitOutToggles() = 0;
+    // The logged-in player left the seat: the buy-in dialog and the I-am-back button go.
+    virtual void OwnPlayerLeft() = 0;
+    virtual void ShowMessage(const QString& text) = 0;
+    // Rejoins at `seat` with the earlier buy-in `chips` ("JoinRoom" under the loader).
+    virtual void JoinRoom(int seat, double chips) = 0;
+    // Asks for the buy-in limits and opens the buy-in dialog for `seat`.
+    virtual void RequestBuyIn(int seat) = 0;
+};
+
 class TableSeats : public QObject, public OwnSeat {
     Q_OBJECT
     Q_PROPERTY(int seatCount READ SeatCount NOTIFY seatCountChanged)
     // Whether the seat button at each view slot is offered, by slot.
     Q_PROPERTY(QVariantList seatButtonsShown READ seatButtonsShown NOTIFY changed)
 public:
-    struct Hooks {
-        // The logged-in player's id (LoginSaved).
-        std::function<QString()> ownPlayerId;
-        // The shell's selected game type (UIManager::selectedGameType).
-        std::function<GameType()> selectedGameType;
-        // The server base URL against which profile picture paths are resolved.
-        std::function<QString()> serverBaseUrl;
-        // Downloads a picture; `done` receives it, or nothing is called on failure.
-        std::function<void(const QUrl& url, std::function<void(const QImage&)> done)>
-            downloadImage;
-        // The table screen's ResetData(true) when a player list shows the logged-in player
-        // seated before the screen knew it. Unset: every seat view is emptied (ClearSeats).
-        std::function<void()> resetTable;
-        // Destroys the table's transient objects (flying cards and chips).
-        std::function<void()> destroyTransientObjects;
-        // The logged-in player's entry was found in a player list (the video call's toggles).
-        std::function<void(const PlayerInfoList::PlayerInfos& own)> ownPlayerFound;
-        // A seat view's video state (`videoCallStatus`, `uid`) from its list entry.
-        std::function<void(int slot, const PlayerInfoList::PlayerInfos& entry)> setSeatVideo;
-        // The I-am-back button.
-        std::function<void(bool shown)> setIAmBackShown;
-        // The logged-in player sits out: hide the betting panel, the buy-in dialog and the
-        // pre-action panel.
-        std::function<void()> hideTurnPanels;
-        // The re-buy button.
-        std::function<void(bool shown)> setRebuyShown;
-        // The wait-for-big-blind toggle: offered, and (when `value` is set) its state.
-        std::function<void(bool offered, std::optional<bool> value)> setWaitForBigBlind;
-        // The pre-action panel's sit-out-next-hand and sit-out-next-big-blind toggles are
-        // hidden.
-        std::function<void()> hideSitOutToggles;
-        // The logged-in player left the seat: hide the buy-in dialog, the I-am-back button and
-        // the chat panel.
-        std::function<void()> ownPlayerLeft;
-        // Adds chips to the player's balance (LoginSaved.chips).
-        std::function<void(double chips)> addToBalance;
-        // The player list carried `PlayerSidePot`: it becomes the table's pots record.
-        std::function<void(const PlayerSidePot& pots)> setSidePot;
-        // The player's balance (LoginSaved.chips).
-        std::function<double()> balance;
-        // The player's earlier buy-in at this table (OldPlayerBuyIn, from the room snapshot).
-        std::function<double()> oldPlayerBuyIn;
-        // The shell's message dialog.
-        std::function<void(const QString& text)> showMessage;
-        // Rejoins at `seat` with the earlier buy-in: the loader, "JoinRoom" with `chips`, and
-        // its acknowledgement (video call on success, the message otherwise).
-        std::function<void(int seat, double chips)> joinRoom;
-        // Asks for the buy-in limits and opens the buy-in dialog for `seat`
-        // (BuyinPanel::GetBuyinsAndPlayerchips).
-        std::function<void(int seat)> requestBuyIn;
-    };
-
     struct SeatButton {
         bool shown = false;
         int seat = 0; // the server seat this button requests
@@ -102,9 +81,9 @@ public:
     // `maxSeats` seat views are made (the most a table can have); `seatCount` of them are in
     // use, N of the arithmetic below. `state` holds the table screen's current room record, read
     // for its `roomId`, `isTournament`, `pokerGameType`, `maxPlayers` and `minBuyIn`; a seat
-    // tap sets a missing `maxBuyIn` to the balance.
-    TableSeats(Scheduler& scheduler, int maxSeats, int seatCount, TableState& state, Hooks hooks,
-               QObject* parent = nullptr);
+    // tap sets a missing `maxBuyIn` to the balance. Everything given outlives the seats.
+    TableSeats(Scheduler& scheduler, int maxSeats, int seatCount, TableState& state, Wallet& wallet,
+               Pictures& pictures, TableVideo& video, SeatsScreen& screen, QObject* parent = nullptr);
     ~TableSeats() override;
 
     // N: the number of seats of the table shown. Only view slots 0..N-1 are ever shown.
@@ -169,8 +148,12 @@ public:
     std::vector<SeatButton> Seats;
     std::vector<int> SeatsByOrder; // the N view slots in rotation order
     PlayerInfoList AllPokerPlayerInfo;
-    bool HasJoin = false;
     int ownPlayerSeatIndex = 0;
+    // The player is no longer seated here (ownPlayerSeatIndex 0, not joined).
+    void ForgetOwnSeat();
+    // Everything of the room in front forgotten: every seat view emptied at full opacity, every
+    // seat button hidden, the last player list and the own seat forgotten.
+    void ClearRoom();
 
 signals:
     void changed();
@@ -178,13 +161,16 @@ signals:
 
 private:
     bool IsTexas() const;
-    QString OwnId() const { return hooks_.ownPlayerId ? hooks_.ownPlayerId() : QString(); }
+    QString OwnId() const { return wallet_.OwnPlayerId(); }
     bool IsCashSelected() const;
     void ShowButtonsAtFreeSlots();
     void SetPicture(int slot, const PlayerInfoList::PlayerInfos& entry);
 
     Scheduler& scheduler_;
     TableState& state_;
-    Hooks hooks_;
+    Wallet& wallet_;
+    Pictures& pictures_;
+    TableVideo& video_;
+    SeatsScreen& screen_;
     int count_ = 0;
 };

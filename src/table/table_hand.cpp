@@ -772,7 +772,7 @@ void TableHand::OnTurnTimerRecieved(const QJsonArray& packet)
 void TableHand::ApplySitOutRule()
 {
     const bool betPanelShown = turn_.BetPanelShown();
-    const bool hide = !panel_.seats()->HasJoin || IsTournament() || betPanelShown || panel_.WaitForBigBlindCheckbox;
+    const bool hide = !panel_.state().Joined() || IsTournament() || betPanelShown || panel_.WaitForBigBlindCheckbox;
     turn_.SetSitOutTogglesShown(!hide);
 }
 

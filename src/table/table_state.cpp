@@ -77,6 +77,14 @@ void TableState::SetOldPlayerBuyIn(double chips)
     oldPlayerBuyIn_ = chips;
 }
 
+void TableState::SetJoined(bool joined)
+{
+    if (joined_ == joined)
+        return;
+    joined_ = joined;
+    emit joinedChanged();
+}
+
 void TableState::SetPots(const PlayerSidePot& pots)
 {
     pots_ = pots;

@@ -68,6 +68,16 @@ public:
     // The betting panel has been opened for the current turn (showBetPanel).
     bool BetPanelOpened() const { return betPanelOpened_; }
     void SetBetPanelOpened(bool opened) { betPanelOpened_ = opened; }
+    // The player's own turn is open on the betting panel (set by the table screen as the turn
+    // opens and closes; a top-up answer arriving then waits).
+    bool OwnTurnOpen() const { return ownTurnOpen_; }
+    void SetOwnTurnOpen(bool open) { ownTurnOpen_ = open; }
+
+    // --- The own seat --------------------------------------------------------------------------
+    // The server has seated the logged-in player at this table (HasJoin): set by the seats from
+    // the player list and by the buy-in's answer, cleared when the player leaves the table.
+    bool Joined() const { return joined_; }
+    void SetJoined(bool joined);
 
     // Everything of the room in front forgotten: an empty room record, no identifiers, no pots.
     void Clear();
@@ -77,6 +87,7 @@ signals:
     void gameChanged();
     void potsChanged();
     void totalPotChanged();
+    void joinedChanged();
 
 private:
     RoomsListing::Room room_;
@@ -90,4 +101,6 @@ private:
     PlayerSidePot pots_;
     double totalPot_ = 0;
     bool betPanelOpened_ = false;
+    bool ownTurnOpen_ = false;
+    bool joined_ = false;
 };

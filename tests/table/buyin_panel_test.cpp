@@ -40,10 +40,30 @@ protected:
     RoomsListing::Room room;
     TableState state; // the table screen's, holding `room`
 
-    // What the table screen was told.
+    // What the table screen was told: each change of the joined flag, the sit-out toggles
+    // switched off, the video call joined.
     std::vector<bool> hasJoin;
     int sitOutTogglesOff = 0;
     int videoJoins = 0;
+    struct Turn final : TurnControls {
+        int& off;
+        explicit Turn(int& o) : off(o) {}
+        void OpenBetPanel(const OnTurnTimer&) override {}
+        void HideBetPanel() override {}
+        bool BetPanelShown() const override { return false; }
+        void ClearPreSelections() override {}
+        void ShowPreBetPanel() override {}
+        void HidePreBetPanel() override {}
+        void ResetToggles() override {}
+        void SetPrebetOptions(const DefaultButtons&) override {}
+        void SetSitOutTogglesShown(bool) override {}
+        void TurnOffSitOutToggles() override { ++off; }
+    } turn{sitOutTogglesOff};
+    struct Video final : TableVideo {
+        int& joins;
+        explicit Video(int& j) : joins(j) {}
+        void Join() override { ++joins; }
+    } video{videoJoins};
 
     std::unique_ptr<BuyinPanel> panel;
 
@@ -73,11 +93,8 @@ protected:
         state.SetRoom(room);
         state.SetTableId(room.roomId);
 
-        BuyinPanelHooks h;
-        h.setHasJoin = [this](bool joined) { hasJoin.push_back(joined); };
-        h.turnOffSitOutToggles = [this] { ++sitOutTogglesOff; };
-        h.joinVideoCall = [this] { ++videoJoins; };
-        panel = std::make_unique<BuyinPanel>(ui, state, h);
+        QObject::connect(&state, &TableState::joinedChanged, [this] { hasJoin.push_back(state.Joined()); });
+        panel = std::make_unique<BuyinPanel>(ui, state, turn, video);
     }
 
     std::vector<const Emitted*> Sent(const char* event) const { return channel.Sent(QLatin1String(event)); }
@@ -223,7 +240,8 @@ TEST_F(Buyin, RefusedJoinLeavesThePlayerUnseatedWithTheChipTotal)
     EXPECT_FALSE(ui.loader()->visible());
     EXPECT_EQ(Shown(), QStringLiteral("Seat already taken"));
     EXPECT_EQ(ui.assetOfGame.SavedLoginData.chips, 1000.0);
-    EXPECT_EQ(hasJoin, std::vector<bool>{false});
+    EXPECT_FALSE(state.Joined());
+    EXPECT_EQ(hasJoin, std::vector<bool>{});
     EXPECT_EQ(sitOutTogglesOff, 0);
     EXPECT_EQ(videoJoins, 0);
 
@@ -461,7 +479,8 @@ TEST_F(Buyin, MalformedAnswersAndPushesAreLoggedAndChangeNothing)
     panel->OnSelectBuyinButtonTap();
     Answer("JoinRoom", R"([{"status":["success"]}])");
     EXPECT_FALSE(ui.loader()->visible());
-    EXPECT_EQ(hasJoin, std::vector<bool>{false});
+    EXPECT_FALSE(state.Joined());
+    EXPECT_EQ(hasJoin, std::vector<bool>{});
     EXPECT_EQ(ui.assetOfGame.SavedLoginData.chips, 1000.0);
     EXPECT_EQ(videoJoins, 0);
 

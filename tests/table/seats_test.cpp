@@ -75,42 +75,49 @@ struct Seats : ::testing::Test {
     QString ownId = QStringLiteral("me");
     GameType selected = GameType::cash;
     double balance = 5000;
-    double oldBuyIn = 0;
     Calls calls;
     std::unique_ptr<TableSeats> seats;
 
+    // The player's wallet, the pictures, the video call and the rest of the table screen as
+    // the seats see them, noting every call in `calls`.
+    struct Outside final : Wallet, Pictures, TableVideo, SeatsScreen {
+        Seats& t;
+        explicit Outside(Seats& test) : t(test) {}
+        QString OwnPlayerId() const override { return t.ownId; }
+        double Balance() const override { return t.balance; }
+        void AddToBalance(double chips) override { t.calls.balanceAdded += chips; }
+        QString ServerBaseUrl() const override { return QStringLiteral("http://game.example:3000"); }
+        void DownloadImage(const QUrl& url, std::function<void(const QImage&)> done) override
+        {
+            t.calls.downloads.push_back(url);
+            t.calls.pending.push_back(std::move(done));
+        }
+        void OwnPlayerFound(const PlayerInfoList::PlayerInfos&) override { ++t.calls.ownFound; }
+        GameType SelectedGameType() const override { return t.selected; }
+        void ResetTable() override
+        {
+            ++t.calls.resetTable;
+            t.seats->ClearSeats();
+        }
+        void DestroyTransientObjects() override { ++t.calls.destroyTransient; }
+        void SetIAmBackShown(bool shown) override { t.calls.iAmBack = shown; }
+        void HideTurnPanels() override { ++t.calls.hideTurnPanels; }
+        void SetRebuyShown(bool shown) override { t.calls.rebuy = shown; }
+        void SetWaitForBigBlind(bool offered, std::optional<bool> value) override
+        {
+            t.calls.waitOffered = offered;
+            t.calls.waitValue = value;
+        }
+        void HideSitOutToggles() override { ++t.calls.hideSitOut; }
+        void OwnPlayerLeft() override { ++t.calls.ownLeft; }
+        void ShowMessage(const QString& text) override { t.calls.messages.push_back(text); }
+        void JoinRoom(int seat, double chips) override { t.calls.joined.push_back({seat, chips}); }
+        void RequestBuyIn(int seat) override { t.calls.tapped.push_back(seat); }
+    } outside{*this};
+
     void Make(int n = 9)
     {
-        TableSeats::Hooks h;
-        h.ownPlayerId = [this] { return ownId; };
-        h.selectedGameType = [this] { return selected; };
-        h.serverBaseUrl = [] { return QStringLiteral("http://game.example:3000"); };
-        h.downloadImage = [this](const QUrl& url, std::function<void(const QImage&)> done) {
-            calls.downloads.push_back(url);
-            calls.pending.push_back(std::move(done));
-        };
-        h.resetTable = [this] {
-            ++calls.resetTable;
-            seats->ClearSeats();
-        };
-        h.destroyTransientObjects = [this] { ++calls.destroyTransient; };
-        h.ownPlayerFound = [this](const PlayerInfoList::PlayerInfos&) { ++calls.ownFound; };
-        h.setIAmBackShown = [this](bool shown) { calls.iAmBack = shown; };
-        h.hideTurnPanels = [this] { ++calls.hideTurnPanels; };
-        h.setRebuyShown = [this](bool shown) { calls.rebuy = shown; };
-        h.setWaitForBigBlind = [this](bool offered, std::optional<bool> value) {
-            calls.waitOffered = offered;
-            calls.waitValue = value;
-        };
-        h.hideSitOutToggles = [this] { ++calls.hideSitOut; };
-        h.ownPlayerLeft = [this] { ++calls.ownLeft; };
-        h.addToBalance = [this](double chips) { calls.balanceAdded += chips; };
-        h.balance = [this] { return balance; };
-        h.oldPlayerBuyIn = [this] { return oldBuyIn; };
-        h.showMessage = [this](const QString& text) { calls.messages.push_back(text); };
-        h.joinRoom = [this](int seat, double chips) { calls.joined.push_back({seat, chips}); };
-        h.requestBuyIn = [this](int seat) { calls.tapped.push_back(seat); };
-        seats = std::make_unique<TableSeats>(clock, std::max(9, n), n, state, std::move(h));
+        seats = std::make_unique<TableSeats>(clock, std::max(9, n), n, state, outside, outside, outside, outside);
     }
 
     void SetUp() override
@@ -166,7 +173,7 @@ TEST_F(Seats, OwnSeatThreeIsDrawnAtTheBottomAndTheOthersTurnAroundIt)
 TEST_F(Seats, AWatcherKeepsSeatZeroAndIsOfferedEveryFreeSlot)
 {
     seats->OnPlayerInfoListReceived(List({Entry("a", 0), Entry("b", 1), Entry("c", 4)}));
-    EXPECT_FALSE(seats->HasJoin);
+    EXPECT_FALSE(state.Joined());
     EXPECT_EQ(seats->ownPlayerSeatIndex, 0);
     EXPECT_EQ(SlotOf("a"), 0);
     EXPECT_EQ(SlotOf("b"), 8);
@@ -238,7 +245,7 @@ TEST_F(Seats, ASeatTapRejoinsWithTheEarlierBuyInOrAsksForTheDialog)
     EXPECT_EQ(state.room().maxBuyIn, 5000); // no maximum: the balance is the limit
     EXPECT_EQ(calls.tapped, (std::vector<int>{3}));
 
-    oldBuyIn = 250;
+    state.SetOldPlayerBuyIn(250);
     seats->OnSeatButtonTap(1);
     EXPECT_EQ(calls.joined, (std::vector<std::pair<int, double>>{{8, 250}}));
     EXPECT_EQ(calls.tapped.size(), 1u);
@@ -331,7 +338,7 @@ TEST_F(Seats, TheOwnSeatAppearingClearsTheTableOnceAndSetsTheOwnControls)
     EXPECT_EQ(calls.resetTable, 1);
     EXPECT_EQ(calls.destroyTransient, 1);
     EXPECT_EQ(calls.ownFound, 1);
-    EXPECT_TRUE(seats->HasJoin);
+    EXPECT_TRUE(state.Joined());
     EXPECT_EQ(SlotOf("me"), 0);
     EXPECT_EQ(SlotOf("a"), 7); // redrawn around the own seat
     EXPECT_FALSE(Slot(4).shown());
@@ -363,7 +370,7 @@ TEST_F(Seats, ListsForOtherRoomsMalformedListsAndSeatsOffTheTableAreNotPlaced)
         List({Entry("me", 12), Entry("a", 1), Entry("b", -1)}, QString()));
     EXPECT_EQ(seats->GetActivePlayerCount(), 1);
     EXPECT_EQ(seats->ownPlayerSeatIndex, 0);
-    EXPECT_FALSE(seats->HasJoin);
+    EXPECT_FALSE(state.Joined());
     EXPECT_EQ(SlotOf("a"), 8);
 }
 
@@ -402,12 +409,12 @@ TEST_F(Seats, TheOwnPlayerLeavingReturnsTheStackAndReopensTheFreeSeats)
 {
     seats->OnPlayerInfoListReceived(List({Entry("me", 3, R"("chips":340.5)"), Entry("a", 4)}));
     Slot(8).HiddenCard(0).SetShown(true);
-    ASSERT_TRUE(seats->HasJoin);
+    ASSERT_TRUE(state.Joined());
 
     seats->OnPlayerLeft(Packet(R"([{"playerId":"me"}])"));
     EXPECT_EQ(calls.ownLeft, 1);
     EXPECT_EQ(calls.balanceAdded, 340.5);
-    EXPECT_FALSE(seats->HasJoin);
+    EXPECT_FALSE(state.Joined());
     EXPECT_FALSE(Slot(0).shown());
     EXPECT_FALSE(Slot(8).HiddenCard(0).shown());
     EXPECT_EQ(ShownButtons(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
