@@ -17,6 +17,7 @@
 #include "shell/background_event_manager.h"
 #include "shell/home_panel.h"
 #include "shell/image_download.h"
+#include "shell/scheduler_timer_source.h"
 #include "shell/location/location_service.h"
 #include "shell/platform/location_source.h"
 #include "shell/platform/credential_store.h"
@@ -129,6 +130,7 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
         if (table_)
             table_->reconnectResetData();
     };
+    lobbyHooks.timers = std::make_shared<SchedulerTimerSource>(scheduler_);
     lobby_ = std::make_unique<Lobby>(*ui_, server, lobbyHooks);
     ui_->connection = lobby_.get();
 

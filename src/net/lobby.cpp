@@ -90,13 +90,14 @@ void Lobby::ConnectToSocket()
         {QStringLiteral("__sails_io_sdk_language"), QStringLiteral("javascript")},
         {QStringLiteral("device_id"), deviceUniqueID_},
     };
+    options.timers = hooks_.timers;
     if (hooks_.adjustOptions)
         hooks_.adjustOptions(options);
     // A new connection carries no login yet.
     sessionToken_.clear();
     backoff_ = std::make_unique<sio::Backoff>(options.reconnectionDelay != 0 ? options.reconnectionDelay : 1000,
                                               options.reconnectionDelayMax != 0 ? options.reconnectionDelayMax : 5000,
-                                              options.randomizationFactor);
+                                              options.randomizationFactor, options.random);
 
     Log::Debug(QStringLiteral("Base url = ") + server_.BaseUrl());
     socketManager_ = std::make_unique<sio::Manager>(QUrl(server_.SocketAddress()), options);

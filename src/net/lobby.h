@@ -40,6 +40,7 @@ namespace sio {
 class Backoff;
 class Manager;
 class Socket;
+class TimerSource;
 struct Options;
 } // namespace sio
 
@@ -78,6 +79,8 @@ struct LobbyHooks {
     std::function<void(sio::Socket* root)> bindTournamentInvitations;
     // Lets a test shorten the reconnection timings; the app leaves them as they are.
     std::function<void(sio::Options&)> adjustOptions;
+    // The clock of the connection's timers (the app's Scheduler); empty: Qt timers.
+    std::shared_ptr<sio::TimerSource> timers;
 };
 
 class Lobby : public QObject, public RequestChannel {
