@@ -7,6 +7,8 @@
 #include "net/lobby.h"
 #include "net/socketio/manager.h"
 #include "net/socketio/socket.h"
+#include "shell/scheduler.h"
+#include "shell/scheduler_timer_source.h"
 #include "support/node_peer.h"
 
 #include <QJsonDocument>
@@ -58,6 +60,10 @@ inline const QString kConnectionPeer = QStringLiteral(QM_SOURCE_DIR "/tests/net/
 
 class Connection : public ::testing::Test {
 protected:
+    // The clock of the connection's timers once a test calls UseManualClock(); until then
+    // the connection keeps Qt timers. Declared first, so it outlives the connection.
+    Scheduler clock{Scheduler::Clock::Manual};
+    std::shared_ptr<sio::TimerSource> timers;
     NodePeer peer;
     std::unique_ptr<sio::Manager> control;
     RecordingUi ui;
@@ -82,6 +88,10 @@ protected:
         lobby.reset();
         control.reset();
     }
+
+    // The connection's timers on the manual clock, as the app puts them on its Scheduler.
+    void UseManualClock() { timers = std::make_shared<SchedulerTimerSource>(clock); }
+    void AdvanceMs(qint64 ms) { clock.Advance(double(ms) / 1000.0); }
 
     void StartControl()
     {
@@ -166,6 +176,7 @@ protected:
         h.reportIpAddress = [this](const QString& reason) { ipReasons << reason; };
         h.bindTournamentInvitations = [this](sio::Socket*) { ++invitationBinds; };
         h.adjustOptions = adjust;
+        h.timers = timers;
         ServerSettings server;
         server.baseUrl = peer.url().toString();
         lobby = std::make_unique<Lobby>(ui, server, h);
