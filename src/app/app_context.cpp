@@ -17,6 +17,7 @@
 #include "shell/background_event_manager.h"
 #include "shell/home_panel.h"
 #include "shell/image_download.h"
+#include "shell/scheduler_timer_source.h"
 #include "shell/location/location_service.h"
 #include "shell/platform/location_source.h"
 #include "shell/platform/credential_store.h"
@@ -109,7 +110,8 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     Constants::PokerAPI::BaseUrl = server.BaseUrl();
     connectionHost_ = std::make_unique<AppConnectionHost>(*ui_, *preferences_);
     lobby_ = std::make_unique<Lobby>(*ui_, *connectionHost_, server,
-                                     ConnectionSettings{device_->DeviceUniqueIdentifier(), {}});
+                                     ConnectionSettings{device_->DeviceUniqueIdentifier(), {},
+                                                        std::make_shared<SchedulerTimerSource>(scheduler_)});
     ui_->connection = lobby_.get();
     requestContext_ = std::make_unique<AppRequestContext>(*ui_, *device_, *preferences_, *lobby_);
     requests_ = std::make_unique<SocketGamemanager>(*lobby_, *requestContext_);

@@ -97,13 +97,14 @@ void Lobby::ConnectToSocket()
         {QStringLiteral("__sails_io_sdk_language"), QStringLiteral("javascript")},
         {QStringLiteral("device_id"), deviceUniqueID_},
     };
+    options.timers = settings_.timers;
     if (settings_.adjustOptions)
         settings_.adjustOptions(options);
     // A new connection carries no login yet.
     sessionToken_.clear();
     backoff_ = std::make_unique<sio::Backoff>(options.reconnectionDelay != 0 ? options.reconnectionDelay : 1000,
                                               options.reconnectionDelayMax != 0 ? options.reconnectionDelayMax : 5000,
-                                              options.randomizationFactor);
+                                              options.randomizationFactor, options.random);
 
     Log::Debug(QStringLiteral("Base url = ") + server_.BaseUrl());
     socketManager_ = std::make_unique<sio::Manager>(QUrl(server_.SocketAddress(host_.CustomUrl())), options);

@@ -42,6 +42,7 @@ namespace sio {
 class Backoff;
 class Manager;
 class Socket;
+class TimerSource;
 struct Options;
 } // namespace sio
 
@@ -69,6 +70,8 @@ struct ConnectionSettings {
     QString deviceId; // the platform's unique device identifier, sent with the handshake
     // Lets a test shorten the reconnection timings; the app leaves them as they are.
     std::function<void(sio::Options&)> adjustOptions;
+    // The clock of the connection's timers (the app's Scheduler); empty: Qt timers.
+    std::shared_ptr<sio::TimerSource> timers;
 };
 
 class Lobby : public QObject, public RequestChannel, public ConnectionState {

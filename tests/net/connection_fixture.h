@@ -7,6 +7,8 @@
 #include "net/lobby.h"
 #include "net/socketio/manager.h"
 #include "net/socketio/socket.h"
+#include "shell/scheduler.h"
+#include "shell/scheduler_timer_source.h"
 #include "support/node_peer.h"
 
 #include <QJsonDocument>
@@ -58,6 +60,10 @@ inline const QString kConnectionPeer = QStringLiteral(QM_SOURCE_DIR "/tests/net/
 
 class Connection : public ::testing::Test {
 protected:
+    // The clock of the connection's timers once a test calls UseManualClock(); until then
+    // the connection keeps Qt timers. Declared first, so it outlives the connection.
+    Scheduler clock{Scheduler::Clock::Manual};
+    std::shared_ptr<sio::TimerSource> timers;
     NodePeer peer;
     std::unique_ptr<sio::Manager> control;
     RecordingUi ui;
@@ -101,6 +107,10 @@ protected:
         lobby.reset();
         control.reset();
     }
+
+    // The connection's timers on the manual clock, as the app puts them on its Scheduler.
+    void UseManualClock() { timers = std::make_shared<SchedulerTimerSource>(clock); }
+    void AdvanceMs(qint64 ms) { clock.Advance(double(ms) / 1000.0); }
 
     void StartControl()
     {
@@ -175,7 +185,7 @@ protected:
         ServerSettings server;
         server.baseUrl = peer.url().toString();
         requests.reset();
-        lobby = std::make_unique<Lobby>(ui, host, server, ConnectionSettings{QStringLiteral("dev-1"), adjust});
+        lobby = std::make_unique<Lobby>(ui, host, server, ConnectionSettings{QStringLiteral("dev-1"), adjust, timers});
         context = CatalogueContext();
         context.playerId = [this] { return playerId; };
         requests = std::make_unique<SocketGamemanager>(*lobby, context);

@@ -156,15 +156,28 @@ TEST_F(Connection, TheRejoinStopsOnTheServersFinalWords)
 
 TEST_F(Connection, AfterTheServerRestartsThePlayerIsAnnouncedAgain)
 {
-    Connect(); // the app's own timings: attempts every 5 s
+    UseManualClock();
+    Connect(); // the app's own timings: an attempt every 5 s
+    int refused = 0;
+    lobby->RootSocket()->on(QStringLiteral("connect_error"), [&](const QJsonArray&) { ++refused; });
     const int port = peer.port();
     peer.kill();
     ASSERT_TRUE(WaitFor([&] { return ui.loaderVisible; }));
-    EXPECT_EQ(ui.loaderTexts.last(), QStringLiteral("Reconnecting..."));
+    EXPECT_EQ(ui.loaderTexts, QStringList{QStringLiteral("Reconnecting...")});
+    // Each attempt shows the loader again ("reconnect_attempt", then "reconnecting").
+    AdvanceMs(4999);
+    EXPECT_EQ(ui.loaderTexts.size(), 1) << "an attempt before 5 s";
+    AdvanceMs(1);
+    EXPECT_EQ(ui.loaderTexts.size(), 3);
+    ASSERT_TRUE(WaitFor([&] { return refused == 1; })); // the server is still down
+
     ASSERT_TRUE(peer.start(kConnectionPeer, {QStringLiteral("--port"), QString::number(port)}));
     control.reset();
     StartControl();
-    ASSERT_TRUE(WaitFor([&] { return ipReasons.contains(QStringLiteral("reconnect")); }, 30000));
+    AdvanceMs(4999);
+    EXPECT_EQ(ui.loaderTexts.size(), 3) << "the second attempt before 5 s";
+    AdvanceMs(1);
+    ASSERT_TRUE(WaitFor([&] { return ipReasons.contains(QStringLiteral("reconnect")); }));
     EXPECT_FALSE(ui.loaderVisible);
     ASSERT_TRUE(WaitFor([&] { return Events(QStringLiteral("ReconnectPlayer")).size() == 1; }));
     EXPECT_EQ(counter, 0);

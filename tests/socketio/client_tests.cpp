@@ -1,10 +1,12 @@
 // The client library against the real socket.io 4 server from npm (tests/peers/server.js)
-// and a raw WebSocket peer that sends malformed frames.
+// and a raw WebSocket peer that sends malformed frames. The timed cases run the client's
+// timers on a manual clock (manual_clock.h) and step it to the millisecond; the others keep
+// the default Qt timers on the event loop.
+#include "manual_clock.h"
 #include "net/socketio/manager.h"
 #include "support/node_peer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -16,7 +18,9 @@
 #include <memory>
 
 using namespace sio;
+using sio::test::Draws;
 using sio::test::LogCapture;
+using sio::test::ManualClock;
 using sio::test::NodePeer;
 
 namespace {
@@ -298,6 +302,51 @@ TEST_F(ServerTest, KilledAndRestartedServerIsRejoinedWithListenersStillBound)
     EXPECT_EQ(manager.backoff().attempts(), 0u); // reset after the success
 }
 
+TEST_F(ServerTest, OnTheManualClockEachAttemptComesAtExactlyTheBackoffDelay)
+{
+    const int port = server.port();
+    ManualClock clock;
+    Options o; // the library's own timings: 1 s doubling per attempt, at most 5 s, jitter 0.5
+    o.timers = clock.timers;
+    o.random = Draws({0.25, 0.75, 0.0625, 0.375, 0.25});
+    // Draw r moves the nominal delay by floor(r * 0.5 * delay), down when floor(r * 10) is
+    // even, up when odd: 1000 - 125, 2000 + 750, 4000 - 125; 8000 + 1500 and 16000 - 2000 are
+    // both above the cap.
+    const std::vector<qint64> delays{875, 2750, 3875, 5000, 5000};
+    Manager manager(server.url(), o);
+    Recorder rec;
+    rec.watch(&manager, {QStringLiteral("reconnect_attempt"), QStringLiteral("reconnect_error"), QStringLiteral("reconnect")});
+    Socket* root = manager.socket();
+    QStringList reasons;
+    root->on(QStringLiteral("disconnect"), [&](const QJsonArray& a) { reasons << a.at(0).toString(); });
+    ASSERT_TRUE(WaitFor([&] { return root->connected(); }));
+
+    server.kill();
+    ASSERT_TRUE(WaitFor([&] { return !reasons.isEmpty(); }));
+    EXPECT_EQ(reasons, QStringList{QStringLiteral("transport close")});
+    EXPECT_TRUE(manager.reconnecting());
+    for (size_t i = 0; i < delays.size(); ++i) {
+        const int attempt = int(i) + 1;
+        SCOPED_TRACE(attempt);
+        const bool last = i + 1 == delays.size();
+        if (last) // the server is back before the last attempt, which therefore succeeds
+            ASSERT_TRUE(server.start(QStringLiteral("server.js"), {QStringLiteral("--port"), QString::number(port)}))
+                << server.errorText().toStdString();
+        clock.advanceMs(delays[i] - 1);
+        EXPECT_EQ(rec.count(QStringLiteral("manager reconnect_attempt")), attempt - 1) << "one millisecond early";
+        clock.advanceMs(1);
+        ASSERT_EQ(rec.count(QStringLiteral("manager reconnect_attempt")), attempt);
+        EXPECT_EQ(rec.events.last(), QStringLiteral("manager reconnect_attempt:[%1]").arg(attempt));
+        if (!last) // refused by the closed port: the next delay starts from this moment
+            ASSERT_TRUE(WaitFor([&] { return rec.count(QStringLiteral("manager reconnect_error")) == attempt; }));
+    }
+    ASSERT_TRUE(WaitFor([&] { return root->connected(); }));
+    EXPECT_EQ(rec.events.last(), QStringLiteral("manager reconnect:[5]"));
+    EXPECT_EQ(manager.backoff().attempts(), 0u);
+    EXPECT_FALSE(manager.reconnecting());
+    EXPECT_EQ(Text(Call(root, QStringLiteral("echo"), {1})), QStringLiteral("[1]"));
+}
+
 class FastPingTest : public ServerTest {
     QStringList serverArgs() const override
     {
@@ -305,26 +354,35 @@ class FastPingTest : public ServerTest {
     }
 };
 
-TEST_F(FastPingTest, FrozenServerIsNoticedByTheHeartbeat)
+TEST_F(FastPingTest, FrozenServerIsNoticedAtExactlyPingIntervalPlusPingTimeout)
 {
-    Options o = Quick();
+    ManualClock clock;
+    Options o;
     o.reconnection = false;
+    o.timers = clock.timers;
     Manager manager(server.url(), o);
     Socket* root = manager.socket();
-    ASSERT_TRUE(WaitFor([&] { return root->connected(); }));
-    // Several heartbeats pass while the server is alive: pongs are sent.
-    EXPECT_EQ(Call(root, QStringLiteral("delayedEcho"), {1200, 1}).at(0).toInt(), 1);
-    EXPECT_TRUE(root->connected());
-
+    int pings = 0;
+    manager.on(QStringLiteral("ping"), [&](const QJsonArray&) { ++pings; });
     QString reason;
     root->on(QStringLiteral("disconnect"), [&](const QJsonArray& a) { reason = a.at(0).toString(); });
-    QElapsedTimer clock;
-    clock.start();
+    ASSERT_TRUE(WaitFor([&] { return root->connected(); }));
+    // Several pings on the server's own clock, each answered in time: the server keeps the
+    // connection, which it would close 200 ms after a ping without a pong.
+    ASSERT_TRUE(WaitFor([&] { return pings >= 3; }));
+    EXPECT_TRUE(root->connected());
+
+    // The client's deadline runs from the last ping: 400 ms on, a ping re-arms it.
+    clock.advanceMs(400);
+    const int seen = pings;
+    ASSERT_TRUE(WaitFor([&] { return pings > seen; }));
     server.pause(); // the TCP connection stays up, the server is silent
-    ASSERT_TRUE(WaitFor([&] { return !reason.isEmpty(); }));
+    clock.advanceMs(499); // 899 ms: past a deadline counted from the handshake
+    EXPECT_TRUE(root->connected()) << "noticed before pingInterval + pingTimeout had passed";
+    EXPECT_TRUE(reason.isEmpty());
+    clock.advanceMs(1); // 500 ms since the last ping
     EXPECT_EQ(reason, QStringLiteral("ping timeout"));
-    std::printf("[ info ] frozen server noticed after %lld ms (pingInterval 300 + pingTimeout 200)\n",
-        static_cast<long long>(clock.elapsed()));
+    EXPECT_FALSE(root->connected());
     server.resume();
 }
 
@@ -336,16 +394,26 @@ TEST(Reconnection, AttemptsUsedUpRaiseReconnectFailedOnceAndStop)
     const int port = probe.serverPort();
     probe.close();
 
+    ManualClock clock;
     Options o = Quick();
     o.reconnectionAttempts = 3;
     o.reconnectionDelay = 20;
     o.reconnectionDelayMax = 50;
+    o.randomizationFactor = 0; // 20, 40, then 50 ms
+    o.timers = clock.timers;
     Manager manager(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), o);
     Recorder rec;
     rec.watch(&manager, {QStringLiteral("reconnect_attempt"), QStringLiteral("reconnect_failed"), QStringLiteral("error")});
     Socket* root = manager.socket();
     int connectErrors = 0;
     root->on(QStringLiteral("connect_error"), [&](const QJsonArray&) { ++connectErrors; });
+    // Each try is refused on the event loop; the clock then moves on to the next attempt.
+    int tries = 0;
+    for (const qint64 delay : {20, 40, 50}) {
+        ++tries;
+        ASSERT_TRUE(WaitFor([&] { return rec.count(QStringLiteral("manager error")) == tries; }));
+        clock.advanceMs(delay);
+    }
     ASSERT_TRUE(WaitFor([&] { return rec.count(QStringLiteral("manager reconnect_failed")) == 1; }));
     QStringList attempts;
     for (const QString& e : rec.events)
@@ -356,23 +424,46 @@ TEST(Reconnection, AttemptsUsedUpRaiseReconnectFailedOnceAndStop)
     EXPECT_EQ(rec.count(QStringLiteral("manager error")), 4); // the first try and three attempts
     EXPECT_EQ(connectErrors, 4);
     EXPECT_FALSE(manager.reconnecting());
-    QTest::qWait(300); // several delays' worth: nothing more happens
+    clock.advanceMs(60000); // far more than any delay: nothing more happens
     EXPECT_EQ(rec.count(QStringLiteral("manager reconnect_attempt")), 3);
     EXPECT_FALSE(root->connected());
 }
 
-TEST(Reconnection, ConnectionTimeoutWhenTheServerNeverAnswers)
+TEST(Reconnection, EachAttemptTimesOutAtExactlyTheTimeoutWhenTheServerNeverAnswers)
 {
     QTcpServer silent; // accepts TCP, never speaks WebSocket
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    Options o;
-    o.reconnection = false;
-    o.timeout = 300;
+    ManualClock clock;
+    Options o; // the library's own timeout: 20 s per attempt
+    o.reconnectionAttempts = 1;
+    o.random = Draws({0.25}); // the one reconnection delay: 1000 - 125 ms
+    o.timers = clock.timers;
     Manager manager(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(silent.serverPort())), o);
     QStringList errors;
+    int attempts = 0, failed = 0;
     manager.socket()->on(QStringLiteral("connect_error"), [&](const QJsonArray& a) { errors << a.at(0).toObject().value(QStringLiteral("message")).toString(); });
-    ASSERT_TRUE(WaitFor([&] { return !errors.isEmpty(); }));
-    EXPECT_EQ(errors, QStringList{QStringLiteral("timeout")});
+    manager.on(QStringLiteral("reconnect_attempt"), [&](const QJsonArray&) { ++attempts; });
+    manager.on(QStringLiteral("reconnect_failed"), [&](const QJsonArray&) { ++failed; });
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        // The TCP connection is accepted (and kept open): the attempt waits for a handshake
+        // that never comes.
+        ASSERT_TRUE(WaitFor([&] { return silent.hasPendingConnections(); }));
+        silent.nextPendingConnection(); // owned by the server
+        clock.advanceMs(19999);
+        EXPECT_EQ(errors.size(), attempt) << "timed out one millisecond early";
+        clock.advanceMs(1);
+        ASSERT_EQ(errors.size(), attempt + 1);
+        EXPECT_EQ(errors.last(), QStringLiteral("timeout"));
+        if (attempt == 0) {
+            clock.advanceMs(874);
+            EXPECT_EQ(attempts, 0);
+            clock.advanceMs(1);
+            ASSERT_EQ(attempts, 1);
+        }
+    }
+    EXPECT_EQ(failed, 1);
     EXPECT_FALSE(manager.reconnecting());
 }
 
@@ -444,7 +535,12 @@ TEST_F(ServerTest, PendingAcksAreDroppedWhenTheSocketGoesAway)
 
 TEST_F(ServerTest, ClosingTheLastNamespaceClosesTheConnectionAndCloseReopens)
 {
-    Manager manager(server.url(), Quick());
+    ManualClock clock;
+    Options o = Quick();
+    o.timers = clock.timers;
+    Manager manager(server.url(), o);
+    int attempts = 0;
+    manager.on(QStringLiteral("reconnect_attempt"), [&](const QJsonArray&) { ++attempts; });
     Socket* root = manager.socket();
     QStringList reasons;
     root->on(QStringLiteral("disconnect"), [&](const QJsonArray& a) { reasons << a.at(0).toString(); });
@@ -453,8 +549,9 @@ TEST_F(ServerTest, ClosingTheLastNamespaceClosesTheConnectionAndCloseReopens)
     manager.close();
     EXPECT_EQ(reasons, QStringList{QStringLiteral("io client disconnect")});
     EXPECT_FALSE(manager.isOpen());
-    QTest::qWait(400); // longer than the reconnection delay: a client close does not reconnect
+    clock.advanceMs(60000); // far longer than any reconnection delay: a client close does not reconnect
     EXPECT_FALSE(manager.reconnecting());
+    EXPECT_EQ(attempts, 0);
     manager.open();
     ASSERT_TRUE(WaitFor([&] { return root->connected(); }));
     root->disconnect();

@@ -12,6 +12,12 @@
 // first (min 60 s, max 5 s waits 5 s each time). A zero min or max falls back to 100 ms and
 // 10 s, and a jitter outside (0, 1] means none, as in the reference.
 //
+// A Backoff only computes delays: the Manager waits each one out on a timer of its
+// TimerSource (timer_source.h), so on a manual clock an attempt is due at exactly the delay
+// given here. The draws r come from the Random passed in (the system's generator when none
+// is); the Manager passes Options::random, so a caller that supplies fixed draws knows every
+// delay in advance.
+//
 // Where the reference misbehaves this one does not: once min * 2^attempts overflows a double
 // the reference subtracts infinity from infinity and waits 0 ms on about half of the attempts
 // (a reconnection storm after ~1000 attempts); here the delay stays at the maximum. Delays

@@ -8,14 +8,19 @@
 
 namespace sio {
 
-Engine::Engine(Callbacks callbacks, QObject* parent)
+namespace {
+
+// The grace period of a close handshake, after which the socket is aborted.
+constexpr qint64 kCloseGraceMs = 1000;
+
+} // namespace
+
+Engine::Engine(Callbacks callbacks, std::shared_ptr<TimerSource> timers, QObject* parent)
     : QObject(parent)
     , callbacks_(std::move(callbacks))
+    , timers_(timers ? std::move(timers) : std::make_shared<QtTimerSource>())
 {
-    pingTimer_.setSingleShot(true);
-    QObject::connect(&pingTimer_, &QTimer::timeout, this, [this] {
-        finish(QStringLiteral("ping timeout"), QString());
-    });
+    pingTimer_ = timers_->singleShot(this, [this] { finish(QStringLiteral("ping timeout"), QString()); });
 }
 
 Engine::~Engine()
@@ -53,7 +58,7 @@ void Engine::open(const QUrl& url)
 
 void Engine::close()
 {
-    pingTimer_.stop();
+    pingTimer_->stop();
     if (state_ == State::Closed)
         return;
     state_ = State::Closed;
@@ -62,12 +67,16 @@ void Engine::close()
         ws->disconnect(this);
         if (ws->state() == QAbstractSocket::ConnectedState) {
             // A WebSocket close handshake, so the server sees a clean close; the socket goes
-            // when the server has answered, or after a second at the latest.
+            // when the server has answered, or after the grace period at the latest. The grace
+            // timer is held by a connection to the socket's own destruction, so it is cancelled
+            // whichever way the socket goes.
             QObject::connect(ws, &QWebSocket::disconnected, ws, &QObject::deleteLater);
-            QTimer::singleShot(1000, ws, [ws] {
+            std::shared_ptr<Timer> grace = timers_->singleShot(ws, [ws] {
                 ws->abort();
                 ws->deleteLater();
             });
+            grace->start(kCloseGraceMs);
+            QObject::connect(ws, &QObject::destroyed, [grace] { grace->stop(); });
             ws->close();
         } else {
             ws->abort();
@@ -121,6 +130,8 @@ void Engine::onTextFrame(const QString& frame)
     case EngineType::Ping:
         resetPingTimer();
         ws_->sendTextMessage(EncodeEngine(EngineType::Pong, packet.data));
+        if (callbacks_.onPing)
+            callbacks_.onPing();
         break;
     case EngineType::Message:
         if (callbacks_.onMessage)
@@ -166,7 +177,7 @@ void Engine::onSocketDisconnected()
 void Engine::resetPingTimer()
 {
     // pingInterval and pingTimeout are bounded by DecodeOpen, so their sum fits an int.
-    pingTimer_.start(info_.pingInterval + info_.pingTimeout);
+    pingTimer_->start(qint64(info_.pingInterval) + info_.pingTimeout);
 }
 
 void Engine::fail(const QString& message)

@@ -46,12 +46,12 @@ Manager::Manager(const QUrl& address, Options options, QObject* parent)
     , engineUrl_(EngineUrl(address, options_.path, options_.query))
     , backoff_(options_.reconnectionDelay != 0 ? options_.reconnectionDelay : 1000,
           options_.reconnectionDelayMax != 0 ? options_.reconnectionDelayMax : 5000,
-          options_.randomizationFactor)
+          options_.randomizationFactor, options_.random)
 {
-    connectTimer_.setSingleShot(true);
-    reconnectTimer_.setSingleShot(true);
-    QObject::connect(&connectTimer_, &QTimer::timeout, this, &Manager::onConnectTimeout);
-    QObject::connect(&reconnectTimer_, &QTimer::timeout, this, [this] {
+    if (!options_.timers)
+        options_.timers = std::make_shared<QtTimerSource>();
+    connectTimer_ = options_.timers->singleShot(this, [this] { onConnectTimeout(); });
+    reconnectTimer_ = options_.timers->singleShot(this, [this] {
         if (skipReconnect_)
             return;
         QPointer<Manager> self(this);
@@ -72,8 +72,8 @@ Manager::Manager(const QUrl& address, Options options, QObject* parent)
 Manager::~Manager()
 {
     skipReconnect_ = true;
-    connectTimer_.stop();
-    reconnectTimer_.stop();
+    connectTimer_->stop();
+    reconnectTimer_->stop();
     dropEngine();
     for (auto& [nsp, socket] : sockets_) {
         socket->manager_ = nullptr;
@@ -142,11 +142,12 @@ void Manager::openEngine()
     Engine::Callbacks callbacks;
     callbacks.onOpen = [this](const OpenInfo&) { onEngineOpen(); };
     callbacks.onMessage = [this](QStringView text) { onEngineMessage(text); };
+    callbacks.onPing = [this] { emitEvent(QStringLiteral("ping"), QJsonArray()); };
     callbacks.onError = [this](const QString& message) { onEngineError(message); };
     callbacks.onClose = [this](const QString& reason, const QString&) { onEngineClose(reason); };
-    engine_ = new Engine(std::move(callbacks));
+    engine_ = new Engine(std::move(callbacks), options_.timers);
     if (options_.timeout > 0)
-        connectTimer_.start(options_.timeout);
+        connectTimer_->start(options_.timeout);
     engine_->open(engineUrl_);
 }
 
@@ -155,8 +156,8 @@ void Manager::close()
     skipReconnect_ = true;
     reconnecting_ = false;
     openIsReconnect_ = false;
-    reconnectTimer_.stop();
-    connectTimer_.stop();
+    reconnectTimer_->stop();
+    connectTimer_->stop();
     const bool wasOpen = state_ != State::Closed;
     dropEngine();
     state_ = State::Closed;
@@ -195,7 +196,7 @@ void Manager::onSocketInactive(Socket*)
 
 void Manager::onEngineOpen()
 {
-    connectTimer_.stop();
+    connectTimer_->stop();
     state_ = State::Open;
     QPointer<Manager> self(this);
     emitEvent(QStringLiteral("open"), QJsonArray());
@@ -245,7 +246,7 @@ void Manager::onConnectTimeout()
 
 void Manager::attemptFailed(const QString& message)
 {
-    connectTimer_.stop();
+    connectTimer_->stop();
     dropEngine();
     state_ = State::Closed;
     Log::Debug(QStringLiteral("socket.io: connection attempt failed: ") + message);
@@ -301,7 +302,7 @@ void Manager::scheduleReconnect()
     }
     const qint64 delay = backoff_.duration();
     reconnecting_ = true;
-    reconnectTimer_.start(int(delay));
+    reconnectTimer_->start(delay);
 }
 
 void Manager::dropEngine()

@@ -15,23 +15,32 @@
 // attempt raises "reconnect_error". Each connection attempt that gets no handshake within
 // `timeout` ms fails with "timeout".
 //
+// Timers: the connection timeout (armed when an attempt starts) and the reconnection delay
+// (armed when an attempt has failed or the connection was lost) are single shots owned by the
+// Manager, and each Engine arms its heartbeat deadline; all of them come from
+// Options::timers, Qt timers on the event loop when it is empty. A caller that runs its own
+// clock (the app's Scheduler, a test's manual clock) passes a source on that clock, and the
+// whole connection keeps its time: nothing is due until that clock says so, while the network
+// still arrives through the event loop. Options::random gives the jitter's draws, so that a
+// test can know every delay in advance. Destroying the Manager cancels its timers.
+//
 // Not supported, as the game server needs none of them: the HTTP long-polling transport,
 // binary attachments (refused as malformed), answering acknowledgements that the server asks
 // for, an auth payload with CONNECT, and connection-state recovery.
 //
 // Manager events (listeners get a JSON array): "open" [], "close" [reason],
-// "error" [message], "reconnect_attempt" [n], "reconnecting" [n], "reconnect" [n],
-// "reconnect_error" [message], "reconnect_failed" []. The reconnect* events are repeated on
-// every socket.
+// "error" [message], "ping" [] (a server ping arrived and was answered), "reconnect_attempt" [n],
+// "reconnecting" [n], "reconnect" [n], "reconnect_error" [message], "reconnect_failed" []. The
+// reconnect* events are repeated on every socket.
 #include "net/socketio/backoff.h"
 #include "net/socketio/packet.h"
 #include "net/socketio/socket.h"
+#include "net/socketio/timer_source.h"
 
 #include <QList>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <map>
 #include <memory>
@@ -52,6 +61,10 @@ struct Options {
     QString path;                     // engine path; empty: the address's path, else "/socket.io/"
     // Writes one debug line per received packet (payload shortened, secrets masked).
     bool logPackets = true;
+    // Where every timer of the connection comes from; empty: Qt timers on the event loop.
+    std::shared_ptr<TimerSource> timers;
+    // The jitter's draws, uniform in [0, 1); empty: the system's random generator.
+    Backoff::Random random;
 };
 
 class Manager : public QObject {
@@ -116,8 +129,8 @@ private:
     bool skipReconnect_ = false;
     bool openIsReconnect_ = false;
     Engine* engine_ = nullptr;
-    QTimer connectTimer_;
-    QTimer reconnectTimer_;
+    std::unique_ptr<Timer> connectTimer_;
+    std::unique_ptr<Timer> reconnectTimer_;
     std::map<QString, Socket*> sockets_;
     Listeners listeners_;
 };
