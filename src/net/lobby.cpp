@@ -8,6 +8,7 @@
 #include "net/socketio/backoff.h"
 #include "net/socketio/manager.h"
 #include "net/socketio/socket.h"
+#include "net/socketio/timer_source.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,9 +49,10 @@ Lobby::Lobby(ConnectionUi& ui, ConnectionHost& host, ServerSettings server, Conn
              QObject* parent)
     : QObject(parent), ui_(ui), server_(std::move(server)), host_(host), settings_(std::move(settings))
 {
-    rejoinTimer_.setSingleShot(true);
-    namespaceTimer_.setSingleShot(true);
-    connect(&rejoinTimer_, &QTimer::timeout, this, [this] {
+    // The rejoin's retries and the namespaces joined again run on the connection's own clock.
+    if (!settings_.timers)
+        settings_.timers = std::make_shared<sio::QtTimerSource>();
+    rejoinTimer_ = settings_.timers->singleShot(this, [this] {
         // The player left (a logout, a reset to the login screen): nothing to rejoin any more.
         if (!socketManager_ || !LoggedIn()) {
             StopRejoin();
@@ -58,7 +60,12 @@ Lobby::Lobby(ConnectionUi& ui, ConnectionHost& host, ServerSettings server, Conn
         }
         ReconnectPlayerCall();
     });
-    connect(&namespaceTimer_, &QTimer::timeout, this, [this] { JoinNamespacesAgain(); });
+    namespaceTimer_ = settings_.timers->singleShot(this, [this] { JoinNamespacesAgain(); });
+}
+
+bool Lobby::RejoinRetryPending() const
+{
+    return rejoinTimer_->isActive();
 }
 
 Lobby::~Lobby()
@@ -139,7 +146,7 @@ void Lobby::Close()
         manager->deleteLater();
     }
     StopRejoin();
-    namespaceTimer_.stop();
+    namespaceTimer_->stop();
     announceOnConnect_ = false;
 }
 
@@ -208,7 +215,7 @@ void Lobby::OnReConnect(const QJsonArray&)
 {
     Log::Debug(QStringLiteral("Re-Connect..."));
     announceOnConnect_ = false;
-    namespaceTimer_.stop();
+    namespaceTimer_->stop();
     ui_.HideLoader();
     ui_.HidePopup();
     const bool onLogin = host_.LoginScreenShown();
@@ -256,7 +263,7 @@ void Lobby::OnDisconnect(const QJsonArray& args)
     if (LoaderAllowed())
         ui_.DisplayLoader(QStringLiteral("Reconnecting..."));
     // A retry of the rejoin waits for the connection: the reconnection starts the rejoin anew.
-    rejoinTimer_.stop();
+    rejoinTimer_->stop();
     if (LoggedIn())
         rejoining_ = true;
     // The server left the namespace (socket.io's disconnect of a socket, or of them all): the
@@ -264,7 +271,7 @@ void Lobby::OnDisconnect(const QJsonArray& args)
     // joined again after the reconnection delay, and the player announced again on connect.
     if (args.at(0).toString() == u"io server disconnect" && socketManager_) {
         announceOnConnect_ = true;
-        namespaceTimer_.start(int(NextDelayMs()));
+        namespaceTimer_->start(int(NextDelayMs()));
     }
 }
 
@@ -272,8 +279,8 @@ void Lobby::OnConnectError(const QJsonArray&)
 {
     // The root namespace was refused while joining it again: try again after the delay. A
     // connection that could not be made is the library's own reconnection to retry.
-    if (announceOnConnect_ && socketManager_ && !socketManager_->reconnecting() && !namespaceTimer_.isActive())
-        namespaceTimer_.start(int(NextDelayMs()));
+    if (announceOnConnect_ && socketManager_ && !socketManager_->reconnecting() && !namespaceTimer_->isActive())
+        namespaceTimer_->start(int(NextDelayMs()));
 }
 
 void Lobby::JoinNamespacesAgain()
@@ -328,7 +335,7 @@ void Lobby::OnAdminNotification(const QJsonArray& args)
 
 void Lobby::ReconnectPlayerCall()
 {
-    rejoinTimer_.stop();
+    rejoinTimer_->stop();
     if (!requests_)
         return;
     rejoining_ = true;
@@ -374,7 +381,7 @@ void Lobby::OnGetReconnectDone(const QJsonArray& args)
             ui_.DisplayLoader(QStringLiteral("Reconnecting..."));
             retryLoaderShown_ = true;
         }
-        rejoinTimer_.start(int(NextDelayMs()));
+        rejoinTimer_->start(int(NextDelayMs()));
         return;
     }
     ui_.HideLoader();
@@ -413,7 +420,7 @@ void Lobby::EndRejoin(bool resumed)
 
 void Lobby::StopRejoin()
 {
-    rejoinTimer_.stop();
+    rejoinTimer_->stop();
     rejoining_ = false;
     retryLoaderShown_ = false;
     held_.clear();

@@ -42,6 +42,7 @@ namespace sio {
 class Backoff;
 class Manager;
 class Socket;
+class Timer;
 class TimerSource;
 struct Options;
 } // namespace sio
@@ -70,7 +71,8 @@ struct ConnectionSettings {
     QString deviceId; // the platform's unique device identifier, sent with the handshake
     // Lets a test shorten the reconnection timings; the app leaves them as they are.
     std::function<void(sio::Options&)> adjustOptions;
-    // The clock of the connection's timers (the app's Scheduler); empty: Qt timers.
+    // The clock of every timer of the connection, the rejoin's retries included (the app's
+    // Scheduler); empty: Qt timers.
     std::shared_ptr<sio::TimerSource> timers;
 };
 
@@ -142,7 +144,7 @@ public:
     void SetSessionToken(const QString& token) { sessionToken_ = token; }
     const QString& SessionToken() const { return sessionToken_; }
     // True while a rejoin waits for its next try after the server refused it for now.
-    bool RejoinRetryPending() const { return rejoinTimer_.isActive(); }
+    bool RejoinRetryPending() const;
     // Closes the message dialog: the OK action of the connection's dialogs.
     void OnLoginScreenTap();
 
@@ -203,8 +205,8 @@ private:
     QString sessionToken_;
     // Delays of the rejoin's retries and of joining namespaces again: the reconnection's own.
     std::unique_ptr<sio::Backoff> backoff_;
-    QTimer rejoinTimer_;    // the next "ReconnectPlayer" after a refusal
-    QTimer namespaceTimer_; // joining again the namespaces the server disconnected
+    std::unique_ptr<sio::Timer> rejoinTimer_;    // the next "ReconnectPlayer" after a refusal
+    std::unique_ptr<sio::Timer> namespaceTimer_; // joining again the namespaces the server disconnected
     bool rejoining_ = false;          // from a lost root namespace until the rejoin ends
     bool announceOnConnect_ = false;  // the server disconnected the root namespace
     bool retryLoaderShown_ = false;
