@@ -137,7 +137,7 @@ class Store {
                     ALTER TABLE hand_players ADD COLUMN net INTEGER NOT NULL DEFAULT 0;
                     ALTER TABLE hand_players ADD COLUMN cash INTEGER NOT NULL DEFAULT 1;`);
       const set = this.db.prepare('UPDATE hand_players SET won = ?, net = ?, cash = ? WHERE game_id = ? AND player_id = ?');
-      for (const h of this.db.prepare('SELECT game_id, room_id, data FROM hands').iterate()) {
+      for (const h of this.db.prepare('SELECT game_id, room_id, data FROM hands').all()) {
         const cash = /^room-\d+$/.test(h.room_id) ? 1 : 0; // tournament tables are <tournament id>-t<n>
         for (const [id, r] of handResults(JSON.parse(h.data))) set.run(r.won, r.net, cash, h.game_id, id);
       }
