@@ -11,6 +11,7 @@ const { startServer, Player } = require('./helpers/client');
 const { check } = require('./helpers/shapes');
 const { SIGNATURE, chunk, ihdr, makePng } = require('./helpers/png');
 const { buildTournaments } = require('../src/tournament/structures');
+const { Store } = require('../src/db');
 
 const Q = { productName: 'Quillmark' };
 const ask = (p, event, payload = {}) => p.request('/', event, { playerId: p.id, ...payload, ...Q });
@@ -330,6 +331,23 @@ test('purchase history: tournament buy-ins, refunds and prizes, newest first', a
   server.store.payTournament(sng.id, [{ playerId: ann.id, units: 2000 }], 'Duel');
   const rows = (await ask(ann, 'purchaseHistory')).result.map((r) => [r.chips, r.fromTo, r.isCredit]);
   assert.deepEqual(rows, [[20, 'Duel', true], [11, 'Duel', false], [11, 'Duel', true], [11, 'Duel', false]]);
+
+  await t.test('what a stopped process left in a tournament comes back with its row; bots keep no ledger', () => {
+    const dir = tempDir(t);
+    const file = path.join(dir, 'crash.sqlite');
+    let store = new Store(file);
+    const person = store.createPlayer({ username: 'pia', chips: 5000 });
+    const bot = store.createPlayer({ username: 'bot_pia', chips: 5000, isBot: true });
+    for (const id of [person.id, bot.id]) assert.equal(store.payIntoTournament('mtt1-a-1', id, 1100, 'Five-Minute Freezeout'), true);
+    assert.equal(store.payIntoTournament('mtt1-a-1', person.id, 1100, 'Five-Minute Freezeout'), true); // a re-buy
+    store.db.close(); // no settling: the process died
+    store = new Store(file);
+    t.after(() => store.close());
+    assert.deepEqual([store.balance(person.id), store.balance(bot.id)], [5000, 5000]);
+    assert.deepEqual(store.purchases(person.id, 10).map((r) => [r.chips, r.from_to, r.is_credit, r.kind]),
+      [[2200, 'Five-Minute Freezeout', 1, 'refund'], [1100, 'Five-Minute Freezeout', 0, 'rebuy'], [1100, 'Five-Minute Freezeout', 0, 'buyin']]);
+    assert.deepEqual(store.purchases(bot.id, 10), []);
+  });
 });
 
 test('leaderboard: players ranked by net cash winnings, counts of every hand', async (t) => {
