@@ -263,8 +263,7 @@ class Store {
   }
 
   // ---- the bank tournaments use ----------------------------------------------------------
-
-  // `label` (the tournament's name) is the other party in the ledger rows.
+  // `label`, the tournament's name, is the other party of the ledger rows.
 
   // Takes `units` from the balance into the tournament entry (a registration or a re-buy).
   payIntoTournament(tournamentId, playerId, units, label = '') {

@@ -87,8 +87,8 @@ async function createServer(opts = {}) {
   // rest of the request (socket.io's own limit, 1 MB, stays the floor).
   const maxHttpBufferSize = Math.max(1e6, Math.ceil(pictureLimits.maxBytes / 3) * 4 + 64 * 1024);
   const io = new Server(httpServer, { serveClient: false, cors: { origin: false }, maxHttpBufferSize, ...heartbeat });
-  // Every password hash of every request waits its turn here (logins, registrations, the
-  // private table's password).
+  // Every password hash of every request waits its turn here (logins, registrations, password
+  // changes, chip transfers, the private table's password).
   const hashes = new HashGate({ concurrency: opts.hashConcurrency ?? 2, perAddress: opts.hashesPerAddress ?? 4 });
   const addressOf = (socket) => {
     const a = socket.handshake.address || '';

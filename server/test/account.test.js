@@ -5,6 +5,8 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const { spawn } = require('node:child_process');
+const crypto = require('node:crypto');
+const zlib = require('node:zlib');
 const os = require('node:os');
 const path = require('node:path');
 const { startServer, Player } = require('./helpers/client');
@@ -12,6 +14,7 @@ const { check } = require('./helpers/shapes');
 const { SIGNATURE, chunk, ihdr, makePng } = require('./helpers/png');
 const { buildTournaments } = require('../src/tournament/structures');
 const { Store } = require('../src/db');
+const { decodeBase64, tableCrc32 } = require('../src/picture');
 
 const Q = { productName: 'Quillmark' };
 const ask = (p, event, payload = {}) => p.request('/', event, { playerId: p.id, ...payload, ...Q });
@@ -131,6 +134,20 @@ test('profile pictures: an own PNG is checked, stored, served and shown at the t
     const login = (await again.login('ann', 'secret-pass', true)).result;
     assert.deepEqual([login.profilePicUrl, login.profilePic], [url, 7]);
   });
+});
+
+test('picture checks: Base64 only in its one standard form; the checksum table agrees with zlib', () => {
+  const bytes = Buffer.from([0xfb, 0xff, 0xbf, 0x10, 0x20]); // encodes with '+' and '/', and one '='
+  const text = bytes.toString('base64');
+  assert.deepEqual(decodeBase64(text, 100), { bytes });
+  for (const bad of [bytes.toString('base64url'), text.replace('=', ''), ` ${text.slice(1)}`, `${text.slice(0, 4)}\n${text.slice(5)}`, text.replace(/.$/, '%')]) {
+    assert.deepEqual(decodeBase64(bad, 100), { error: 'The picture is not valid Base64.' }, JSON.stringify(bad));
+  }
+  assert.deepEqual(decodeBase64(text, 4), { error: 'The picture may be at most 4 bytes.' });
+  for (const n of [0, 1, 7, 4096, 100003]) {
+    const b = crypto.randomBytes(n);
+    assert.equal(tableCrc32(b), zlib.crc32(b), `${n} bytes`);
+  }
 });
 
 test('a picture up to the default 2 MB limit travels in one request', async (t) => {
