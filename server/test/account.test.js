@@ -14,7 +14,7 @@ const { check } = require('./helpers/shapes');
 const { SIGNATURE, chunk, ihdr, makePng } = require('./helpers/png');
 const { buildTournaments } = require('../src/tournament/structures');
 const { Store } = require('../src/db');
-const { decodeBase64, tableCrc32 } = require('../src/picture');
+const { decodeBase64, tableCrc32, picturePath } = require('../src/picture');
 
 const Q = { productName: 'Quillmark' };
 const ask = (p, event, payload = {}) => p.request('/', event, { playerId: p.id, ...payload, ...Q });
@@ -136,7 +136,7 @@ test('profile pictures: an own PNG is checked, stored, served and shown at the t
   });
 });
 
-test('picture checks: Base64 only in its one standard form; the checksum table agrees with zlib', () => {
+test('picture checks: Base64 only in its one standard form, files only inside the folder, the checksum table as zlib\'s', () => {
   const bytes = Buffer.from([0xfb, 0xff, 0xbf, 0x10, 0x20]); // encodes with '+' and '/', and one '='
   const text = bytes.toString('base64');
   assert.deepEqual(decodeBase64(text, 100), { bytes });
@@ -144,6 +144,12 @@ test('picture checks: Base64 only in its one standard form; the checksum table a
     assert.deepEqual(decodeBase64(bad, 100), { error: 'The picture is not valid Base64.' }, JSON.stringify(bad));
   }
   assert.deepEqual(decodeBase64(text, 4), { error: 'The picture may be at most 4 bytes.' });
+  // A picture's file lies directly in the folder, named by a player id and nothing else.
+  const id = 'ab'.repeat(12);
+  assert.equal(picturePath('/srv/pics', id), path.join('/srv/pics', `${id}.png`));
+  for (const bad of ['../../etc/passwd', `../${id}`, `${id}/..`, id.toUpperCase(), `${id}0`, '', null, ['x']]) {
+    assert.throws(() => picturePath('/srv/pics', bad), /not a player id/, JSON.stringify(bad));
+  }
   for (const n of [0, 1, 7, 4096, 100003]) {
     const b = crypto.randomBytes(n);
     assert.equal(tableCrc32(b), zlib.crc32(b), `${n} bytes`);
