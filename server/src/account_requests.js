@@ -121,12 +121,10 @@ function bindAccountRequests(deps) {
     // Ranked by net winnings at cash tables, then hands won, then name. `rank` is 0 for a
     // player without a recorded hand. Counts cover every table, tournaments included.
     on(socket, 'Leaderboard', (p, { playerId }) => {
-      const all = store.results();
-      const mine = all.findIndex((r) => r.id === playerId);
-      const me = mine >= 0 ? all[mine] : { played: 0, won: 0, net: 0, biggest: 0 };
+      const me = store.resultOf(playerId) || { rank: 0, played: 0, won: 0, net: 0, biggest: 0 };
       return OK({
-        topPlayer: all.slice(0, LEADERBOARD_ROWS).map((r, i) => ({ player: r.username, position: i + 1, amount: toChips(r.net) })),
-        rank: mine + 1,
+        topPlayer: store.results(LEADERBOARD_ROWS).map((r, i) => ({ player: r.username, position: i + 1, amount: toChips(r.net) })),
+        rank: me.rank,
         gamePlayed: me.played,
         won: me.won,
         lost: me.played - me.won,

@@ -73,6 +73,7 @@ class Store {
     this.db.pragma('foreign_keys = ON');
     this.db.exec(SCHEMA);
     this.addHandResults();
+    this.addPlayerResults();
     const q = (sql) => this.db.prepare(sql);
     this.q = {
       byName: q('SELECT * FROM players WHERE username = ?'),
@@ -111,14 +112,20 @@ class Store {
       ledgerOf: q(`SELECT l.at, l.chips, l.is_credit, l.kind, COALESCE(o.username, l.label) AS from_to
                    FROM ledger l LEFT JOIN players o ON o.id = l.other_id
                    WHERE l.player_id = ? ORDER BY l.id DESC LIMIT ?`),
-      // Everyone's results: hands and hands won at every table, net winnings and the biggest
-      // pot won at cash tables (tournament chips are not balance chips).
-      results: q(`SELECT p.id, p.username, COUNT(*) AS played, SUM(hp.won > 0) AS won,
-                         SUM(CASE WHEN hp.cash THEN hp.net ELSE 0 END) AS net,
-                         MAX(CASE WHEN hp.cash THEN hp.won ELSE 0 END) AS biggest
-                  FROM hand_players hp JOIN players p ON p.id = hp.player_id
-                  WHERE p.is_bot = 0 GROUP BY p.id
-                  ORDER BY net DESC, won DESC, p.username`),
+      // A person's totals grow with each stored hand. Net winnings and the biggest pot count
+      // cash tables only (tournament chips are not balance chips).
+      resultAdd: q(`INSERT INTO player_results (player_id, played, won, net, biggest)
+                    SELECT id, 1, @won > 0, @net, @biggest FROM players WHERE id = @player AND is_bot = 0
+                    ON CONFLICT (player_id) DO UPDATE SET played = played + 1, won = won + excluded.won,
+                      net = net + excluded.net, biggest = MAX(biggest, excluded.biggest)`),
+      // The ranking: net winnings, then hands won, then the name.
+      ranked: q(`SELECT r.player_id AS id, p.username, r.played, r.won, r.net, r.biggest
+                 FROM player_results r JOIN players p ON p.id = r.player_id
+                 ORDER BY r.net DESC, r.won DESC, p.username LIMIT ?`),
+      resultOf: q(`SELECT r.player_id AS id, p.username, r.played, r.won, r.net, r.biggest
+                   FROM player_results r JOIN players p ON p.id = r.player_id WHERE r.player_id = ?`),
+      ahead: q(`SELECT COUNT(*) AS n FROM player_results r JOIN players p ON p.id = r.player_id
+                WHERE r.net > @net OR (r.net = @net AND (r.won > @won OR (r.won = @won AND p.username < @username)))`),
     };
     this.recoverSeats();
     this.recoverTournaments();
@@ -141,6 +148,22 @@ class Store {
         const cash = /^room-\d+$/.test(h.room_id) ? 1 : 0; // tournament tables are <tournament id>-t<n>
         for (const [id, r] of handResults(JSON.parse(h.data))) set.run(r.won, r.net, cash, h.game_id, id);
       }
+    })();
+  }
+
+  // Each person's totals over the stored hands, kept up to date hand by hand so the leaderboard
+  // reads one row per person; a database from before them gets them from hand_players.
+  addPlayerResults() {
+    if (this.db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'player_results'").get()) return;
+    this.db.transaction(() => {
+      this.db.exec(`CREATE TABLE player_results (
+                      player_id TEXT PRIMARY KEY REFERENCES players(id),
+                      played INTEGER NOT NULL, won INTEGER NOT NULL, net INTEGER NOT NULL, biggest INTEGER NOT NULL);
+                    CREATE INDEX player_results_rank ON player_results(net DESC, won DESC);
+                    INSERT INTO player_results (player_id, played, won, net, biggest)
+                      SELECT hp.player_id, COUNT(*), SUM(hp.won > 0), SUM(CASE WHEN hp.cash THEN hp.net ELSE 0 END),
+                             MAX(CASE WHEN hp.cash THEN hp.won ELSE 0 END)
+                      FROM hand_players hp JOIN players p ON p.id = hp.player_id WHERE p.is_bot = 0 GROUP BY hp.player_id;`);
     })();
   }
 
@@ -206,8 +229,15 @@ class Store {
   // A person's credits and debits, newest first: { at, chips, is_credit, kind, from_to }.
   purchases(playerId, limit) { return this.q.ledgerOf.all(playerId, limit); }
 
-  // Every person with a recorded hand, best first: { id, username, played, won, net, biggest }.
-  results() { return this.q.results.all(); }
+  // The best `limit` people with a stored hand, best first: { id, username, played, won, net,
+  // biggest }.
+  results(limit = -1) { return this.q.ranked.all(limit); }
+
+  // A person's totals and place in the ranking (1 the best), or null without a stored hand.
+  resultOf(playerId) {
+    const r = this.q.resultOf.get(playerId);
+    return r ? { ...r, rank: this.q.ahead.get(r).n + 1 } : null;
+  }
   balance(id) { const r = this.q.chips.get(id); return r ? r.chips : 0; }
 
   // ---- the bank the tables use -----------------------------------------------------------
@@ -256,6 +286,7 @@ class Store {
         for (const p of record.players) {
           const r = results.get(p.id) || { won: 0, net: 0 };
           this.q.handPlayerInsert.run(record.gameId, p.id, record.startedAt, r.won, r.net, cash ? 1 : 0);
+          this.q.resultAdd.run({ player: p.id, won: r.won, net: cash ? r.net : 0, biggest: cash ? r.won : 0 });
         }
       }
       for (const s of seats) this.q.seatSet.run(s.stack, s.playerId, roomId);

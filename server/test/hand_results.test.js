@@ -56,10 +56,12 @@ test('the nets of the hands a table plays are the players\' stack changes, and a
     // Uncalled bets came back in some hands: they are not counted as lost.
     const returns = store.db.prepare("SELECT COUNT(*) AS n FROM hands WHERE data LIKE '%\"kind\":\"return\"%'").get().n;
     assert.ok(returns > 0, `seed ${seed}: no uncalled bet came back`);
-    for (const r of results) {
-      assert.ok(r.played >= 1 && r.won <= r.played);
-      assert.ok(r.biggest >= 0 && r.biggest <= 30000);
-    }
+    // The totals kept hand by hand are those of the stored hands.
+    const fromHands = store.db.prepare(`SELECT player_id AS id, COUNT(*) AS played, SUM(won > 0) AS won, SUM(net) AS net, MAX(won) AS biggest
+                                        FROM hand_players GROUP BY player_id`).all();
+    assert.deepEqual(results.map(({ id, played, won, net, biggest }) => ({ id, played, won, net, biggest })).sort((a, b) => a.id.localeCompare(b.id)),
+      fromHands.sort((a, b) => a.id.localeCompare(b.id)));
+    for (const r of results) assert.equal(store.resultOf(r.id).rank, results.indexOf(r) + 1);
     store.close();
   }
 });
@@ -71,8 +73,8 @@ test('a database from before the results were kept gets them from its stored han
     let store = new Store(file);
     playHands(store, 12, 5);
     const want = store.results();
-    // The database as it was: hand players without their results.
-    store.db.exec('ALTER TABLE hand_players DROP COLUMN won; ALTER TABLE hand_players DROP COLUMN net; ALTER TABLE hand_players DROP COLUMN cash;');
+    // The database as it was: hand players without their results, no totals.
+    store.db.exec('ALTER TABLE hand_players DROP COLUMN won; ALTER TABLE hand_players DROP COLUMN net; ALTER TABLE hand_players DROP COLUMN cash; DROP TABLE player_results;');
     store.close();
     store = new Store(file);
     assert.deepEqual(store.results(), want);
