@@ -100,7 +100,7 @@ function bindAccountRequests(deps) {
       const receiver = typeof p.receiver === 'string' ? p.receiver.trim().toLowerCase() : '';
       if (!receiver) return FAIL('Username is empty.');
       const units = exactUnits(p.chips);
-      if (units === null) return FAIL('The amount must be more than 0 chips, in whole cents at most.');
+      if (units === null) return FAIL('The amount must be more than 0 chips, with at most two decimals.');
       if (typeof p.password !== 'string' || !p.password) return FAIL('Password is empty.');
       const me = store.findById(playerId);
       const to = PLAYER_ID.test(receiver) ? store.findById(receiver) : store.findByUsername(receiver);

@@ -268,7 +268,7 @@ test('chip transfers: exact amounts between people, refused otherwise, both side
   const send = (receiver, chips, password = 'secret-pass') => ask(ann, 'TransferChips', { password, receiver, chips });
   assert.equal((await ann.login('ann', 'secret-pass', true)).result.isChipsTransferAllowed, true);
 
-  const AMOUNT = 'The amount must be more than 0 chips, in whole cents at most.';
+  const AMOUNT = 'The amount must be more than 0 chips, with at most two decimals.';
   const refusals = [
     ['', 10, 'secret-pass', 'Username is empty.'],
     [{ name: 'bob' }, 10, 'secret-pass', 'Username is empty.'],
