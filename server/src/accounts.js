@@ -128,19 +128,72 @@ function bump(map, key, by) {
 const USERNAME = /^[a-z0-9_.-]{3,20}$/;
 // The app's own e-mail test: local part, host, one or more endings of two or three characters.
 const EMAIL = /^([\p{L}\p{N}_.-]+)@([\p{L}\p{N}_-]+)((\.[\p{L}\p{N}_]{2,3})+)$/u;
+// Built-in pictures the server hands out at registration and accepts as a choice (0 to 11).
+const AVATAR_COUNT = 12;
 
-// Returns an error message for registration input, or null when it is acceptable.
-function registrationError({ name, username, password, email }) {
-  if (typeof name !== 'string' || !name.trim()) return 'Name is empty.';
-  if (name.length > 50) return 'Name is too long.';
+// Returns an error message for a user name (already trimmed and lower-cased), or null.
+function usernameError(username) {
   if (typeof username !== 'string' || !username) return 'Username is empty.';
   if (!USERNAME.test(username)) return 'Username must be 3 to 20 letters, digits, dots, hyphens or underscores.';
   if (username.startsWith('bot_')) return 'This username is reserved.';
-  if (typeof email !== 'string' || !EMAIL.test(email) || email.length > 100) return 'Email is invalid.';
+  return null;
+}
+
+// Returns an error message for a new password, or null.
+function passwordError(password) {
   if (typeof password !== 'string' || !password) return 'Password is empty.';
   if (password.length < 6) return 'Password must be at least 6 characters.';
   if (password.length > 128) return 'Password is too long.';
   return null;
 }
 
-module.exports = { hashPassword, verifyPassword, registrationError, EMAIL, HashGate, BUSY };
+// Returns an error message for registration input, or null when it is acceptable.
+function registrationError({ name, username, password, email }) {
+  if (typeof name !== 'string' || !name.trim()) return 'Name is empty.';
+  if (name.length > 50) return 'Name is too long.';
+  const badName = usernameError(username);
+  if (badName) return badName;
+  if (typeof email !== 'string' || !EMAIL.test(email) || email.length > 100) return 'Email is invalid.';
+  return passwordError(password);
+}
+
+// Failed password checks per user name: `failures` in a row lock the name for `ms`. Logins,
+// password changes and chip transfers count alike, so a stolen session cannot guess the
+// password faster than a login could. Memory stays bounded under a flood of names.
+const LOCKED = 'Too many failed attempts. Try again in a minute.';
+
+class FailureLock {
+  constructor({ failures = 5, ms = 60 * 1000, maxNames = 10000 } = {}) {
+    this.failures = failures;
+    this.ms = ms;
+    this.maxNames = maxNames;
+    this.byName = new Map(); // username -> { count, until }
+  }
+
+  locked(name) {
+    const f = this.byName.get(name);
+    return !!f && f.until > Date.now();
+  }
+
+  fail(name) {
+    if (this.byName.size > this.maxNames) this.byName.clear();
+    const f = this.byName.get(name) || { count: 0, until: 0 };
+    f.count += 1;
+    if (f.count >= this.failures) { f.count = 0; f.until = Date.now() + this.ms; }
+    this.byName.set(name, f);
+  }
+
+  clear(name) { this.byName.delete(name); }
+
+  // A renamed account keeps its count: renaming does not buy fresh guesses.
+  rename(from, to) {
+    const f = this.byName.get(from);
+    if (!f) return;
+    this.byName.delete(from);
+    this.byName.set(to, f);
+  }
+}
+
+module.exports = {
+  hashPassword, verifyPassword, registrationError, usernameError, passwordError, EMAIL, AVATAR_COUNT, HashGate, BUSY, FailureLock, LOCKED,
+};

@@ -7,10 +7,12 @@
 //                     [--reset-seconds S] [--tournaments FILE] [--sng-bot-fill-seconds S]
 //                     [--level-seconds S] [--break-seconds S] [--start-countdown-seconds S]
 //                     [--rebuy-seconds S] [--ping-interval-seconds S] [--ping-timeout-seconds S]
+//                     [--news FILE] [--picture-max-bytes N] [--picture-max-side N] [--no-chip-transfers]
 // The private table's password comes from the environment variable
 // QM_PRIVATE_TABLE_PASSWORD; without it that table cannot be unlocked.
 const path = require('node:path');
 const { createServer } = require('./server');
+const { newsSource } = require('./news');
 
 function parse(argv) {
   const o = {
@@ -56,6 +58,11 @@ function parse(argv) {
       // goes unanswered (socket.io's 25 and 20 by default).
       case '--ping-interval-seconds': o.pingIntervalMs = 1000 * num(a, v, { min: 1, int: false }); i++; break;
       case '--ping-timeout-seconds': o.pingTimeoutMs = 1000 * num(a, v, { min: 1, int: false }); i++; break;
+      case '--news': if (!v) throw new Error('--news needs a file'); o.newsFile = v; i++; break;
+      // Own profile pictures: the largest PNG file, and the largest width and height.
+      case '--picture-max-bytes': o.pictureMaxBytes = num(a, v, { min: 1024 }); i++; break;
+      case '--picture-max-side': o.pictureMaxSide = num(a, v, { min: 16 }); i++; break;
+      case '--no-chip-transfers': o.chipTransfers = false; break;
       case '--allowed-area': {
         const [lat, lon, km] = String(v).split(',').map(Number);
         if (![lat, lon, km].every(Number.isFinite)) throw new Error('--allowed-area needs LAT,LON,KM');
@@ -65,13 +72,17 @@ function parse(argv) {
         process.stdout.write('usage: node src/index.js [--port N] [--host H] [--bots N] [--seed N] [--db PATH|:memory:] [--turn-seconds S]\n' +
           '                         [--start-chips N] [--tables FILE] [--pictures DIR] [--allowed-area LAT,LON,KM] [--timezone TZ] [--fast] [--reset-seconds S]\n' +
           '                         [--tournaments FILE] [--sng-bot-fill-seconds S] [--level-seconds S] [--break-seconds S]\n' +
-          '                         [--start-countdown-seconds S] [--rebuy-seconds S] [--ping-interval-seconds S] [--ping-timeout-seconds S]\n');
+          '                         [--start-countdown-seconds S] [--rebuy-seconds S] [--ping-interval-seconds S] [--ping-timeout-seconds S]\n' +
+          '                         [--news FILE] [--picture-max-bytes N] [--picture-max-side N] [--no-chip-transfers]\n');
         process.exit(0);
         break;
       default: throw new Error(`unknown option ${a}`);
     }
   }
   if (o.port > 65535) throw new Error('--port must be at most 65535');
+  if (o.newsFile) {
+    try { newsSource(o.newsFile); } catch (err) { throw new Error(`--news ${o.newsFile}: ${err.message}`); }
+  }
   if (!o.picturesDir) o.picturesDir = o.db === ':memory:' ? path.join(__dirname, '..', 'data', 'pictures') : path.join(path.dirname(path.resolve(o.db)), 'pictures');
   return o;
 }

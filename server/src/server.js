@@ -4,7 +4,6 @@
 // player who logged in on it: every request naming another player id is refused.
 const http = require('node:http');
 const net = require('node:net');
-const fs = require('node:fs');
 const path = require('node:path');
 const crypto = require('node:crypto');
 const { Server } = require('socket.io');
@@ -16,15 +15,15 @@ const { loadTables } = require('./config');
 const { Tournaments } = require('./tournament/tournaments');
 const { NAMESPACE, FORMAT } = require('./tournament/tournament');
 const { loadTournaments } = require('./tournament/structures');
-const { hashPassword, verifyPassword, registrationError, EMAIL, HashGate } = require('./accounts');
+const { hashPassword, verifyPassword, registrationError, EMAIL, AVATAR_COUNT, HashGate, FailureLock, LOCKED } = require('./accounts');
 const { own, intIn } = require('./input');
 const { handleHttp } = require('./http');
+const { DEFAULT_LIMITS, hasPicture } = require('./picture');
+const { newsSource } = require('./news');
+const { bindAccountRequests } = require('./account_requests');
+const { OK, FAIL, LIST } = require('./envelope');
 
-const OK = (result = '', message = '') => ({ status: 'success', result, message, statusCode: '200' });
-// A refusal carries no result: null reads as an absent key whatever record the caller decodes.
-const FAIL = (message, status = 'failed') => ({ status, result: null, message, statusCode: '400' });
 const RESUME_WINDOW_MS = 15 * 60 * 1000; // how long a dropped connection may be resumed by "ReconnectPlayer"
-const LOGIN_LOCK = { failures: 5, ms: 60 * 1000 };
 const HISTORY_PAGE = 10;
 const MAX_HISTORY_PAGE = 1e6;
 const SESSION_TOKEN_BYTES = 24;
@@ -58,7 +57,7 @@ function formatDate(iso) {
 //         privatePassword, allowedArea: { lat, lon, km }, timezone, timing, log,
 //         tournaments (a built set) or tournamentsFile, tournamentTiming, tournamentObserver,
 //         requestsPerSecond, resumeWindowMs, pingIntervalMs, pingTimeoutMs, hashConcurrency,
-//         hashesPerAddress }
+//         hashesPerAddress, pictureMaxBytes, pictureMaxSide, newsFile, chipTransfers }
 async function createServer(opts = {}) {
   const log = opts.log || ((line) => process.stderr.write(`${line}\n`));
   const store = new Store(opts.db || ':memory:');
@@ -73,16 +72,23 @@ async function createServer(opts = {}) {
   const timing = { ...(opts.timing || {}) };
   if (opts.turnSeconds) timing.turnSeconds = opts.turnSeconds;
 
-  const pictureUrl = (id) => (/^[a-f0-9]{24}$/.test(id) && fs.existsSync(path.join(picturesDir, `${id}.png`)) ? `/profile-pictures/${id}.png` : '');
+  const pictureLimits = { maxBytes: opts.pictureMaxBytes ?? DEFAULT_LIMITS.maxBytes, maxSide: opts.pictureMaxSide ?? DEFAULT_LIMITS.maxSide };
+  const news = newsSource(opts.newsFile, log);
+  const chipTransfers = opts.chipTransfers ?? true;
+
+  const pictureUrl = (id) => (hasPicture(picturesDir, id) ? `/profile-pictures/${id}.png` : '');
 
   const httpServer = http.createServer((req, res) => handleHttp(req, res, { picturesDir, timezone: opts.timezone }));
   // Heartbeat: socket.io's defaults unless the caller shortens them (tests that freeze the process).
   const heartbeat = {};
   if (opts.pingIntervalMs) heartbeat.pingInterval = opts.pingIntervalMs;
   if (opts.pingTimeoutMs) heartbeat.pingTimeout = opts.pingTimeoutMs;
-  const io = new Server(httpServer, { serveClient: false, cors: { origin: false }, ...heartbeat });
-  // Every password hash of every request waits its turn here (logins, registrations, the
-  // private table's password).
+  // A picture upload is one message: its Base64 text at the picture limit, with room for the
+  // rest of the request (socket.io's own limit, 1 MB, stays the floor).
+  const maxHttpBufferSize = Math.max(1e6, Math.ceil(pictureLimits.maxBytes / 3) * 4 + 64 * 1024);
+  const io = new Server(httpServer, { serveClient: false, cors: { origin: false }, maxHttpBufferSize, ...heartbeat });
+  // Every password hash of every request waits its turn here (logins, registrations, password
+  // changes, chip transfers, the private table's password).
   const hashes = new HashGate({ concurrency: opts.hashConcurrency ?? 2, perAddress: opts.hashesPerAddress ?? 4 });
   const addressOf = (socket) => {
     const a = socket.handshake.address || '';
@@ -97,7 +103,7 @@ async function createServer(opts = {}) {
   const sessions = new Map(); // engine connection id -> { playerId, deviceId, token, unlocked, located, ip, root }
   const activeConn = new Map(); // playerId -> connection id
   const lastSeen = new Map(); // playerId -> { deviceId, token, endedAt }
-  const loginFailures = new Map(); // username -> { count, until }
+  const failures = new FailureLock(); // failed password checks by user name: logins, password changes, transfers
   const subscribers = new Map(); // roomId -> Map(socket.id -> socket)
 
   const sessionOf = (socket) => sessions.get(socket.conn.id);
@@ -200,7 +206,7 @@ async function createServer(opts = {}) {
     chips: toChips(row.chips), status: 'active', activationCode: '', createdAt: row.created_at, updatedAt: row.updated_at, id: row.id,
     playerId: row.id, socketId: '', token: '', profilePic: row.avatar,
     winningCount: 0, winningToken: 0, winningTotal: 0, loseTotal: 0, winningTournament: 0, totalTournament: 0, winningSpecial: 0, totalSpecial: 0,
-    isCash: false, isMultipleTableAllowed: true, isInAppPurchaseAllowed: false, isChipsTransferAllowed: false, tp_userUuid: '',
+    isCash: false, isMultipleTableAllowed: true, isInAppPurchaseAllowed: false, isChipsTransferAllowed: chipTransfers, tp_userUuid: '',
     profilePicUrl: pictureUrl(row.id), sessionToken,
   });
 
@@ -211,14 +217,23 @@ async function createServer(opts = {}) {
     ...tournaments.seatedTables(playerId).map(({ tournament, table }) => tournament.roomRecord(table)),
   ];
 
+  // The tables where a player sits (cash and tournament) push their player list again, read
+  // afresh: after a new name or picture everyone at the table sees it at once.
+  const refreshPlayer = (playerId) => {
+    world.forget(playerId);
+    const tables = [...seatedRooms(playerId), ...tournaments.seatedTables(playerId).map(({ table }) => table)];
+    for (const t of tables) t.broadcastPlayerList();
+  };
+
   // ---- request plumbing ------------------------------------------------------------------
   // Registers a handler. With { auth: true } the connection must be logged in and any
   // playerId in the payload must be that player's. With { numericCode: true } the answer's
-  // statusCode is a number (answers whose record declares it so).
-  const on = (socket, event, handler, { auth = true, numericCode = false } = {}) => {
+  // statusCode is a number (answers whose record declares it so). With { noPayload: true }
+  // the request may carry null or nothing instead of an object.
+  const on = (socket, event, handler, { auth = true, numericCode = false, noPayload = false } = {}) => {
     socket.on(event, async (...args) => {
       const ack = typeof args[args.length - 1] === 'function' ? args.pop() : () => {};
-      const payload = args[0];
+      const payload = noPayload && (args[0] === null || args[0] === undefined) ? {} : args[0];
       const reply = (r) => {
         if (numericCode && r && typeof r.statusCode === 'string') r = { ...r, statusCode: Number(r.statusCode) };
         try { ack(r); } catch (_) { /* the client went away */ }
@@ -257,12 +272,17 @@ async function createServer(opts = {}) {
   const inArea = (lat, lon) => typeof lat === 'number' && typeof lon === 'number' && Number.isFinite(lat) && Number.isFinite(lon) &&
     Math.abs(lat) <= 90 && Math.abs(lon) <= 180 && !(lat === 0 && lon === 0) && distanceKm({ lat, lon }, area) <= area.km;
 
-  // Requests this server does not offer (news, purchases ...) get a refusal at once instead of
+  // Requests this server does not offer (in-app purchases ...) get a refusal at once instead of
   // leaving the app waiting.
   const answerUnknown = (socket) => socket.onAny((event, ...args) => {
     const ack = args[args.length - 1];
     if (typeof ack !== 'function' || socket.listeners(event).length) return;
     ack(FAIL('This is not available on the practice server.'));
+  });
+
+  // Profile picture, password, user name, chip transfers, news, leaderboard, purchase history.
+  const accountRequests = bindAccountRequests({
+    on, store, hashed, failures, log, picturesDir, pictureLimits, pictureUrl, news, chipTransfers, refreshPlayer,
   });
 
   // ---- root namespace --------------------------------------------------------------------
@@ -281,7 +301,7 @@ async function createServer(opts = {}) {
       if (!hash.ok) return FAIL(hash.message);
       const passwordHash = hash.value;
       if (store.findByUsername(username)) return FAIL('This username is taken.');
-      const row = store.createPlayer({ username, name: p.name.trim(), email, passwordHash, chips: startChips, avatar: crypto.randomInt(12) });
+      const row = store.createPlayer({ username, name: p.name.trim(), email, passwordHash, chips: startChips, avatar: crypto.randomInt(AVATAR_COUNT) });
       log(`player registered: ${row.id}`);
       return OK('', 'Registration successful. Please log in.');
     }, { auth: false });
@@ -289,21 +309,16 @@ async function createServer(opts = {}) {
     on(socket, 'LoginPlayer', async (p) => {
       const username = typeof p.username === 'string' ? p.username.trim().toLowerCase() : '';
       if (!username || typeof p.password !== 'string' || !p.password || p.password.length > 128) return FAIL('Invalid username or password.');
-      const lock = loginFailures.get(username);
-      if (lock && lock.until > Date.now()) return FAIL('Too many failed attempts. Try again in a minute.');
+      if (failures.locked(username)) return FAIL(LOCKED);
       const row = store.findByUsername(username);
       const checked = await hashed(socket, () => verifyPassword(p.password, row && !row.is_bot ? row.password_hash : null));
       if (!checked.ok) return FAIL(checked.message);
       const good = checked.value;
       if (!good || !row || row.is_bot) {
-        if (loginFailures.size > 10000) loginFailures.clear(); // bounded memory under a flood of names
-        const f = loginFailures.get(username) || { count: 0, until: 0 };
-        f.count += 1;
-        if (f.count >= LOGIN_LOCK.failures) { f.count = 0; f.until = Date.now() + LOGIN_LOCK.ms; }
-        loginFailures.set(username, f);
+        failures.fail(username);
         return FAIL('Invalid username or password.');
       }
-      loginFailures.delete(username);
+      failures.clear(username);
       const other = activeConn.get(row.id);
       if (other && other !== socket.conn.id && sessions.has(other)) {
         if (p.forceLogin !== true) return FAIL('alreadyLogin');
@@ -355,6 +370,8 @@ async function createServer(opts = {}) {
       return OK({ playerId: row.id, email: row.email, username: row.username, avatar: row.avatar, chips: toChips(row.chips), profilePicUrl: pictureUrl(row.id) });
     });
 
+    accountRequests(socket);
+
     on(socket, 'SendIPAddress', (p, { session }) => {
       const ip = typeof p.ipAddress === 'string' ? p.ipAddress.trim() : '';
       if (ip !== 'NA' && !net.isIP(ip)) return FAIL('Invalid address.');
@@ -392,7 +409,6 @@ async function createServer(opts = {}) {
 
     // ---- tournaments: lists, details, registration, the start invitation ------------------
     // Sit-n-Go requests name the tournament by `roomId`, scheduled ones by `tournamentId`.
-    const LIST = (result) => ({ status: 'success', result, message: '', statusCode: '200' });
     on(socket, 'SearchSngLobby', (p) => ({ ...LIST(tournaments.sngLobby(p)), statusCode: 200 }), { numericCode: true });
     on(socket, 'SearchTournamentLobby', (p) => ({ ...LIST(tournaments.scheduledLobby(p)), statusCode: 200 }), { numericCode: true });
     for (const [kind, prefix, idKey] of [['mtt', 'Tournament', 'tournamentId'], ['sng', 'SngTournament', 'roomId']]) {

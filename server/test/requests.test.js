@@ -10,7 +10,8 @@ const ROOT = ['RegisterPlayer', 'LoginPlayer', 'playerForgotPassword', 'Reconnec
   'ShowFoldedPlayerCards', 'GameHistory', 'playerGameHistory', 'SearchSngLobby', 'SearchTournamentLobby', 'TournamentInfo', 'SngTournamentInfo',
   'TournamentPlayers', 'TournamentTables', 'TournamentPayout', 'TournamentBlinds', 'SngTournamentPlayers', 'SngTournamentTables',
   'SngTournamentPayout', 'SngTournamentBlinds', 'RegisterTournament', 'UnRegisterTournament', 'RegisterSngTournament',
-  'UnRegisterSngTournament', 'JoinTournament', 'RejectTournament'];
+  'UnRegisterSngTournament', 'JoinTournament', 'RejectTournament', 'playerProfilePic', 'playerChangePassword', 'ChangeUsername',
+  'TransferChips', 'newsBlog', 'Leaderboard', 'purchaseHistory'];
 const TABLE = ['SubscribeRoom', 'ReconnectGame', 'UnSubscribeRoom', 'JoinRoom', 'LeaveRoom', 'GetPlayerReBuyInChips', 'PlayerAddChips',
   'PlayerAction', 'DefaultActionSelection', 'SitOutNextHand', 'SitOutNextBigBlind', 'WaitForBigBlindEvent', 'PlayerOnline', 'ExtraTimer',
   'ShowMyCards', 'Chat'];
@@ -34,6 +35,9 @@ test('malformed requests are answered and change nothing', async (t) => {
     ipAddress: ['1.2.3.4', '999.1.1.1', {}, 'NA'], forceLogin: [true, 'yes'],
     tournamentId: [...tournamentIds, {}, 7, ''], timezone: ['Europe/Berlin', 'Mars/Base', {}, 'z'.repeat(5000)],
     tableSpeed: ['turbo', 'all', {}, 3], tournamentType: ['sng', 'tournament', {}], pokerGameType: ['texas', 'omaha', {}, null],
+    profilePic: [0, 3, -1, 12, 1e308, '2', {}], customProfileBase64Key: ['', 'iVBORw0KGgo=', '====', 'A'.repeat(5000), {}, 7],
+    newUsername: ['fuzz', 'FUZZ2', '../x', '__proto__', {}, ''], receiver: ['fuzz', 'nobody', '__proto__', {}, 'a'.repeat(24)],
+    oldPassword: ['secret-pass', {}, 'x'.repeat(100000)], newPassword: ['secret-pass', 'short', {}], verifyNewPassword: ['secret-pass', []],
   };
   fields.roomId.push(...tournamentIds, `${tournamentIds[0]}-t1`);
   const keys = Object.keys(fields);

@@ -203,7 +203,7 @@ test('a full hand between two socket.io players', async (t) => {
   assert.equal((await b.request('/', 'GameHistory', { playerId: b.id, gameId: 'nope' })).status, 'failed');
 
   // A request this server does not offer is answered at once.
-  assert.equal((await b.request('/', 'newsBlog', null)).status, 'failed');
+  assert.equal((await b.request('/', 'AvailableInAppPurchase', { playerId: b.id })).status, 'failed');
 
   // A watcher who subscribes now gets the table rebuilt, the running hand included.
   const w = new Player(server.url);

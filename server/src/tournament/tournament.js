@@ -85,7 +85,7 @@ class Tournament {
       leaveDuringHand: (playerId, roomId, units) => this.ledger.set(playerId, (this.ledger.get(playerId) || 0) + units),
       moveToTable: () => false,
       addToTable: () => false,
-      settleHand: (roomId, record) => { if (record) this.store.settleHand(roomId, record, []); },
+      settleHand: (roomId, record) => { if (record) this.store.settleHand(roomId, record, [], { cash: false }); },
     };
   }
 
@@ -135,7 +135,7 @@ class Tournament {
     if (!this.open) return FAIL('Registration for this tournament is closed.');
     if (this.entries.has(playerId)) return FAIL('You are already registered for this tournament.');
     if (this.entries.size >= this.def.maxPlayers) return FAIL('This tournament is full.');
-    if (!this.store.payIntoTournament(this.id, playerId, this.price)) return FAIL('You do not have enough chips for the buy-in.');
+    if (!this.store.payIntoTournament(this.id, playerId, this.price, this.name)) return FAIL('You do not have enough chips for the buy-in.');
     const who = this.directory.player(playerId) || {};
     this.entries.set(playerId, {
       id: playerId, isBot: !!who.isBot, paid: this.price, rebuys: 0, status: 'registered', place: 0, prize: 0,
@@ -154,7 +154,7 @@ class Tournament {
     const e = this.entries.get(playerId);
     if (!e) return FAIL('You are not registered for this tournament.');
     if (!this.open) return FAIL('The tournament has started: registration can no longer be cancelled.');
-    const back = this.store.refundEntry(this.id, playerId);
+    const back = this.store.refundEntry(this.id, playerId, this.name);
     this.entries.delete(playerId);
     if (this.kind === 'sng' && !this.humans().length) this.clearTimer('fill');
     this.onChange(this);
@@ -429,7 +429,7 @@ class Tournament {
       this.closeOffer(id, false);
       return FAIL('Re-buys are closed.');
     }
-    if (!this.store.payIntoTournament(this.id, id, this.price)) return FAIL('You do not have enough chips to re-buy.');
+    if (!this.store.payIntoTournament(this.id, id, this.price, this.name)) return FAIL('You do not have enough chips to re-buy.');
     e.rebuys += 1;
     e.paid += this.price;
     this.pool += this.def.buyIn;
@@ -455,7 +455,7 @@ class Tournament {
     const table = winner ? this.tables.get(winner.roomId) : null;
     if (winner) { winner.status = 'out'; winner.place = 1; winner.tie = [1]; }
     for (const e of this.entries.values()) e.prize = this.prizeOf(e);
-    this.store.payTournament(this.id, [...this.entries.values()].map((e) => ({ playerId: e.id, units: e.prize })));
+    this.store.payTournament(this.id, [...this.entries.values()].map((e) => ({ playerId: e.id, units: e.prize })), this.name);
     this.log(`${this.id}: won by ${winner ? this.username(winner.id) : 'nobody'}; prizes ${this.ranking().filter((e) => e.prize).map((e) => `${ordinal(e.place)} ${this.username(e.id)} ${amountText(e.prize)}`).join(', ')}`);
     if (table) {
       if (this.kind === 'mtt') table.out.player(winner.id, 'RegularTournamentFinished', this.finishRecord(winner, table.roomId));
@@ -479,7 +479,7 @@ class Tournament {
     this.state = 'cancelled';
     this.finishedAt = this.clock.now();
     this.clearAllTimers();
-    this.store.refundTournament(this.id);
+    this.store.refundTournament(this.id, this.name);
     for (const t of this.tables.values()) {
       if (wasPlaying) t.out.room('GamePopupNotification', { roomId: t.roomId, message: `${this.name} was called off (${reason}) Your buy-in is back in your balance.` });
     }
