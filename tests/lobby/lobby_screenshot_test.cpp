@@ -1,10 +1,9 @@
-// Draws the lobby and the game-selection screen from the source tree in an offscreen window,
+// Draws the lobby and the game-selection screen of the app's QML module in an offscreen window,
 // with the real presenters, and saves the frames under <build>/screenshots/lobby/ for review.
 #include "lobby_fixture.h"
 
 #include <QDir>
 #include <QImage>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -21,13 +20,15 @@ protected:
         QDir().mkpath(QStringLiteral(QM_BINARY_DIR "/screenshots/lobby"));
     }
 
-    // Loads a screen with the presenters as context properties; fails the test on QML errors.
-    std::unique_ptr<QQuickView> Load(const char* file)
+    // Loads a screen with its presenter (given as the property `name`) and the shell; fails the
+    // test on QML errors.
+    std::unique_ptr<QQuickView> Load(const char* screen, const char* name, QObject* presenter)
     {
         qm::test::ViewSetup setup;
-        setup.context = {{QStringLiteral("lobbyPanel"), lobby.get()}, {QStringLiteral("gameSelectionPanel"), selection.get()}};
+        setup.initialProperties = {{QStringLiteral("shell"), QVariant::fromValue(&ui)},
+                                   {QString::fromLatin1(name), QVariant::fromValue(presenter)}};
         std::string why;
-        auto view = qm::test::OpenView(QStringLiteral(QM_SOURCE_DIR "/qml/screens/") + QString::fromUtf8(file), setup, &why);
+        auto view = qm::test::OpenView(qm::test::ViewFile(QString::fromUtf8(screen)), setup, &why);
         EXPECT_TRUE(view) << why;
         return view;
     }
@@ -72,7 +73,7 @@ protected:
 TEST_F(LobbyScreenshots, CashTabFilterAndPasswordDialog)
 {
     FillLobby();
-    auto view = Load("LobbyScreen.qml");
+    auto view = Load("LobbyScreen", "lobby", lobby.get());
     ASSERT_TRUE(view->rootObject());
     const QImage cash = Grab(*view, "lobby_cash.png");
     EXPECT_GT(Busy(cash), 0.1);
@@ -123,7 +124,7 @@ TEST_F(LobbyScreenshots, CashTabFilterAndPasswordDialog)
 TEST_F(LobbyScreenshots, TournamentTabShowsTheSpeedFilter)
 {
     FillLobby();
-    auto view = Load("LobbyScreen.qml");
+    auto view = Load("LobbyScreen", "lobby", lobby.get());
     lobby->OnTournamentsButtonTap();
     Grab(*view, "lobby_tournaments_tab.png");
 }
@@ -131,7 +132,7 @@ TEST_F(LobbyScreenshots, TournamentTabShowsTheSpeedFilter)
 TEST_F(LobbyScreenshots, GameSelection)
 {
     selection->Show();
-    auto view = Load("GameSelectionScreen.qml");
+    auto view = Load("GameSelectionScreen", "panel", selection.get());
     const QImage shot = Grab(*view, "game_selection.png");
     EXPECT_GT(Busy(shot), 0.05);
 }
