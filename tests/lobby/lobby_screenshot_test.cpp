@@ -10,6 +10,8 @@
 #include <QTest>
 #include "support/quick_view.h"
 
+#include <utility>
+
 namespace {
 
 class LobbyScreenshots : public LobbyTest {
@@ -54,6 +56,21 @@ protected:
                          {"r6", "Ace of Spades", false, false, 1, 2, "pot_limit"},
                          {"r7", "Golden Nugget Table", false, false, 8, 9},
                          {"r8", "Midnight Express", false, false, 3, 6, "limit"}}));
+    }
+
+    // Taps the drawn control labelled `label` (the first item on view showing that text), as a
+    // finger does: at its centre, on the frame as last laid out.
+    static bool TapLabel(QQuickView& view, const QString& label)
+    {
+        qm::test::GrabFrame(view);
+        for (QQuickItem* item : view.rootObject()->findChildren<QQuickItem*>()) {
+            if (!item->isVisible() || item->property("text").toString() != label)
+                continue;
+            const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            QTest::mouseClick(&view, Qt::LeftButton, {}, centre.toPoint());
+            return true;
+        }
+        return false;
     }
 
     // Share of pixels that differ clearly from the pixel at the top-left corner: a blank or
@@ -127,6 +144,44 @@ TEST_F(LobbyScreenshots, TournamentTabShowsTheSpeedFilter)
     auto view = Load("LobbyScreen", "lobby", lobby.get());
     lobby->OnTournamentsButtonTap();
     Grab(*view, "lobby_tournaments_tab.png");
+}
+
+// Each entry of the menu, each tab and each game card reaches its own operation when tapped.
+TEST_F(LobbyScreenshots, EveryMenuEntryTabAndGameCardOpensItsOwn)
+{
+    FillLobby();
+    auto view = Load("LobbyScreen", "lobby", lobby.get());
+    ASSERT_TRUE(view);
+    const std::pair<const char*, QString> entries[] = {{"My Account", LobbyPanel::kAccountPanel},
+                                                       {"News", LobbyPanel::kNewsPanel},
+                                                       {"Settings", LobbyPanel::kSettingsPanel},
+                                                       {"My Tourneys", LobbyPanel::kMyTourneysPanel}};
+    for (const auto& [label, panel] : entries) {
+        SCOPED_TRACE(label);
+        ASSERT_TRUE(TapLabel(*view, QStringLiteral("Menu")));
+        ASSERT_TRUE(TapLabel(*view, QString::fromUtf8(label)));
+        EXPECT_EQ(lobby->openPanel().toStdString(), panel.toStdString());
+        lobby->HomeButtonTap();
+    }
+    const std::pair<const char*, int> tabs[] = {{"Tournaments", 1}, {"Sit & Go", 2}, {"Cash Tables", 0}};
+    for (const auto& [label, selected] : tabs) {
+        SCOPED_TRACE(label);
+        ASSERT_TRUE(TapLabel(*view, QString::fromUtf8(label)));
+        EXPECT_EQ(lobby->SelectedGames(), selected);
+    }
+    view.reset();
+
+    auto cards = Load("GameSelectionScreen", "panel", selection.get());
+    ASSERT_TRUE(cards);
+    for (const auto& [label, selected] : tabs) {
+        SCOPED_TRACE(label);
+        lobby->Hide();
+        selection->Show();
+        ASSERT_TRUE(TapLabel(*cards, QString::fromUtf8(label)));
+        clock.Advance(1.0 / 60);
+        EXPECT_TRUE(lobby->shown());
+        EXPECT_EQ(lobby->SelectedGames(), selected);
+    }
 }
 
 TEST_F(LobbyScreenshots, GameSelection)
