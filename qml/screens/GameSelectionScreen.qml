@@ -55,7 +55,12 @@ Item {
                     }
                     Row {
                         spacing: Theme.spacingS
-                        CurrencyIcon { shell: root.shell; width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter }
+                        CurrencyIcon {
+                            shell: root.shell
+                            width: 20
+                            height: 20
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
                         Text {
                             Accessible.role: Accessible.StaticText
                             Accessible.name: qsTr("%1 chips").arg(text)

@@ -81,10 +81,10 @@ public:
     // The same tiles as a typed list for the QML.
     QQmlListProperty<MiniTable> tileList()
     {
+        using List = QQmlListProperty<MiniTable>;
         using Tiles = std::vector<MiniTable*>;
-        return {this, &tiles_,
-                [](QQmlListProperty<MiniTable>* list) { return qsizetype(static_cast<Tiles*>(list->data)->size()); },
-                [](QQmlListProperty<MiniTable>* list, qsizetype i) { return static_cast<Tiles*>(list->data)->at(size_t(i)); }};
+        return {this, &tiles_, [](List* list) { return qsizetype(static_cast<Tiles*>(list->data)->size()); },
+                [](List* list, qsizetype i) { return static_cast<Tiles*>(list->data)->at(size_t(i)); }};
     }
     int tileCount() const { return int(tiles_.size()); }
     int maxTableLimit() const { return maxTableLimit_; }

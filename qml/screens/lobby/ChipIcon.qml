@@ -28,7 +28,11 @@ Item {
             radius: 1
             x: parent.width / 2 - width / 2
             y: 0
-            transform: Rotation { origin.x: notch.width / 2; origin.y: notch.parent.height / 2; angle: notch.index * 90 }
+            transform: Rotation {
+                origin.x: notch.width / 2
+                origin.y: notch.parent.height / 2
+                angle: notch.index * 90
+            }
         }
     }
     Rectangle {

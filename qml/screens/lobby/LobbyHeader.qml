@@ -51,7 +51,12 @@ Rectangle {
                     id: chipsRow
                     anchors.centerIn: parent
                     spacing: Theme.spacingS
-                    CurrencyIcon { shell: root.shell; width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter }
+                    CurrencyIcon {
+                        shell: root.shell
+                        width: 20
+                        height: 20
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         Accessible.role: Accessible.StaticText
