@@ -19,3 +19,31 @@ function(qm_add_library name dir)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
+
+# qm_add_qml_module(NAME URI uri [DEPENDENCIES uri...])
+# Makes the subsystem library NAME a QML module: its classes marked QML_ELEMENT (and the other
+# registration macros) become the types of `uri`, which the QML imports. The module is static:
+# its plugin NAMEplugin registers the types in whatever executable links it (qm_qml links them
+# all). The qmldir and the types file go to the common import folder (QT_QML_OUTPUT_DIRECTORY),
+# where the QML module's compiler and qmllint find them.
+function(qm_add_qml_module name)
+  cmake_parse_arguments(ARG "" "URI" "DEPENDENCIES" ${ARGN})
+  # QtQuick: the value types of the properties (point, rect, color) are Qt Quick's.
+  qt_add_qml_module(${name} URI ${ARG_URI} VERSION 1.0 RESOURCE_PREFIX /qt/qml
+    DEPENDENCIES QtQuick ${ARG_DEPENDENCIES})
+  # The headers use the registration macros, so whoever includes them needs QtQml's headers.
+  target_link_libraries(${name} PUBLIC Qt6::Qml)
+  # Qt 6.4's generated registration file includes each header by its bare file name: only that
+  # file gets the header folders on its include path.
+  get_target_property(srcs ${name} SOURCES)
+  set(header_dirs "")
+  foreach(src IN LISTS srcs)
+    if(src MATCHES "\\.h$")
+      get_filename_component(dir ${src} DIRECTORY)
+      list(APPEND header_dirs ${dir})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES header_dirs)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_qmltyperegistrations.cpp
+    PROPERTIES INCLUDE_DIRECTORIES "${header_dirs}")
+endfunction()

@@ -1,58 +1,78 @@
 import QtQuick
 import QtQuick.Window
-import "screens"
-import "screens/table"
-import "screens/table/betting"
-import "screens/table/hand"
-import "screens/multitable"
-import "shell"
-import "components"
+import Quillmark.Shell as Shell
+import Quillmark.Account as Account
+import Quillmark.Lobby as Lobby
+import Quillmark.Table as Table
+import Quillmark.Multitable as Multitable
 
 // The app's one window: a phone held in landscape, 1280x720 logical pixels. The screens lie
 // on top of each other and show themselves when their presenter is shown; the loader and the
 // dialogs come last so they are drawn in front of everything.
+//
+// The presenters are the window's initial properties, set by the app (AppContext::ExposeTo)
+// before the window is made; every screen gets its own from here.
 Window {
     id: root
+    required property Shell.UIManager ui
+    required property Shell.HomePanel serverAddressPanel
+    required property Account.LoginRegisterPanel loginRegisterPanel
+    required property Lobby.GameSelectionPanel gameSelectionPanel
+    required property Lobby.LobbyPanel lobbyPanel
+    required property Table.GamePanel gamePanel
+    required property Table.TableHand tableHand
+    required property Table.BetPanel betPanel
+    required property Table.PreBetButtonsPanel preBetPanel
+    required property Multitable.TableManager tableManager
+
     width: 1280
     height: 720
     visible: true
     title: "Quillmark Poker"
     color: Theme.feltDark
 
-    ServerAddressScreen { panel: serverAddressPanel }
-    LoginScreen { panel: loginRegisterPanel }
-    GameSelectionScreen { anchors.fill: parent }
-    LobbyScreen { anchors.fill: parent }
+    ServerAddressScreen { panel: root.serverAddressPanel }
+    LoginScreen { panel: root.loginRegisterPanel }
+    GameSelectionScreen {
+        anchors.fill: parent
+        panel: root.gameSelectionPanel
+        shell: root.ui
+    }
+    LobbyScreen {
+        anchors.fill: parent
+        lobby: root.lobbyPanel
+        shell: root.ui
+    }
 
     TableScreen {
         id: tableScreen
         objectName: "tableScreen"
-        panel: gamePanel
+        panel: root.gamePanel
 
         // The pots and the winners over the table.
         PotsLayer {
             parent: tableScreen.handLayerSlot
             anchors.fill: parent
-            hand: tableHand
-            panel: gamePanel
+            hand: root.tableHand
+            panel: root.gamePanel
         }
         // The betting controls and the pre-actions share the controls band of the table; the
         // extra-time button stands beside re-buy.
         BetPanel {
             parent: tableScreen.betPanelSlot
             anchors.fill: parent
-            panel: betPanel
+            panel: root.betPanel
         }
         PreBetPanel {
             parent: tableScreen.betPanelSlot
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            panel: preBetPanel
+            panel: root.preBetPanel
         }
         TimeButton {
             parent: tableScreen.timeSlot
-            panel: betPanel
+            panel: root.betPanel
         }
     }
 
@@ -62,13 +82,14 @@ Window {
     MiniTableStrip {
         parent: tableScreen.visible ? tableScreen.stripSlot : root.contentItem
         z: 5
+        manager: root.tableManager
         // The right edge the row keeps within.
         maxWidth: tableScreen.visible ? tableScreen.stripSlot.width : root.width - Theme.spacingL
-        onAddTableRequested: gamePanel.AddTableButtonTap()
+        onAddTableRequested: root.gamePanel.AddTableButtonTap()
     }
 
-    LoaderOverlay { loader: ui.loader }
-    MessageDialog { dialog: ui.messagePanelInfo }
-    MessageDialog { dialog: ui.messagePanel }
-    TapGuard { shell: ui }
+    LoaderOverlay { loader: root.ui.loader }
+    MessageDialog { dialog: root.ui.messagePanelInfo }
+    MessageDialog { dialog: root.ui.messagePanel }
+    TapGuard { shell: root.ui }
 }

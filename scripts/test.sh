@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the C++ suites (CTest), the practice server's own
-# tests (node --test) and the bounded fuzz runs. Installs what is missing first.
+# Builds everything and runs every test: qmllint over the QML, the C++ suites (CTest), the
+# practice server's own tests (node --test) and the bounded fuzz runs. Installs what is missing
+# first.
 #   scripts/test.sh [ctest arguments...]
 set -uo pipefail
 
@@ -20,6 +21,10 @@ suite() { # suite NAME COMMAND...
   echo "== $name"
   if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "== $name FAILED"; fi
 }
+
+# The QML against the types of its modules (qmllint, half a second): an unqualified name or a
+# type that does not resolve fails it. The build writes the command (qml/CMakeLists.txt).
+suite "QML (qmllint)" sh "$build/qml_lint.sh"
 
 # A private session for the C++ suites: a D-Bus session bus with an unlocked Secret Service
 # keyring (the credential store) and a PulseAudio server with a null sink (sound playback).

@@ -6,9 +6,9 @@
 // The program runs itself once per platform as a child process: on the offscreen platform with
 // the software renderer, and in a real X window (an Xvfb it starts, the xcb platform, GL on
 // llvmpipe). Each child builds the app as main() does (AppContext, QQmlApplicationEngine,
-// qrc:/qml/Main.qml), drives it to each scene through its presenters, against the practice
-// server (with and without bots) or the scripted socket.io server, waits `settle` seconds for
-// the scene's own fades, then measures for `seconds`:
+// AppContext::MainWindowUrl()), drives it to each scene through its presenters, against the
+// practice server (with and without bots) or the scripted socket.io server, waits `settle`
+// seconds for the scene's own fades, then measures for `seconds`:
 //   cpu     the app process's CPU time (user + system, all threads) per wall second
 //   X       the X server's CPU time per second (xcb only: it receives every frame)
 //   audio   the PulseAudio server's CPU time per second (null sink started here)
@@ -168,7 +168,8 @@ public:
         static const char* const names[] = {"ui", "loginRegisterPanel", "lobbyPanel", "gameSelectionPanel",
                                             "gamePanel", "betPanel", "tableManager", "tableHand", "preBetPanel"};
         for (const char* name : names) {
-            QObject* root = engine.rootContext()->contextProperty(QString::fromLatin1(name)).value<QObject*>();
+            // The presenters are the window's properties, named as in Main.qml.
+            QObject* root = engine.rootObjects().constFirst()->property(name).value<QObject*>();
             if (!root)
                 continue;
             Watch(root, QString::fromLatin1(name));

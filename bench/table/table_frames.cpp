@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     AppContext context(scheduler, options);
     QQmlApplicationEngine engine;
     context.ExposeTo(engine);
-    engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+    engine.load(AppContext::MainWindowUrl());
     if (engine.rootObjects().isEmpty())
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());

@@ -52,7 +52,9 @@ Item {
             Accessible.ignored: !root.password
             Accessible.role: Accessible.EditableText
             Accessible.name: root.password ? root.accessibleName : ""
-            Accessible.description: root.password ? [qsTr("hidden text"), root.errorText].filter(t => t.length > 0).join(", ") : ""
+            Accessible.description: !root.password ? ""
+                                  : root.errorText.length > 0 ? qsTr("hidden text") + ", " + root.errorText
+                                  : qsTr("hidden text")
             Accessible.editable: root.password
 
             TextInput {

@@ -1,12 +1,14 @@
 import QtQuick
+import Quillmark.Shell as Shell
 
-// The player's profile picture as the shell holds it (built-in avatar or own picture), with
-// the loading spinner while an own picture downloads; the name's initial when there is none.
+// The player's profile picture as the shell (`shell`, the UIManager) holds it (built-in avatar
+// or own picture), with the loading spinner while an own picture downloads; the name's initial
+// when there is none.
 Rectangle {
     id: root
+    required property Shell.UIManager shell
     property string name: ""
-    readonly property var shell: typeof ui !== "undefined" ? ui : null
-    readonly property string source: shell ? shell.profilePicSource : ""
+    readonly property string source: shell.profilePicSource
 
     width: 64; height: 64; radius: width / 2
     Accessible.role: Accessible.Graphic
@@ -20,7 +22,8 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: root.border.width
         source: root.source
-        sourceSize: Qt.size(width * 2, height * 2)
+        sourceSize.width: width * 2
+        sourceSize.height: height * 2
         fillMode: Image.PreserveAspectCrop
         smooth: true
         visible: status === Image.Ready
@@ -37,6 +40,6 @@ Rectangle {
     Spinner {
         anchors.centerIn: parent
         width: root.width * 0.6; height: width
-        visible: root.shell !== null && !root.shell.profilepicLoaded
+        visible: !root.shell.profilepicLoaded
     }
 }

@@ -1,16 +1,17 @@
 import QtQuick
-import "../components"
-import "lobby"
+import Quillmark.Shell as Shell
+import Quillmark.Lobby as Lobby
 
 // The game picker before the lobby: three large cards (cash tables, tournaments, Sit & Go)
-// under a header with the player's name and chips. Presenter: context property
-// `gameSelectionPanel`.
+// under a header with the player's name and chips. Presenter: the GameSelectionPanel given as
+// `panel`; `shell` (the UIManager) holds the player's picture and currency.
 Item {
     id: root
-    property var panel: typeof gameSelectionPanel !== "undefined" ? gameSelectionPanel : null
+    required property Lobby.GameSelectionPanel panel
+    required property Shell.UIManager shell
     width: 1280
     height: 720
-    visible: panel !== null && panel.shown
+    visible: panel.shown
 
     Rectangle {
         anchors.fill: parent
@@ -39,14 +40,14 @@ Item {
                 anchors.leftMargin: Theme.spacingL
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: Theme.spacingM
-                ProfilePicture { name: root.panel ? root.panel.txtUsername : "" }
+                ProfilePicture { shell: root.shell; name: root.panel.txtUsername }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: Theme.spacingXs
                     Text {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
-                        text: root.panel ? root.panel.txtUsername : ""
+                        text: root.panel.txtUsername
                         color: Theme.textPrimary
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.fontLabel + 2
@@ -54,11 +55,16 @@ Item {
                     }
                     Row {
                         spacing: Theme.spacingS
-                        CurrencyIcon { width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter }
+                        CurrencyIcon {
+                            shell: root.shell
+                            width: 20
+                            height: 20
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
                         Text {
                             Accessible.role: Accessible.StaticText
                             Accessible.name: qsTr("%1 chips").arg(text)
-                            text: root.panel ? root.panel.txtChips : ""
+                            text: root.panel.txtChips
                             color: Theme.accent
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.fontBody
@@ -98,61 +104,85 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: Theme.spacingL
 
-            Repeater {
-                model: [
-                    { title: qsTr("Cash Tables"), line: qsTr("Sit down and play at any time"), id: 0 },
-                    { title: qsTr("Tournaments"), line: qsTr("Scheduled events, big prizes"), id: 1 },
-                    { title: qsTr("Sit & Go"), line: qsTr("Starts as soon as the table is full"), id: 2 }
-                ]
-                Item {
-                    width: 360
-                    height: 380
-                    // The whole card is the button.
-                    Accessible.role: Accessible.Button
-                    Accessible.name: modelData.title
-                    Accessible.description: modelData.line
-                    Accessible.onPressAction: root.panel.OnGameSelected(modelData.id)
-                    Panel {
-                        anchors.fill: parent
-                        color: cardArea.pressed ? Theme.panelRaised : Theme.panel
-                        Column {
-                            anchors.centerIn: parent
-                            spacing: Theme.spacingL
-                            Row {
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                spacing: -18
-                                Repeater {
-                                    model: modelData.id + 1
-                                    ChipIcon { width: 72; height: 72; color: ["#e8b84a", "#d9534f", "#4a90d9"][index] }
-                                }
-                            }
-                            Text {
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                text: modelData.title
-                                color: Theme.accent
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.fontTitle
-                                font.bold: true
-                            }
-                            Text {
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                width: 300
-                                horizontalAlignment: Text.AlignHCenter
-                                wrapMode: Text.Wrap
-                                text: modelData.line
-                                color: Theme.textSecondary
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.fontBody
-                            }
+            GameCard {
+                title: qsTr("Cash Tables")
+                line: qsTr("Sit down and play at any time")
+                chips: 1
+                onChosen: root.panel.OnCashGameButtonTap()
+            }
+            GameCard {
+                title: qsTr("Tournaments")
+                line: qsTr("Scheduled events, big prizes")
+                chips: 2
+                onChosen: root.panel.OnTournamentsButtonTap()
+            }
+            GameCard {
+                title: qsTr("Sit & Go")
+                line: qsTr("Starts as soon as the table is full")
+                chips: 3
+                onChosen: root.panel.OnSitNGoButtonTap()
+            }
+        }
+    }
+
+    // One game card: a stack of `chips` chips over its title and line; the whole card is the
+    // button.
+    component GameCard: Item {
+        id: card
+        property string title
+        property string line
+        property int chips: 1
+        signal chosen()
+
+        width: 360
+        height: 380
+        Accessible.role: Accessible.Button
+        Accessible.name: title
+        Accessible.description: line
+        Accessible.onPressAction: card.chosen()
+        Panel {
+            anchors.fill: parent
+            color: cardArea.pressed ? Theme.panelRaised : Theme.panel
+            Column {
+                anchors.centerIn: parent
+                spacing: Theme.spacingL
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: -18
+                    Repeater {
+                        model: card.chips
+                        ChipIcon {
+                            required property int index
+                            width: 72
+                            height: 72
+                            color: ["#e8b84a", "#d9534f", "#4a90d9"][index]
                         }
                     }
-                    MouseArea {
-                        id: cardArea
-                        anchors.fill: parent
-                        onClicked: root.panel.OnGameSelected(modelData.id)
-                    }
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: card.title
+                    color: Theme.accent
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontTitle
+                    font.bold: true
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 300
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: card.line
+                    color: Theme.textSecondary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontBody
                 }
             }
+        }
+        MouseArea {
+            id: cardArea
+            anchors.fill: parent
+            onClicked: card.chosen()
         }
     }
 }

@@ -1,13 +1,14 @@
 import QtQuick
-import "../components"
-import "lobby"
+import Quillmark.Shell as Shell
+import Quillmark.Lobby as Lobby
 
 // The lobby: header, tabs, filters and the cash-table list, drawn on a 1280x720 landscape stage
-// that scales to the window. Everything it shows comes from the LobbyPanel presenter
-// (context property `lobbyPanel`); taps go back to it.
+// that scales to the window. Everything it shows comes from the LobbyPanel presenter given as
+// `lobby`; taps go back to it. `shell` (the UIManager) holds the player's picture and currency.
 Item {
     id: root
-    property var lobby: typeof lobbyPanel !== "undefined" ? lobbyPanel : null
+    required property Lobby.LobbyPanel lobby
+    required property Shell.UIManager shell
     // Where the content panels (account, news, settings, My Tourneys) and the tournament tabs'
     // lists are placed by their own screens.
     property alias contentArea: contentArea
@@ -18,7 +19,7 @@ Item {
 
     width: 1280
     height: 720
-    visible: lobby !== null && lobby.shown
+    visible: lobby.shown
 
     Rectangle {
         anchors.fill: parent
@@ -51,12 +52,13 @@ Item {
             id: header
             width: parent.width
             lobby: root.lobby
+            shell: root.shell
             onMenuRequested: menu.open = !menu.open
         }
 
         Item {
             id: listPage
-            visible: root.lobby && root.lobby.tableListVisible
+            visible: root.lobby.tableListVisible
             anchors.top: header.bottom
             anchors.left: parent.left
             anchors.right: parent.right
@@ -71,7 +73,7 @@ Item {
             RunningGameNotice {
                 anchors.right: parent.right
                 anchors.verticalCenter: tabs.verticalCenter
-                games: root.lobby ? root.lobby.runningGames : null
+                games: root.lobby.runningGames
             }
 
             FilterBar {
@@ -95,7 +97,7 @@ Item {
                 Item {
                     id: cashTab
                     anchors.fill: parent
-                    visible: root.lobby && root.lobby.SelectedGames === 0
+                    visible: root.lobby.SelectedGames === 0
 
                     Row {
                         id: headings
@@ -105,6 +107,7 @@ Item {
                             model: [[qsTr("Table"), 340], [qsTr("Game"), 190], [qsTr("Blinds"), 170],
                                     [qsTr("Players"), 130], [qsTr("Min buy-in"), 150]]
                             Text {
+                                required property var modelData
                                 width: modelData[1]
                                 height: 34
                                 Accessible.role: Accessible.ColumnHeader
@@ -121,21 +124,13 @@ Item {
                         }
                     }
 
-                    ListView {
+                    CashTableList {
                         id: cashList
-                        Accessible.role: Accessible.List
-                        Accessible.name: qsTr("Cash tables")
+                        lobby: root.lobby
                         anchors.top: headings.bottom
                         anchors.left: parent.left
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
-                        clip: true
-                        model: root.lobby ? root.lobby.cashRows : null
-                        boundsBehavior: Flickable.StopAtBounds
-                        delegate: CashTableRow {
-                            width: cashList.width
-                            lobby: root.lobby
-                        }
                     }
 
                     Text {
@@ -153,15 +148,15 @@ Item {
                 Item {
                     id: tournamentArea
                     anchors.fill: parent
-                    visible: root.lobby && root.lobby.SelectedGames !== 0
+                    visible: root.lobby.SelectedGames !== 0
                 }
             }
         }
 
         Panel {
             id: contentPanel
-            accessibleName: root.lobby ? root.lobby.txtContentTitle : ""
-            visible: root.lobby && !root.lobby.tableListVisible
+            accessibleName: root.lobby.txtContentTitle
+            visible: !root.lobby.tableListVisible
             anchors.top: header.bottom
             anchors.left: parent.left
             anchors.right: parent.right
@@ -172,7 +167,7 @@ Item {
                 id: contentTitle
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
-                text: root.lobby ? root.lobby.txtContentTitle : ""
+                text: root.lobby.txtContentTitle
                 color: Theme.accent
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontTitle
@@ -194,11 +189,11 @@ Item {
         }
 
         RunningGamesPopup {
-            games: root.lobby ? root.lobby.runningGames : null
+            games: root.lobby.runningGames
         }
 
         PasswordDialog {
-            popup: root.lobby ? root.lobby.passwordPopup : null
+            popup: root.lobby.passwordPopup
         }
     }
 }

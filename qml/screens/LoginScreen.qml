@@ -1,20 +1,19 @@
 import QtQuick
 import QtQuick.Shapes
-import "../components"
+import Quillmark.Account as Account
 
 // The login/register screen: login, registration and password recovery, one page at a time.
 // Laid out for a phone in landscape at 1280x720 logical pixels and scaled to fit other sizes.
-// Binds to the LoginRegisterPanel presenter given as `panel` (the context property
-// `loginRegisterPanel` by default); every rule lives there.
+// Binds to the LoginRegisterPanel presenter given as `panel`; every rule lives there.
 Item {
     id: root
-    property QtObject panel: loginRegisterPanel
-    readonly property QtObject login: panel ? panel.LoginScreen : null
-    readonly property QtObject registration: panel ? panel.RegisterScreen : null
-    readonly property QtObject recovery: panel ? panel.Forgotpassword : null
+    required property Account.LoginRegisterPanel panel
+    readonly property Account.LoginPanel login: panel.LoginScreen
+    readonly property Account.RegisterPanel registration: panel.RegisterScreen
+    readonly property Account.ForgetPasswordPanel recovery: panel.Forgotpassword
 
     anchors.fill: parent
-    visible: panel !== null && panel.shown
+    visible: panel.shown
     focus: visible
     Keys.onBackPressed: (event) => { root.login.OnBackKeyPressed(); event.accepted = true }
 
@@ -50,7 +49,7 @@ Item {
     Image {
         anchors.fill: parent
         visible: source != ""
-        source: root.panel ? root.panel.backgroundImage : ""
+        source: root.panel.backgroundImage
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
     }
@@ -86,9 +85,12 @@ Item {
                         { rank: "A", suit: "\u2660", red: false, angle: 18, dx: 70 }
                     ]
                     delegate: Item {
+                        id: fanCard
+                        required property var modelData
+                        // The fan is the repeater's parent.
+                        x: (parent.width - width) / 2 + modelData.dx
                         width: 118
                         height: 168
-                        x: (fan.width - width) / 2 + modelData.dx
                         y: 20 + Math.abs(modelData.angle) * 0.9
                         rotation: modelData.angle
                         transformOrigin: Item.Bottom
@@ -112,23 +114,23 @@ Item {
                                 y: 8
                                 spacing: -6
                                 Text {
-                                    text: modelData.rank
-                                    color: modelData.red ? "#c8343a" : "#1b1b1f"
+                                    text: fanCard.modelData.rank
+                                    color: fanCard.modelData.red ? "#c8343a" : "#1b1b1f"
                                     font.family: Theme.fontFamily
                                     font.pixelSize: 30
                                     font.bold: true
                                 }
                                 Text {
-                                    text: modelData.suit
-                                    color: modelData.red ? "#c8343a" : "#1b1b1f"
+                                    text: fanCard.modelData.suit
+                                    color: fanCard.modelData.red ? "#c8343a" : "#1b1b1f"
                                     font.pixelSize: 24
                                 }
                             }
                             Text {
                                 anchors.centerIn: parent
                                 anchors.verticalCenterOffset: 12
-                                text: modelData.suit
-                                color: modelData.red ? "#c8343a" : "#1b1b1f"
+                                text: fanCard.modelData.suit
+                                color: fanCard.modelData.red ? "#c8343a" : "#1b1b1f"
                                 font.pixelSize: 64
                             }
                         }
@@ -192,9 +194,9 @@ Item {
                 anchors.centerIn: parent
                 padding: Theme.spacingXl - 8
                 visible: opacity > 0
-                opacity: root.login && root.login.shown ? 1 : 0
+                opacity: root.login.shown ? 1 : 0
                 // A page that is fading out takes no taps: they belong to the page fading in.
-                enabled: root.login && root.login.shown
+                enabled: root.login.shown
                 Behavior on opacity { NumberAnimation { duration: Theme.durationNormal } }
 
                 Column {
@@ -233,7 +235,7 @@ Item {
                         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhPreferLowercase | Qt.ImhNoPredictiveText
                         onEdited: (text) => root.login.LoginUsername = text
                         onAccepted: loginPassword.forceActiveFocus()
-                        Binding { target: loginUser.input; property: "text"; value: root.login ? root.login.LoginUsername : "" }
+                        Binding { target: loginUser.input; property: "text"; value: root.login.LoginUsername }
                     }
 
                     FormField {
@@ -245,7 +247,7 @@ Item {
                         password: true
                         onEdited: (text) => root.login.LoginPassword = text
                         onAccepted: root.login.OnLoginButtonTap()
-                        Binding { target: loginPassword.input; property: "text"; value: root.login ? root.login.LoginPassword : "" }
+                        Binding { target: loginPassword.input; property: "text"; value: root.login.LoginPassword }
                     }
 
                     Item {
@@ -256,7 +258,7 @@ Item {
                             anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
                             text: "Remember me"
-                            checked: root.login ? root.login.RememberMe : false
+                            checked: root.login.RememberMe
                             onToggled: (on) => root.login.RememberMe = on
                         }
                         SecondaryButton {
@@ -272,7 +274,7 @@ Item {
                     ValidationLine {
                         objectName: "txtMessage"
                         width: parent.width
-                        text: root.login ? root.login.txtMessage : ""
+                        text: root.login.txtMessage
                     }
 
                     PrimaryButton {
@@ -288,7 +290,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
-                            text: root.login ? root.login.txtNewToPokerText : ""
+                            text: root.login.txtNewToPokerText
                             color: Theme.textSecondary
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.fontBody
@@ -315,10 +317,10 @@ Item {
                 anchors.centerIn: parent
                 padding: Theme.spacingXl - 8
                 visible: opacity > 0
-                opacity: root.registration && root.registration.shown ? 1 : 0
+                opacity: root.registration.shown ? 1 : 0
                 // A page that is fading out takes no taps: they belong to the page fading in.
-                enabled: root.registration && root.registration.shown
-                scale: root.registration ? root.registration.scale : 1
+                enabled: root.registration.shown
+                scale: root.registration.scale
                 Behavior on opacity { NumberAnimation { duration: Theme.durationNormal } }
 
                 Column {
@@ -358,7 +360,7 @@ Item {
                             label: "Name"
                             placeholder: "Your name"
                             onEdited: (text) => root.registration.inputFieldName = text
-                            Binding { target: regName.input; property: "text"; value: root.registration ? root.registration.inputFieldName : "" }
+                            Binding { target: regName.input; property: "text"; value: root.registration.inputFieldName }
                         }
                         FormField {
                             id: regUser
@@ -368,7 +370,7 @@ Item {
                             placeholder: "Shown at the tables"
                             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhPreferLowercase | Qt.ImhNoPredictiveText
                             onEdited: (text) => root.registration.inputFieldUsername = text
-                            Binding { target: regUser.input; property: "text"; value: root.registration ? root.registration.inputFieldUsername : "" }
+                            Binding { target: regUser.input; property: "text"; value: root.registration.inputFieldUsername }
                         }
                     }
 
@@ -380,7 +382,7 @@ Item {
                         placeholder: "name@example.com"
                         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                         onEdited: (text) => root.registration.inputFieldEmail = text
-                        Binding { target: regEmail.input; property: "text"; value: root.registration ? root.registration.inputFieldEmail : "" }
+                        Binding { target: regEmail.input; property: "text"; value: root.registration.inputFieldEmail }
                     }
 
                     Row {
@@ -394,7 +396,7 @@ Item {
                             placeholder: "At least 6 characters"
                             password: true
                             onEdited: (text) => root.registration.inputFieldPassword = text
-                            Binding { target: regPassword.input; property: "text"; value: root.registration ? root.registration.inputFieldPassword : "" }
+                            Binding { target: regPassword.input; property: "text"; value: root.registration.inputFieldPassword }
                         }
                         FormField {
                             id: regConfirm
@@ -405,14 +407,14 @@ Item {
                             password: true
                             onEdited: (text) => root.registration.inputFieldConfirmPassword = text
                             onAccepted: root.registration.OnRegisterButtonTap()
-                            Binding { target: regConfirm.input; property: "text"; value: root.registration ? root.registration.inputFieldConfirmPassword : "" }
+                            Binding { target: regConfirm.input; property: "text"; value: root.registration.inputFieldConfirmPassword }
                         }
                     }
 
                     ValidationLine {
                         objectName: "TxtError"
                         width: parent.width
-                        text: root.registration ? root.registration.TxtError : ""
+                        text: root.registration.TxtError
                     }
 
                     Row {
@@ -443,9 +445,9 @@ Item {
                 anchors.centerIn: parent
                 padding: Theme.spacingXl - 8
                 visible: opacity > 0
-                opacity: root.recovery && root.recovery.shown ? 1 : 0
+                opacity: root.recovery.shown ? 1 : 0
                 // A page that is fading out takes no taps: they belong to the page fading in.
-                enabled: root.recovery && root.recovery.shown
+                enabled: root.recovery.shown
                 Behavior on opacity { NumberAnimation { duration: Theme.durationNormal } }
 
                 Column {
@@ -487,13 +489,13 @@ Item {
                         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                         onEdited: (text) => root.recovery.ValidEmail = text
                         onAccepted: root.recovery.OnSubmitButtonTap()
-                        Binding { target: recoveryEmail.input; property: "text"; value: root.recovery ? root.recovery.ValidEmail : "" }
+                        Binding { target: recoveryEmail.input; property: "text"; value: root.recovery.ValidEmail }
                     }
 
                     ValidationLine {
                         objectName: "ErrorText"
                         width: parent.width
-                        text: root.recovery ? root.recovery.ErrorText : ""
+                        text: root.recovery.ErrorText
                     }
 
                     Row {
@@ -522,8 +524,8 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: Theme.spacingM
-        visible: root.panel !== null && root.panel.txtAppVersionVisible
-        text: root.panel ? root.panel.txtAppVersion : ""
+        visible: root.panel.txtAppVersionVisible
+        text: root.panel.txtAppVersion
         color: Theme.textSecondary
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontCaption

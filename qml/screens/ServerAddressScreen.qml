@@ -1,14 +1,14 @@
 import QtQuick
-import "../components"
+import Quillmark.Shell as Shell
 
 // The server address screen of the Custom server choice: one field and a submit button.
 // Binds to the HomePanel presenter given as `panel`.
 Item {
     id: root
-    property QtObject panel: null
+    required property Shell.HomePanel panel
 
     anchors.fill: parent
-    visible: panel !== null && panel.shown
+    visible: panel.shown
 
     Rectangle {
         anchors.fill: parent
@@ -49,16 +49,16 @@ Item {
                 label: "ADDRESS"
                 placeholder: "http://192.168.1.20:3000"
                 inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
-                errorText: root.panel ? root.panel.error : ""
+                errorText: root.panel.error
                 showErrorLine: true
-                text: root.panel ? root.panel.address : ""
-                onEdited: (value) => { if (root.panel) root.panel.address = value }
-                onAccepted: if (root.panel) root.panel.OnSubmitButtonTap()
+                text: root.panel.address
+                onEdited: (value) => { root.panel.address = value }
+                onAccepted: root.panel.OnSubmitButtonTap()
             }
             PrimaryButton {
                 width: parent.width
                 text: "Connect"
-                onClicked: if (root.panel) root.panel.OnSubmitButtonTap()
+                onClicked: root.panel.OnSubmitButtonTap()
             }
         }
     }

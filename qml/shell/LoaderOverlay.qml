@@ -1,17 +1,17 @@
 import QtQuick
-import "../components"
+import Quillmark.Shell as Shell
 
 // The shell's busy indicator: a spinner and an optional text line over a dim, tap-blocking
 // layer. Bind `loader` to the Loader presenter.
 Item {
     id: root
-    property QtObject loader: null
+    required property Shell.Loader loader
 
     anchors.fill: parent
     z: 900
-    visible: loader !== null && loader.visible
+    visible: loader.visible
     Accessible.role: Accessible.Animation
-    Accessible.name: loader && loader.txtMessage.length > 0 ? loader.txtMessage : qsTr("Loading")
+    Accessible.name: loader.txtMessage.length > 0 ? loader.txtMessage : qsTr("Loading")
 
     Rectangle {
         anchors.fill: parent
@@ -46,7 +46,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: spinner.bottom
             anchors.topMargin: Theme.spacingM
-            text: root.loader ? root.loader.txtMessage : ""
+            text: root.loader.txtMessage
             color: Theme.textPrimary
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontBody

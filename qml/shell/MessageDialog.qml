@@ -1,18 +1,18 @@
 import QtQuick
-import "../components"
+import Quillmark.Shell as Shell
 
 // The shell's message dialog: a message with OK, or Yes/No (or custom labels), drawn modal and
 // in front of everything. Bind `dialog` to a UtilityMessagePanel presenter.
 Item {
     id: root
-    property QtObject dialog: null
+    required property Shell.UtilityMessagePanel dialog
     // The presenter's scale is 2 over the login screen and 1 elsewhere; here it lifts the card
     // a little over the login screen instead of doubling it, so it still fits a phone.
-    readonly property real cardScale: dialog ? 0.75 + 0.25 * dialog.scale : 1
+    readonly property real cardScale: 0.75 + 0.25 * dialog.scale
 
     anchors.fill: parent
     z: 1000
-    visible: dialog !== null && dialog.visible
+    visible: dialog.visible
 
     // Blocks every tap behind the dialog.
     Rectangle {
@@ -29,7 +29,7 @@ Item {
         id: card
         // Read out as its message; its buttons by their labels.
         accessibleRole: Accessible.Dialog
-        accessibleName: root.dialog ? root.dialog.txtTitle : ""
+        accessibleName: root.dialog.txtTitle
         anchors.centerIn: parent
         width: Math.min(520, root.width / root.cardScale - 2 * Theme.spacingL)
         height: content.implicitHeight + 2 * padding
@@ -53,7 +53,7 @@ Item {
                 width: parent.width
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
-                text: root.dialog ? root.dialog.txtTitle : ""
+                text: root.dialog.txtTitle
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 color: Theme.textPrimary
@@ -67,20 +67,20 @@ Item {
                 spacing: Theme.spacingM
 
                 SecondaryButton {
-                    visible: root.dialog !== null && root.dialog.negativeVisible
-                    text: root.dialog ? root.dialog.txtNegativeButton : ""
+                    visible: root.dialog.negativeVisible
+                    text: root.dialog.txtNegativeButton
                     width: Math.max(implicitWidth, 170)
                     onClicked: root.dialog.OnNegativeButtonTap()
                 }
                 PrimaryButton {
-                    visible: root.dialog !== null && root.dialog.affirmativeVisible
-                    text: root.dialog ? root.dialog.txtAffirmativeButton : ""
+                    visible: root.dialog.affirmativeVisible
+                    text: root.dialog.txtAffirmativeButton
                     width: Math.max(implicitWidth, 170)
                     onClicked: root.dialog.OnAffirmativeButtonTap()
                 }
                 PrimaryButton {
-                    visible: root.dialog !== null && root.dialog.okVisible
-                    text: root.dialog ? root.dialog.txtOKButton : ""
+                    visible: root.dialog.okVisible
+                    text: root.dialog.txtOKButton
                     width: Math.max(implicitWidth, 200)
                     onClicked: root.dialog.OnOkButtonTap()
                 }

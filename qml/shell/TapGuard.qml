@@ -1,15 +1,16 @@
 import QtQuick
+import Quillmark.Shell as Shell
 
 // Takes every tap while the shell's tap guard is up (a moment after the front screen or a
 // dialog changed), so a second tap of the same finger lands on nothing. Draws nothing; the
 // rule and its timing are the shell's. Bind `shell` to the UIManager.
 MouseArea {
     id: root
-    property QtObject shell: null
+    required property Shell.UIManager shell
 
     anchors.fill: parent
     z: 2000
-    visible: shell !== null && shell.tapGuard
+    visible: shell.tapGuard
     enabled: visible
     acceptedButtons: Qt.AllButtons
     preventStealing: true

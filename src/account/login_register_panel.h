@@ -14,6 +14,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -32,6 +33,8 @@ QString LowerCapsFunction(const QString& text);
 // The login page.
 class LoginPanel : public Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(QString LoginUsername READ LoginUsername WRITE setLoginUsername NOTIFY changed)
     Q_PROPERTY(QString LoginPassword READ LoginPassword WRITE setLoginPassword NOTIFY changed)
     Q_PROPERTY(bool RememberMe READ RememberMe WRITE setRememberMe NOTIFY changed)
@@ -88,6 +91,8 @@ private:
 // The registration page.
 class RegisterPanel : public Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(QString inputFieldName READ inputFieldName WRITE setInputFieldName NOTIFY changed)
     Q_PROPERTY(QString inputFieldUsername READ inputFieldUsername WRITE setInputFieldUsername NOTIFY changed)
     Q_PROPERTY(QString inputFieldEmail READ inputFieldEmail WRITE setInputFieldEmail NOTIFY changed)
@@ -144,6 +149,8 @@ private:
 // The password-recovery page.
 class forgetPasswordPanel : public Screen {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ForgetPasswordPanel)
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(QString ValidEmail READ ValidEmail WRITE setValidEmail NOTIFY changed)
     Q_PROPERTY(QString ErrorText READ ErrorText NOTIFY changed)
 
@@ -180,6 +187,8 @@ private:
 
 class LoginRegisterPanel : public Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(LoginPanel* LoginScreen READ loginScreen CONSTANT)
     Q_PROPERTY(RegisterPanel* RegisterScreen READ registerScreen CONSTANT)
     Q_PROPERTY(forgetPasswordPanel* Forgotpassword READ forgotpassword CONSTANT)

@@ -28,8 +28,7 @@
 #include "shell/storage/save_file.h"
 #include "shell/ui_manager.h"
 
-#include <QQmlContext>
-#include <QQmlEngine>
+#include <QQmlApplicationEngine>
 #include <QQuickImageProvider>
 
 namespace {
@@ -213,19 +212,27 @@ void AppContext::StartMain()
     profileRefresh_->Start();
 }
 
-void AppContext::ExposeTo(QQmlEngine& engine)
+void AppContext::ExposeTo(QQmlApplicationEngine& engine)
 {
     engine.addImageProvider(QStringLiteral("profile"), new ProfilePictureProvider(*ui_));
     engine.addImageProvider(QStringLiteral("seat"), new SeatPictureProvider(table_->game()));
-    QQmlContext* root = engine.rootContext();
-    root->setContextProperty(QStringLiteral("ui"), ui_.get());
-    root->setContextProperty(QStringLiteral("loginRegisterPanel"), login_.get());
-    root->setContextProperty(QStringLiteral("serverAddressPanel"), home_.get());
-    root->setContextProperty(QStringLiteral("lobbyPanel"), lobbyPanel_.get());
-    root->setContextProperty(QStringLiteral("gameSelectionPanel"), gameSelection_.get());
-    root->setContextProperty(QStringLiteral("gamePanel"), &table_->game());
-    root->setContextProperty(QStringLiteral("betPanel"), &table_->bet());
-    root->setContextProperty(QStringLiteral("tableManager"), tables_.get());
-    root->setContextProperty(QStringLiteral("tableHand"), &table_->hand());
-    root->setContextProperty(QStringLiteral("preBetPanel"), &table_->preBet());
+    // Where the QML modules (the views and the presenters' types) lie in the resources.
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties({
+        {QStringLiteral("ui"), QVariant::fromValue(ui_.get())},
+        {QStringLiteral("serverAddressPanel"), QVariant::fromValue(home_.get())},
+        {QStringLiteral("loginRegisterPanel"), QVariant::fromValue(login_.get())},
+        {QStringLiteral("gameSelectionPanel"), QVariant::fromValue(gameSelection_.get())},
+        {QStringLiteral("lobbyPanel"), QVariant::fromValue(lobbyPanel_.get())},
+        {QStringLiteral("gamePanel"), QVariant::fromValue(&table_->game())},
+        {QStringLiteral("tableHand"), QVariant::fromValue(&table_->hand())},
+        {QStringLiteral("betPanel"), QVariant::fromValue(&table_->bet())},
+        {QStringLiteral("preBetPanel"), QVariant::fromValue(&table_->preBet())},
+        {QStringLiteral("tableManager"), QVariant::fromValue(tables_.get())},
+    });
+}
+
+QUrl AppContext::MainWindowUrl()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Quillmark/Views/Main.qml"));
 }

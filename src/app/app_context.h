@@ -6,6 +6,7 @@
 // opens the connection and shows the login screen. Everything lives as long as the process.
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 
@@ -16,7 +17,7 @@
 #endif
 
 class BackgroundEventManager;
-class QQmlEngine;
+class QQmlApplicationEngine;
 class BetPanel;
 class GamePanel;
 class PreBetButtonsPanel;
@@ -72,9 +73,13 @@ public:
     // shows the login screen; with the Custom choice the server address screen comes first.
     void Start();
 
-    // Gives the QML engine the presenters (context properties named after them) and the
-    // player's own picture ("image://profile/...").
-    void ExposeTo(QQmlEngine& engine);
+    // Prepares the engine for the window (MainWindowUrl()): the presenters become the window's
+    // initial properties (its required properties, named as in Main.qml), the modules' import
+    // path is set, and the pictures of the player and the seats are served ("image://profile/...",
+    // "image://seat/..."). Call it before loading the window.
+    void ExposeTo(QQmlApplicationEngine& engine);
+    // The app's window: Main.qml of the QML module Quillmark.Views, in the resources.
+    static QUrl MainWindowUrl();
 
     Scheduler& scheduler() const { return scheduler_; }
     UIManager& ui() const { return *ui_; }

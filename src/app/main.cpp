@@ -61,7 +61,7 @@ int main(int argc, char** argv)
 
     QQmlApplicationEngine engine;
     context.ExposeTo(engine);
-    engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+    engine.load(AppContext::MainWindowUrl());
     if (engine.rootObjects().isEmpty())
         return 1;
     context.Start();

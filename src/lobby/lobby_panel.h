@@ -16,6 +16,7 @@
 
 #include <QJsonArray>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -23,6 +24,8 @@ class UIManager;
 
 class LobbyPanel : public Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(int SelectedGames READ SelectedGames NOTIFY stateChanged)
     Q_PROPERTY(QString txtUsername READ txtUsername NOTIFY stateChanged)
     Q_PROPERTY(QString txtChips READ txtChips NOTIFY stateChanged)

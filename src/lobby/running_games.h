@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class LobbyPanel;
 
@@ -24,6 +25,8 @@ struct RegistredTableData {
 
 class RunningGames : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(QString txtNotice READ txtNotice NOTIFY changed)
     Q_PROPERTY(bool noticeIconVisible READ noticeIconVisible NOTIFY changed)

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class LobbyPanel;
 struct TableData;
@@ -14,6 +15,8 @@ struct TableData;
 // without a wrong-password answer.
 class PrivateTablePasswordPopup : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(bool visible READ visible NOTIFY changed)
     Q_PROPERTY(QString txtTitle READ txtTitle NOTIFY changed)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY changed)

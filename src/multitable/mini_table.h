@@ -15,8 +15,10 @@
 #include <QJsonArray>
 #include <QList>
 #include <QObject>
+#include <QQmlListProperty>
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <algorithm>
 #include <array>
@@ -33,6 +35,8 @@ class TableManager;
 
 class MiniTable : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(bool selected READ imgSelected NOTIFY changed)
     Q_PROPERTY(bool pulse READ scalePunch NOTIFY changed)
     // The player's own turn at this table: the ring fills from `turnFillFrom` to full over
@@ -50,7 +54,7 @@ class MiniTable : public QObject {
     Q_PROPERTY(QString background READ background NOTIFY changed)
     Q_PROPERTY(bool isTournament READ isTournament NOTIFY changed)
     // The four card views (PokerCard: imageSource, shown).
-    Q_PROPERTY(QList<QObject*> cards READ cardObjects CONSTANT)
+    Q_PROPERTY(QQmlListProperty<PokerCard> cards READ cardList CONSTANT)
 
 public:
     static constexpr int kCardCount = 4;
@@ -128,6 +132,14 @@ public:
         return i >= 0 && i < kCardCount ? Cards[size_t(i)].get() : nullptr;
     }
     QList<QObject*> cardObjects() const;
+    // The same card views as a typed list for the QML.
+    QQmlListProperty<PokerCard> cardList()
+    {
+        return {this, nullptr, [](QQmlListProperty<PokerCard>*) { return qsizetype(kCardCount); },
+                [](QQmlListProperty<PokerCard>* list, qsizetype i) {
+                    return static_cast<MiniTable*>(list->object)->card(int(i));
+                }};
+    }
 
     // --- Operations ----------------------------------------------------------------------------
     // Takes a copy of the record, filters by its room id, shows the selection frame and shows

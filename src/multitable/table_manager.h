@@ -18,13 +18,15 @@
 //   tournament start invitation     IsMiniTableTournamentExisted, GetMiniTable + OnMiniTableButtonTap
 // It reaches the table screen only through TableInFront.
 //
-// QML reads the row as the context property `tableManager`: tiles (MiniTable objects), panelShown,
-// addTableButtonShown, offsetX, touchLock; each tile has selected, pulse, background, cards and
-// OnMiniTableButtonTap().
+// The QML (MiniTableStrip, given this object as `manager`) reads tiles (MiniTable objects),
+// panelShown, addTableButtonShown, offsetX, touchLock; each tile has selected, pulse, background,
+// cards and OnMiniTableButtonTap().
 #include <QList>
 #include <QObject>
+#include <QQmlListProperty>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -43,7 +45,9 @@ class UIManager;
 
 class TableManager : public QObject, public MiniTableRow {
     Q_OBJECT
-    Q_PROPERTY(QList<QObject*> tiles READ tiles NOTIFY tilesChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
+    Q_PROPERTY(QQmlListProperty<MiniTable> tiles READ tileList NOTIFY tilesChanged)
     Q_PROPERTY(int tileCount READ tileCount NOTIFY tilesChanged)
     Q_PROPERTY(bool panelShown READ panelShown NOTIFY changed)
     Q_PROPERTY(bool addTableButtonShown READ addTableButtonShown NOTIFY changed)
@@ -74,6 +78,14 @@ public:
     // The tiles, in the same order.
     QList<MiniTable*> MiniTables() const;
     QList<QObject*> tiles() const;
+    // The same tiles as a typed list for the QML.
+    QQmlListProperty<MiniTable> tileList()
+    {
+        using List = QQmlListProperty<MiniTable>;
+        using Tiles = std::vector<MiniTable*>;
+        return {this, &tiles_, [](List* list) { return qsizetype(static_cast<Tiles*>(list->data)->size()); },
+                [](List* list, qsizetype i) { return static_cast<Tiles*>(list->data)->at(size_t(i)); }};
+    }
     int tileCount() const { return int(tiles_.size()); }
     int maxTableLimit() const { return maxTableLimit_; }
     void SetMaxTableLimit(int limit);

@@ -5,6 +5,7 @@
 // live in UIManager.
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -12,6 +13,8 @@ using Action = std::function<void()>;
 
 class UtilityMessagePanel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(bool visible READ visible NOTIFY changed)
     Q_PROPERTY(QString txtTitle READ txtTitle NOTIFY changed)
     Q_PROPERTY(bool affirmativeVisible READ affirmativeVisible NOTIFY changed)
@@ -69,6 +72,8 @@ private:
 
 class Loader : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(bool visible READ visible NOTIFY changed)
     Q_PROPERTY(QString txtMessage READ txtMessage NOTIFY changed)
 

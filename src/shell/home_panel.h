@@ -3,6 +3,7 @@
 // the stored "CUSTOM_URL"; submitting stores the text and hands over to the main screens
 // (addressChosen), which start the shell (save file, connection, login screen).
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include "shell/screen.h"
 
@@ -10,6 +11,8 @@ class Preferences;
 
 class HomePanel : public Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(QString address READ address WRITE setAddress NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
 

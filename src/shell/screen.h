@@ -6,11 +6,13 @@
 // every pending call and sequence the screen owns on the Scheduler. Its QML view binds
 // `visible: presenter.shown`.
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include "shell/scheduler.h"
 
 class Screen : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
 
 public:

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 class IPLocationService;
 class ImageDownloader;
@@ -32,6 +33,8 @@ struct AssetOfGame {
 
 class UIManager : public QObject, public ConnectionUi {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(UtilityMessagePanel* messagePanel READ messagePanel CONSTANT)
     Q_PROPERTY(UtilityMessagePanel* messagePanelInfo READ messagePanelInfo CONSTANT)
     Q_PROPERTY(Loader* loader READ loader CONSTANT)

@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -77,6 +78,8 @@ struct OnTurnTimer {
 
 class BetPanel : public Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     // Figures.
     Q_PROPERTY(QString txtCallAmount READ txtCallAmount NOTIFY changed)
     Q_PROPERTY(QString txtRaiseSlider READ txtRaiseSlider NOTIFY changed)

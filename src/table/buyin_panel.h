@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -25,6 +26,8 @@ class UIManager;
 
 class BuyinPanel : public Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(QString txtTotalChips READ txtTotalChips NOTIFY changed)
     Q_PROPERTY(QString txtSliderSelectedChips READ txtSliderSelectedChips NOTIFY changed)
     Q_PROPERTY(QString txtMinBuyin READ txtMinBuyin NOTIFY changed)

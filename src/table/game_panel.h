@@ -23,6 +23,7 @@
 #include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <array>
 #include <functional>
@@ -50,6 +51,8 @@ class UIManager;
 
 class GamePanel : public Screen, private SeatsScreen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(TableSeats* seats READ seats CONSTANT)
     Q_PROPERTY(BuyinPanel* buyin READ buyin CONSTANT)
     Q_PROPERTY(TransientObjects* transient READ transient CONSTANT)

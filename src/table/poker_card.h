@@ -6,12 +6,15 @@
 // the face appearing while the card is edge-on.
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include "core/cards.h"
 #include "shell/scheduler.h"
 
 class PokerCard : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(QString currentCard READ currentCard NOTIFY changed)
     Q_PROPERTY(bool isOpened READ isOpened NOTIFY changed)
     Q_PROPERTY(QString imageSource READ imageSource NOTIFY changed)

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <array>
 #include <functional>
@@ -30,6 +31,8 @@ class TableState;
 
 class PokerPlayer : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QString PlayerId READ PlayerId NOTIFY changed)
     Q_PROPERTY(int SeatIndex READ SeatIndex NOTIFY changed)

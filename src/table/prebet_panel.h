@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -25,6 +26,8 @@ class UIManager;
 
 class PreBetButtonsPanel : public Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(bool toggleFoldToAnyBet READ toggleFoldToAnyBet NOTIFY changed)
     Q_PROPERTY(bool toggleSitOutNextHand READ toggleSitOutNextHand NOTIFY changed)
     Q_PROPERTY(bool toggleSitOutNextBigBlind READ toggleSitOutNextBigBlind NOTIFY changed)

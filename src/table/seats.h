@@ -24,6 +24,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -69,6 +70,8 @@ public:
 
 class TableSeats : public QObject, public OwnSeat {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(int seatCount READ SeatCount NOTIFY seatCountChanged)
     // Whether the seat button at each view slot is offered, by slot.
     Q_PROPERTY(QVariantList seatButtonsShown READ seatButtonsShown NOTIFY changed)

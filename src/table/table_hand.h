@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <array>
 #include <functional>
@@ -82,6 +83,8 @@ struct GameBoot {
 
 class TableHand : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(QString mainPotText READ mainPotText NOTIFY potsChanged)
     Q_PROPERTY(bool mainPotShown READ mainPotShown NOTIFY potsChanged)
     Q_PROPERTY(QPointF mainPotPoint READ mainPotPoint CONSTANT)

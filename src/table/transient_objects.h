@@ -7,6 +7,7 @@
 #include <QAbstractListModel>
 #include <QPointF>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <vector>
 
@@ -14,6 +15,8 @@
 
 class TransientObjects : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum class Kind { Card, Chips, Label };

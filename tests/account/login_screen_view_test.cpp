@@ -1,4 +1,4 @@
-// The login screen's QML over the real presenters, offscreen: the fields show and edit the
+// The login screen of the app's QML module over the real presenters, offscreen: the fields show and edit the
 // presenters' values, the pages follow the presenter, and screenshots go to
 // <build>/screenshots/account/ for review.
 #include "login_fixture.h"
@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QImage>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -18,13 +17,17 @@ namespace {
 constexpr char kStage[] = R"(
 import QtQuick
 import QtQuick.Window
-import "screens"
-import "shell"
+import Quillmark.Views
+import Quillmark.Shell as Shell
+import Quillmark.Account as Account
 Window {
+    id: stage
+    required property Account.LoginRegisterPanel loginRegisterPanel
+    required property Shell.UIManager ui
     width: 1280; height: 720; visible: true; color: "black"
-    LoginScreen { panel: loginRegisterPanel }
-    LoaderOverlay { loader: uiLoader }
-    MessageDialog { dialog: uiMessagePanel }
+    LoginScreen { panel: stage.loginRegisterPanel }
+    LoaderOverlay { loader: stage.ui.loader }
+    MessageDialog { dialog: stage.ui.messagePanel }
 }
 )";
 
@@ -32,12 +35,13 @@ class LoginScreenView : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine.rootContext()->setContextProperty(QStringLiteral("loginRegisterPanel"), f.panel.get());
-        engine.rootContext()->setContextProperty(QStringLiteral("uiLoader"), f.ui->loader());
-        engine.rootContext()->setContextProperty(QStringLiteral("uiMessagePanel"), f.ui->messagePanel());
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
-        component.setData(kStage, QUrl::fromLocalFile(QStringLiteral(QM_SOURCE_DIR "/qml/login_stage.qml")));
-        object.reset(component.create());
+        component.setData(kStage, QUrl(QStringLiteral("qrc:/login_stage.qml")));
+        object.reset(component.createWithInitialProperties({
+            {QStringLiteral("loginRegisterPanel"), QVariant::fromValue(f.panel.get())},
+            {QStringLiteral("ui"), QVariant::fromValue(f.ui.get())},
+        }));
         ASSERT_TRUE(object) << component.errorString().toStdString();
         window = qobject_cast<QQuickWindow*>(object.get());
         ASSERT_TRUE(window);

@@ -92,7 +92,7 @@ protected:
                                            qm::test::AppOptions(data, QStringLiteral("http://127.0.0.1:9"), QStringLiteral("layout")));
         engine = std::make_unique<QQmlApplicationEngine>();
         app->ExposeTo(*engine);
-        engine->load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+        engine->load(AppContext::MainWindowUrl());
         ASSERT_FALSE(engine->rootObjects().isEmpty());
         window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
         ASSERT_TRUE(window);

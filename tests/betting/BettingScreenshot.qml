@@ -1,10 +1,13 @@
 import QtQuick
-import "../../qml/components"
-import "../../qml/screens/table/betting"
+import Quillmark.Views
+import Quillmark.Table as Table
 
 // A landscape table backdrop with both panels where the table screen puts them: the controls
 // band along the bottom edge right of the own seat, the extra-time button bottom left.
 Rectangle {
+    id: root
+    required property Table.BetPanel betPanel
+    required property Table.PreBetButtonsPanel preBetPanel
     width: 1280
     height: 720
     gradient: Gradient {
@@ -26,12 +29,12 @@ Rectangle {
         x: 730; y: 548; width: 546; height: 168
         BetPanel {
             objectName: "betView"
-            panel: betPanel
+            panel: root.betPanel
             anchors.fill: parent
         }
         PreBetPanel {
             objectName: "preBetView"
-            panel: preBetPanel
+            panel: root.preBetPanel
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
@@ -39,6 +42,6 @@ Rectangle {
     }
     TimeButton {
         x: 150; y: 646
-        panel: betPanel
+        panel: root.betPanel
     }
 }

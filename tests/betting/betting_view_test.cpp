@@ -1,11 +1,10 @@
-// Both panels drawn from the source tree in a real offscreen window with the real presenters:
+// Both panels of the app's QML module drawn in a real offscreen window with the real presenters:
 // taps on the drawn buttons reach the server's request, and the frames are saved under
 // <build>/screenshots/betting/ for review.
 #include "betting_fixture.h"
 
 #include <QDir>
 #include <QImage>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -22,9 +21,11 @@ protected:
         BettingTest::SetUp();
         QDir().mkpath(QStringLiteral(QM_BINARY_DIR "/screenshots/betting"));
         qm::test::ViewSetup setup;
-        setup.context = {{QStringLiteral("betPanel"), bet.get()}, {QStringLiteral("preBetPanel"), prebet.get()}};
+        setup.initialProperties = {{QStringLiteral("betPanel"), QVariant::fromValue(bet.get())},
+                                   {QStringLiteral("preBetPanel"), QVariant::fromValue(prebet.get())}};
         std::string why;
-        view = qm::test::OpenView(QStringLiteral(QM_SOURCE_DIR "/tests/betting/BettingScreenshot.qml"), setup, &why);
+        view = qm::test::OpenView(QUrl::fromLocalFile(QStringLiteral(QM_SOURCE_DIR "/tests/betting/BettingScreenshot.qml")),
+                                  setup, &why);
         ASSERT_TRUE(view) << why;
     }
     void TearDown() override

@@ -40,7 +40,7 @@ struct RunningApp {
         context = std::make_unique<AppContext>(scheduler, options);
         engine = std::make_unique<QQmlApplicationEngine>();
         context->ExposeTo(*engine);
-        engine->load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+        engine->load(AppContext::MainWindowUrl());
         if (!engine->rootObjects().isEmpty())
             window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
         context->Start();

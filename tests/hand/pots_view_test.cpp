@@ -1,4 +1,4 @@
-// The pots layer drawn from the source tree in a real offscreen window over the real
+// The pots layer of the app's QML module drawn in a real offscreen window over the real
 // presenters: what it shows follows the pot records and the total pot, and the frame is saved
 // under <build>/screenshots/hand/ for review.
 #include "hand_fixture.h"
@@ -26,7 +26,7 @@ protected:
         setup.initialProperties = {{QStringLiteral("hand"), QVariant::fromValue<QObject*>(hand.get())},
                                    {QStringLiteral("panel"), QVariant::fromValue<QObject*>(panel.get())}};
         std::string why;
-        view = qm::test::OpenView(QStringLiteral(QM_SOURCE_DIR "/qml/screens/table/hand/PotsLayer.qml"), setup, &why);
+        view = qm::test::OpenView(qm::test::ViewFile(QStringLiteral("PotsLayer")), setup, &why);
         ASSERT_TRUE(view) << why;
     }
     void TearDown() override

@@ -1,15 +1,16 @@
-// Draws the lobby and the game-selection screen from the source tree in an offscreen window,
+// Draws the lobby and the game-selection screen of the app's QML module in an offscreen window,
 // with the real presenters, and saves the frames under <build>/screenshots/lobby/ for review.
 #include "lobby_fixture.h"
 
 #include <QDir>
 #include <QImage>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
 #include "support/quick_view.h"
+
+#include <utility>
 
 namespace {
 
@@ -21,13 +22,15 @@ protected:
         QDir().mkpath(QStringLiteral(QM_BINARY_DIR "/screenshots/lobby"));
     }
 
-    // Loads a screen with the presenters as context properties; fails the test on QML errors.
-    std::unique_ptr<QQuickView> Load(const char* file)
+    // Loads a screen with its presenter (given as the property `name`) and the shell; fails the
+    // test on QML errors.
+    std::unique_ptr<QQuickView> Load(const char* screen, const char* name, QObject* presenter)
     {
         qm::test::ViewSetup setup;
-        setup.context = {{QStringLiteral("lobbyPanel"), lobby.get()}, {QStringLiteral("gameSelectionPanel"), selection.get()}};
+        setup.initialProperties = {{QStringLiteral("shell"), QVariant::fromValue(&ui)},
+                                   {QString::fromLatin1(name), QVariant::fromValue(presenter)}};
         std::string why;
-        auto view = qm::test::OpenView(QStringLiteral(QM_SOURCE_DIR "/qml/screens/") + QString::fromUtf8(file), setup, &why);
+        auto view = qm::test::OpenView(qm::test::ViewFile(QString::fromUtf8(screen)), setup, &why);
         EXPECT_TRUE(view) << why;
         return view;
     }
@@ -55,6 +58,21 @@ protected:
                          {"r8", "Midnight Express", false, false, 3, 6, "limit"}}));
     }
 
+    // Taps the drawn control labelled `label` (the first item on view showing that text), as a
+    // finger does: at its centre, on the frame as last laid out.
+    static bool TapLabel(QQuickView& view, const QString& label)
+    {
+        qm::test::GrabFrame(view);
+        for (QQuickItem* item : view.rootObject()->findChildren<QQuickItem*>()) {
+            if (!item->isVisible() || item->property("text").toString() != label)
+                continue;
+            const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            QTest::mouseClick(&view, Qt::LeftButton, {}, centre.toPoint());
+            return true;
+        }
+        return false;
+    }
+
     // Share of pixels that differ clearly from the pixel at the top-left corner: a blank or
     // failed frame is nearly uniform.
     static double Busy(const QImage& image)
@@ -72,7 +90,7 @@ protected:
 TEST_F(LobbyScreenshots, CashTabFilterAndPasswordDialog)
 {
     FillLobby();
-    auto view = Load("LobbyScreen.qml");
+    auto view = Load("LobbyScreen", "lobby", lobby.get());
     ASSERT_TRUE(view->rootObject());
     const QImage cash = Grab(*view, "lobby_cash.png");
     EXPECT_GT(Busy(cash), 0.1);
@@ -123,15 +141,53 @@ TEST_F(LobbyScreenshots, CashTabFilterAndPasswordDialog)
 TEST_F(LobbyScreenshots, TournamentTabShowsTheSpeedFilter)
 {
     FillLobby();
-    auto view = Load("LobbyScreen.qml");
+    auto view = Load("LobbyScreen", "lobby", lobby.get());
     lobby->OnTournamentsButtonTap();
     Grab(*view, "lobby_tournaments_tab.png");
+}
+
+// Each entry of the menu, each tab and each game card reaches its own operation when tapped.
+TEST_F(LobbyScreenshots, EveryMenuEntryTabAndGameCardOpensItsOwn)
+{
+    FillLobby();
+    auto view = Load("LobbyScreen", "lobby", lobby.get());
+    ASSERT_TRUE(view);
+    const std::pair<const char*, QString> entries[] = {{"My Account", LobbyPanel::kAccountPanel},
+                                                       {"News", LobbyPanel::kNewsPanel},
+                                                       {"Settings", LobbyPanel::kSettingsPanel},
+                                                       {"My Tourneys", LobbyPanel::kMyTourneysPanel}};
+    for (const auto& [label, panel] : entries) {
+        SCOPED_TRACE(label);
+        ASSERT_TRUE(TapLabel(*view, QStringLiteral("Menu")));
+        ASSERT_TRUE(TapLabel(*view, QString::fromUtf8(label)));
+        EXPECT_EQ(lobby->openPanel().toStdString(), panel.toStdString());
+        lobby->HomeButtonTap();
+    }
+    const std::pair<const char*, int> tabs[] = {{"Tournaments", 1}, {"Sit & Go", 2}, {"Cash Tables", 0}};
+    for (const auto& [label, selected] : tabs) {
+        SCOPED_TRACE(label);
+        ASSERT_TRUE(TapLabel(*view, QString::fromUtf8(label)));
+        EXPECT_EQ(lobby->SelectedGames(), selected);
+    }
+    view.reset();
+
+    auto cards = Load("GameSelectionScreen", "panel", selection.get());
+    ASSERT_TRUE(cards);
+    for (const auto& [label, selected] : tabs) {
+        SCOPED_TRACE(label);
+        lobby->Hide();
+        selection->Show();
+        ASSERT_TRUE(TapLabel(*cards, QString::fromUtf8(label)));
+        clock.Advance(1.0 / 60);
+        EXPECT_TRUE(lobby->shown());
+        EXPECT_EQ(lobby->SelectedGames(), selected);
+    }
 }
 
 TEST_F(LobbyScreenshots, GameSelection)
 {
     selection->Show();
-    auto view = Load("GameSelectionScreen.qml");
+    auto view = Load("GameSelectionScreen", "panel", selection.get());
     const QImage shot = Grab(*view, "game_selection.png");
     EXPECT_GT(Busy(shot), 0.05);
 }

@@ -1,11 +1,10 @@
-// The tile row drawn from the source tree in a real offscreen window with the real manager:
+// The tile row of the app's QML module drawn in a real offscreen window with the real manager:
 // tiles with cards, the selection frame, the add-table button, and taps on both. The frame is
 // saved under <build>/screenshots/multitable/ for review.
 #include "multitable_fixture.h"
 
 #include <QDir>
 #include <QImage>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
@@ -46,9 +45,9 @@ protected:
         setup.size = QSize(720, 120);
         setup.color = QColor(QStringLiteral("#0a2e1e"));
         setup.rootFollowsView = false;
-        setup.context = {{QStringLiteral("tableManager"), manager.get()}};
+        setup.initialProperties = {{QStringLiteral("manager"), QVariant::fromValue(manager.get())}};
         std::string why;
-        view = qm::test::OpenView(QStringLiteral(QM_SOURCE_DIR "/qml/screens/multitable/MiniTableStrip.qml"), setup, &why);
+        view = qm::test::OpenView(qm::test::ViewFile(QStringLiteral("MiniTableStrip")), setup, &why);
         ASSERT_TRUE(view) << why;
     }
 };

@@ -27,7 +27,7 @@ TEST(IdleViews, TheSpinnerDrawsOnlyWhileShownAndRunning)
     setup.size = QSize(80, 80);
     setup.rootFollowsView = false;
     std::string why;
-    auto view = qm::test::OpenView(QStringLiteral(QM_SOURCE_DIR "/qml/components/Spinner.qml"), setup, &why);
+    auto view = qm::test::OpenView(qm::test::ViewFile(QStringLiteral("Spinner")), setup, &why);
     ASSERT_TRUE(view) << why;
     QQuickItem* spinner = view->rootObject();
 
@@ -76,7 +76,7 @@ TEST_F(RunningGameNoticeView, PulsesWhenItAppearsThenAsksForNoFrames)
     setup.rootFollowsView = false;
     setup.initialProperties = {{QStringLiteral("games"), QVariant::fromValue<QObject*>(lobby->runningGames())}};
     std::string why;
-    auto view = qm::test::OpenView(QStringLiteral(QM_SOURCE_DIR "/qml/screens/lobby/RunningGameNotice.qml"), setup, &why);
+    auto view = qm::test::OpenView(qm::test::ViewFile(QStringLiteral("RunningGameNotice")), setup, &why);
     ASSERT_TRUE(view) << why;
     QQuickItem* notice = view->rootObject();
     QObject* pulse = notice->findChild<QObject*>(QStringLiteral("noticePulse"));

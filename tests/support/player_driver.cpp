@@ -196,9 +196,9 @@ bool PlayerDriver::StartAgainst(const QString& serverUrl)
                                             AppOptions(data_, serverUrl, QStringLiteral("play-") + journey_));
     engine_ = std::make_unique<QQmlApplicationEngine>();
     context_->ExposeTo(*engine_);
-    engine_->load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+    engine_->load(AppContext::MainWindowUrl());
     if (engine_->rootObjects().isEmpty())
-        return Fail(QStringLiteral("qrc:/qml/Main.qml did not load"));
+        return Fail(AppContext::MainWindowUrl().toString() + QStringLiteral(" did not load"));
     window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
     if (!window_)
         return Fail(QStringLiteral("Main.qml has no window"));

@@ -2,28 +2,32 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace qm::test {
 
-std::unique_ptr<QQuickView> OpenView(const QString& file, const ViewSetup& setup, std::string* why)
+QUrl ViewFile(const QString& type)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Quillmark/Views/") + type + QStringLiteral(".qml"));
+}
+
+std::unique_ptr<QQuickView> OpenView(const QUrl& source, const ViewSetup& setup, std::string* why)
 {
     auto view = std::make_unique<QQuickView>();
+    // The app's QML modules lie in the resources of the test, as in the app's.
+    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (setup.color.isValid())
         view->setColor(setup.color);
     if (setup.prepare)
         setup.prepare(*view->engine());
-    for (const auto& [name, object] : setup.context)
-        view->rootContext()->setContextProperty(name, object);
     if (!setup.initialProperties.isEmpty())
         view->setInitialProperties(setup.initialProperties);
     if (setup.rootFollowsView)
         view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->resize(setup.size);
-    view->setSource(QUrl::fromLocalFile(file));
+    view->setSource(source);
     if (view->status() != QQuickView::Ready) {
         QStringList errors;
         for (const auto& e : view->errors())

@@ -1,4 +1,4 @@
-// Draws the table screen from the source tree in a real offscreen window, driven by the real
+// Draws the table screen of the app's QML module in a real offscreen window, driven by the real
 // table presenters with packets as the server sends them, and saves the frames under
 // <build>/screenshots/table/ for review. The checks read the item tree and the pixels: where
 // the seats, buttons and cards are drawn, that nothing leaves the window, and what a tap does.
@@ -14,7 +14,6 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
 #include <QQuickItem>
@@ -159,7 +158,7 @@ protected:
     {
         qm::test::ViewSetup setup;
         setup.size = size;
-        setup.context = {{QStringLiteral("gamePanel"), panel.get()}};
+        setup.initialProperties = {{QStringLiteral("gamePanel"), QVariant::fromValue(panel.get())}};
         setup.prepare = [this](QQmlEngine& engine) {
             QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError>& list) {
                 for (const QQmlError& e : list)
@@ -168,7 +167,8 @@ protected:
             engine.addImageProvider(QStringLiteral("seat"), new SeatPictures(*panel));
         };
         std::string why;
-        view = qm::test::OpenView(QStringLiteral(QM_SOURCE_DIR "/tests/table_view/TableHost.qml"), setup, &why);
+        view = qm::test::OpenView(QUrl::fromLocalFile(QStringLiteral(QM_SOURCE_DIR "/tests/table_view/TableHost.qml")),
+                                  setup, &why);
         ASSERT_TRUE(view) << why;
     }
 
@@ -667,11 +667,12 @@ TEST_F(TableView, OmahaSeatsHoldFourCards)
     }
 }
 
-// The app loads the screen from its resources, where the relative imports must resolve too.
+// The app loads the screen from its resources, where the module's imports must resolve too.
 TEST_F(TableView, LoadsFromTheAppResources)
 {
     QQmlEngine engine;
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qml/screens/table/TableScreen.qml")));
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine, qm::test::ViewFile(QStringLiteral("TableScreen")));
     ASSERT_EQ(component.status(), QQmlComponent::Ready) << component.errorString().toStdString();
     std::unique_ptr<QObject> screen(component.createWithInitialProperties({{QStringLiteral("panel"), QVariant::fromValue<QObject*>(panel.get())}}));
     ASSERT_TRUE(screen) << component.errorString().toStdString();

@@ -1,11 +1,11 @@
 import QtQuick
-import "../../components"
+import Quillmark.Lobby as Lobby
 
 // One cash table of the list. Its texts come from the row model; a tap anywhere on the row,
 // or on Join, asks the presenter to enter the table.
 Item {
     id: root
-    property var lobby
+    required property Lobby.LobbyPanel lobby
     required property int index
     required property string name
     required property string seats

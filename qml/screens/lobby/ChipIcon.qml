@@ -1,5 +1,4 @@
 import QtQuick
-import "../../components"
 
 // A small casino chip: a gold disc with an edge ring and notches.
 Item {
@@ -17,16 +16,23 @@ Item {
         border.width: 2
         border.color: Qt.darker(root.color, 1.5)
     }
+    // The notches on the edge; the chip is the repeater's parent.
     Repeater {
         model: 4
         Rectangle {
-            width: root.width * 0.18
-            height: root.height * 0.3
+            id: notch
+            required property int index
+            width: parent.width * 0.18
+            height: parent.height * 0.3
             color: "#f4f1e8"
             radius: 1
-            x: root.width / 2 - width / 2
+            x: parent.width / 2 - width / 2
             y: 0
-            transform: Rotation { origin.x: width / 2; origin.y: root.height / 2; angle: index * 90 }
+            transform: Rotation {
+                origin.x: notch.width / 2
+                origin.y: notch.parent.height / 2
+                angle: notch.index * 90
+            }
         }
     }
     Rectangle {

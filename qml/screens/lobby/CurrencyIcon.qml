@@ -1,16 +1,19 @@
 import QtQuick
+import Quillmark.Shell as Shell
 
-// The currency symbol of the logged-in player (coins or cash, set at login); a plain chip
-// until the shell has set one.
+// The currency symbol of the logged-in player (coins or cash, set at login, held by `shell`,
+// the UIManager); a plain chip until the shell has set one.
 Item {
     id: root
-    readonly property string source: typeof ui !== "undefined" && ui ? ui.currencySource : ""
+    required property Shell.UIManager shell
+    readonly property string source: shell.currencySource
     Accessible.role: Accessible.Graphic
     Accessible.name: qsTr("Chips")
     Image {
         anchors.fill: parent
         source: root.source
-        sourceSize: Qt.size(width * 2, height * 2)
+        sourceSize.width: width * 2
+        sourceSize.height: height * 2
         visible: root.source !== "" && status === Image.Ready
     }
     ChipIcon {

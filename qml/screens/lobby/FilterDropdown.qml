@@ -1,5 +1,4 @@
 import QtQuick
-import "../../components"
 
 // One filter of the filter bar: a labelled button showing the current option; a tap opens
 // the option list under it. chosen(index, text) reports the player's pick.
@@ -88,40 +87,14 @@ Item {
         Accessible.role: Accessible.List
         Accessible.name: qsTr("%1 options").arg(root.label)
 
-        ListView {
+        FilterOptionList {
             anchors.fill: parent
             anchors.margins: Theme.spacingXs
             model: root.options
-            boundsBehavior: Flickable.StopAtBounds
-            delegate: Rectangle {
-                width: ListView.view.width
-                height: 48
-                Accessible.role: Accessible.ListItem
-                Accessible.name: modelData
-                Accessible.selectable: true
-                Accessible.selected: index === root.currentIndex
-                Accessible.onPressAction: { root.open = false; root.chosen(index, modelData) }
-                radius: Theme.radiusS - 2
-                color: optionArea.pressed ? Theme.panelBorder
-                     : index === root.currentIndex ? "#33e8b84a" : "transparent"
-                Text {
-                    anchors.left: parent.left
-                    anchors.leftMargin: Theme.spacingM
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: modelData
-                    color: index === root.currentIndex ? Theme.accent : Theme.textPrimary
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontBody
-                    font.bold: index === root.currentIndex
-                }
-                MouseArea {
-                    id: optionArea
-                    anchors.fill: parent
-                    onClicked: {
-                        root.open = false
-                        root.chosen(index, modelData)
-                    }
-                }
+            chosenIndex: root.currentIndex
+            onPicked: (index, text) => {
+                root.open = false
+                root.chosen(index, text)
             }
         }
     }

@@ -1,11 +1,13 @@
 import QtQuick
-import "../../components"
+import Quillmark.Shell as Shell
+import Quillmark.Lobby as Lobby
 
 // The lobby's top bar: avatar, name and chips on the left, date and clock in the middle, the
 // running-games, menu and logout buttons on the right. Taps are forwarded to the presenter.
 Rectangle {
     id: root
-    property var lobby
+    required property Lobby.LobbyPanel lobby
+    required property Shell.UIManager shell
     signal menuRequested()
 
     height: 96
@@ -23,14 +25,14 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: Theme.spacingM
 
-        ProfilePicture { name: root.lobby ? root.lobby.txtUsername : "" }
+        ProfilePicture { shell: root.shell; name: root.lobby.txtUsername }
         Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: Theme.spacingXs
             Text {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
-                text: root.lobby ? root.lobby.txtUsername : ""
+                text: root.lobby.txtUsername
                 color: Theme.textPrimary
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontLabel + 2
@@ -49,12 +51,17 @@ Rectangle {
                     id: chipsRow
                     anchors.centerIn: parent
                     spacing: Theme.spacingS
-                    CurrencyIcon { width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter }
+                    CurrencyIcon {
+                        shell: root.shell
+                        width: 20
+                        height: 20
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         Accessible.role: Accessible.StaticText
                         Accessible.name: qsTr("%1 chips").arg(text)
-                        text: root.lobby ? root.lobby.txtChips : ""
+                        text: root.lobby.txtChips
                         color: Theme.accent
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.fontBody
@@ -67,13 +74,13 @@ Rectangle {
 
     // Today's date with the running clock.
     Column {
-        visible: root.lobby && root.lobby.tableListVisible
+        visible: root.lobby.tableListVisible
         anchors.centerIn: parent
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             Accessible.role: Accessible.Clock
             Accessible.name: text
-            text: root.lobby ? root.lobby.txtClock : ""
+            text: root.lobby.txtClock
             color: Theme.textPrimary
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontTitle
@@ -83,7 +90,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-            text: root.lobby ? root.lobby.txtDate : ""
+            text: root.lobby.txtDate
             color: Theme.textSecondary
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontCaption
@@ -98,7 +105,7 @@ Rectangle {
         spacing: Theme.spacingS
 
         SecondaryButton {
-            visible: root.lobby && root.lobby.homeButtonVisible
+            visible: root.lobby.homeButtonVisible
             text: qsTr("Home")
             implicitWidth: 110
             onClicked: root.lobby.HomeButtonTap()

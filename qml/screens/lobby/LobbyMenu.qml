@@ -1,10 +1,10 @@
 import QtQuick
-import "../../components"
+import Quillmark.Lobby as Lobby
 
 // The menu sheet that opens the content panels.
 Item {
     id: root
-    property var lobby
+    required property Lobby.LobbyPanel lobby
     property bool open: false
     visible: open
     anchors.fill: parent
@@ -26,19 +26,26 @@ Item {
             id: menuColumn
             width: parent.width
             spacing: Theme.spacingS
-            Repeater {
-                model: [qsTr("My Account"), qsTr("News"), qsTr("Settings"), qsTr("My Tourneys")]
-                SecondaryButton {
-                    width: menuColumn.width
-                    text: modelData
-                    onClicked: {
-                        root.open = false
-                        if (index === 0) root.lobby.MyaccountPanelButtonTap()
-                        else if (index === 1) root.lobby.PanelNewsButtonTap()
-                        else if (index === 2) root.lobby.PanelSettingsButtonTap()
-                        else root.lobby.PanelMyTournaryButtonTap()
-                    }
-                }
+            // Each entry closes the menu, then opens its panel.
+            SecondaryButton {
+                width: menuColumn.width
+                text: qsTr("My Account")
+                onClicked: { root.open = false; root.lobby.MyaccountPanelButtonTap() }
+            }
+            SecondaryButton {
+                width: menuColumn.width
+                text: qsTr("News")
+                onClicked: { root.open = false; root.lobby.PanelNewsButtonTap() }
+            }
+            SecondaryButton {
+                width: menuColumn.width
+                text: qsTr("Settings")
+                onClicked: { root.open = false; root.lobby.PanelSettingsButtonTap() }
+            }
+            SecondaryButton {
+                width: menuColumn.width
+                text: qsTr("My Tourneys")
+                onClicked: { root.open = false; root.lobby.PanelMyTournaryButtonTap() }
             }
         }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import "../../components"
 
 // A padlock drawn from two shapes: the shackle and the body.
 Item {

@@ -1,12 +1,12 @@
 import QtQuick
-import "../../components"
+import Quillmark.Lobby as Lobby
 
 // The table password dialog over a dimmed lobby. The field is bound both ways to the
 // presenter's password, which clears it whenever the dialog opens.
 Item {
     id: root
-    property var popup
-    visible: popup && popup.visible
+    required property Lobby.PrivateTablePasswordPopup popup
+    visible: popup.visible
     anchors.fill: parent
     z: 50
 
@@ -15,7 +15,7 @@ Item {
 
     Panel {
         accessibleRole: Accessible.Dialog
-        accessibleName: root.popup ? root.popup.txtTitle : ""
+        accessibleName: root.popup.txtTitle
         anchors.centerIn: parent
         width: 560
         height: dialogColumn.implicitHeight + 2 * padding
@@ -43,7 +43,7 @@ Item {
                 width: parent.width
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
-                text: root.popup ? root.popup.txtTitle : ""
+                text: root.popup.txtTitle
                 wrapMode: Text.Wrap
                 color: Theme.textPrimary
                 font.family: Theme.fontFamily
@@ -54,7 +54,7 @@ Item {
                 width: parent.width
                 password: true
                 placeholder: qsTr("Table password")
-                text: root.popup ? root.popup.password : ""
+                text: root.popup.password
                 onEdited: (text) => root.popup.password = text
                 onAccepted: root.popup.OnUnlockButtonTap()
                 // Typing can end the binding above; the presenter clears the text on every opening.

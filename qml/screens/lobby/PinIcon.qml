@@ -1,5 +1,4 @@
 import QtQuick
-import "../../components"
 
 // A map pin: marks tables that check the player's location before seating.
 Item {

@@ -1,18 +1,18 @@
 import QtQuick
-import "../../components"
+import Quillmark.Lobby as Lobby
 
 // The running-game notice: a pill that opens the running-games popup. Its light pulses a few
 // times when the notice appears, then stays lit: a pulse that never ends would redraw the
 // lobby every frame for as long as the notice is shown.
 Rectangle {
     id: root
-    property var games
-    visible: games && games.noticeIconVisible
+    required property Lobby.RunningGames games
+    visible: games.noticeIconVisible
     height: 48
     width: noticeRow.implicitWidth + 2 * Theme.spacingL
     radius: 24
     Accessible.role: Accessible.Button
-    Accessible.name: games ? games.txtNotice : ""
+    Accessible.name: games.txtNotice
     Accessible.onPressAction: root.games.TournamentPopupCall(true)
     color: area.pressed ? "#55e8b84a" : "#33e8b84a"
     border.width: 1
@@ -36,7 +36,7 @@ Rectangle {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: root.games ? root.games.txtNotice : ""
+            text: root.games.txtNotice
             color: Theme.textPrimary
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontBody

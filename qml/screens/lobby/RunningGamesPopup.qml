@@ -1,11 +1,11 @@
 import QtQuick
-import "../../components"
+import Quillmark.Lobby as Lobby
 
 // The player's running games: one row per table with its number and a Join button.
 Item {
     id: root
-    property var games
-    visible: games && games.popupVisible
+    required property Lobby.RunningGames games
+    visible: games.popupVisible
     anchors.fill: parent
     z: 40
 
@@ -39,9 +39,12 @@ Item {
             spacing: Theme.spacingS
             model: root.games
             delegate: Rectangle {
+                id: row
                 required property int index
                 required property string tableNumber
                 required property string tableType
+                // The list's model is the presenter the Join goes to.
+                readonly property Lobby.RunningGames games: ListView.view.model as Lobby.RunningGames
                 Accessible.role: Accessible.ListItem
                 Accessible.name: qsTr("Table %1").arg(tableNumber)
                 width: ListView.view.width
@@ -52,7 +55,7 @@ Item {
                     anchors.left: parent.left
                     anchors.leftMargin: Theme.spacingM
                     anchors.verticalCenter: parent.verticalCenter
-                    text: qsTr("Table %1").arg(parent.tableNumber)
+                    text: qsTr("Table %1").arg(row.tableNumber)
                     color: Theme.textPrimary
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.fontLabel
@@ -65,7 +68,7 @@ Item {
                     implicitWidth: 120
                     implicitHeight: 46
                     text: qsTr("Join")
-                    onClicked: root.games.JoinButtonTap(parent.index)
+                    onClicked: row.games.JoinButtonTap(row.index)
                 }
             }
         }

@@ -1,15 +1,15 @@
 import QtQuick
-import "../../components"
+import Quillmark.Multitable as Multitable
 
 // The row of mini tables over the table screen and the lobby: one tile per table the player
-// is at, then the add-table button. Everything shown comes from the multi-table manager, the
-// context property `tableManager`; taps go back to it (a tile) or out as a signal (the button).
+// is at, then the add-table button. Everything shown comes from the multi-table manager given
+// as `manager`; taps go back to it (a tile) or out as a signal (the button).
 // The row keeps within `maxWidth`: with more tiles than fit, it scrolls sideways, and a tile
 // whose turn it is scrolls into view.
 Item {
     id: strip
 
-    readonly property var manager: tableManager
+    required property Multitable.TableManager manager
     property real maxWidth: 400
     // The "+" button was tapped; the screen layout decides what it opens.
     signal addTableRequested()
@@ -34,26 +34,21 @@ Item {
         clip: interactive
         boundsBehavior: Flickable.StopAtBounds
 
-        Row {
+        MiniTableRow {
             id: row
             objectName: "miniTableRow"
+            view: flick
             padding: 6
             spacing: Theme.spacingS
 
             Repeater {
                 model: strip.manager.tiles
                 delegate: MiniTableTile {
-                    required property var modelData
+                    id: tileView
+                    required property Multitable.MiniTable modelData
                     tile: modelData
                     // A turn waiting at a table out of sight brings its tile into view.
-                    onTurnStarted: {
-                        const left = x
-                        const right = x + width + row.padding
-                        if (left < flick.contentX)
-                            flick.contentX = Math.max(0, left - row.padding)
-                        else if (right > flick.contentX + flick.width)
-                            flick.contentX = Math.min(flick.contentWidth - flick.width, right - flick.width)
-                    }
+                    onTurnStarted: (tileView.parent as MiniTableRow).reveal(tileView)
                 }
             }
 

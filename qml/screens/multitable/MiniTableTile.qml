@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
-import "../../components"
+import Quillmark.Table as Table
+import Quillmark.Multitable as Multitable
 
 // One mini table: an oval of felt with the player's hole cards, a gold frame while it is the
 // table on the table screen, and, while it is the player's turn there, a pulse, a ring that runs
@@ -11,7 +12,7 @@ Item {
 
     // The MiniTable presenter: selected, pulse, turnActive, turnFillFrom, turnSecondsLeft,
     // turnMaxSeconds, turnSerial, background, roomName, cards, OnMiniTableButtonTap().
-    property var tile
+    required property Multitable.MiniTable tile
     // Emitted when a turn starts on this tile (the strip scrolls it into view).
     signal turnStarted()
 
@@ -88,7 +89,7 @@ Item {
         Repeater {
             model: root.tile.cards
             delegate: Image {
-                required property var modelData
+                required property Table.PokerCard modelData
                 width: 22
                 height: 31
                 source: modelData.imageSource

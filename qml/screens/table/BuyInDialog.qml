@@ -1,5 +1,5 @@
 import QtQuick
-import "../../components"
+import Quillmark.Table as Table
 
 // The buy-in dialog of the table, bound to a BuyinPanel (`buyin`): the player's chip total,
 // the amount chosen on the slider between the table's minimum and maximum (with minus and plus
@@ -7,10 +7,10 @@ import "../../components"
 // player's stack (`isRebuyIn`). The presenter snaps every dragged value; the handle follows it.
 Item {
     id: root
-    property var buyin: null
+    required property Table.BuyinPanel buyin
 
     anchors.fill: parent
-    visible: buyin !== null && buyin.shown
+    visible: buyin.shown
 
     // Blocks every tap behind the dialog.
     Rectangle {
@@ -27,7 +27,7 @@ Item {
         id: card
         objectName: "buyInCard"
         accessibleRole: Accessible.Dialog
-        accessibleName: root.buyin && root.buyin.isRebuyIn ? qsTr("Add chips") : qsTr("Buy-in")
+        accessibleName: root.buyin.isRebuyIn ? qsTr("Add chips") : qsTr("Buy-in")
         anchors.centerIn: parent
         width: 600
         height: content.implicitHeight + 2 * padding
@@ -49,7 +49,7 @@ Item {
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: root.buyin && root.buyin.isRebuyIn ? qsTr("Add chips") : qsTr("Buy-in")
+                text: root.buyin.isRebuyIn ? qsTr("Add chips") : qsTr("Buy-in")
                 color: Theme.textPrimary
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontTitle
@@ -59,7 +59,7 @@ Item {
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: root.buyin ? root.buyin.txtTotalChips : ""
+                text: root.buyin.txtTotalChips
                 color: Theme.textSecondary
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontBody
@@ -78,7 +78,7 @@ Item {
                     id: selected
                     objectName: "selectedChips"
                     anchors.centerIn: parent
-                    text: root.buyin ? root.buyin.txtSliderSelectedChips : ""
+                    text: root.buyin.txtSliderSelectedChips
                     color: Theme.accent
                     font.family: Theme.fontFamily
                     font.pixelSize: 34
@@ -119,10 +119,10 @@ Item {
                     height: 44
                     handleSize: 30
                     handleName: "buyInHandle"
-                    from: root.buyin ? root.buyin.sliderMin : 0
-                    to: root.buyin ? root.buyin.sliderMax : 1
-                    value: root.buyin ? root.buyin.sliderValue : 0
-                    onMoved: (v) => { if (root.buyin) root.buyin.sliderValue = v }
+                    from: root.buyin.sliderMin
+                    to: root.buyin.sliderMax
+                    value: root.buyin.sliderValue
+                    onMoved: (v) => { root.buyin.sliderValue = v }
                 }
             }
 
@@ -134,7 +134,7 @@ Item {
                     id: minText
                     anchors.left: parent.left
                     anchors.leftMargin: 56 + Theme.spacingL
-                    text: root.buyin ? root.buyin.txtMinBuyin : ""
+                    text: root.buyin.txtMinBuyin
                     horizontalAlignment: Text.AlignLeft
                     color: Theme.textSecondary
                     font.family: Theme.fontFamily
@@ -144,7 +144,7 @@ Item {
                     id: maxText
                     anchors.right: parent.right
                     anchors.rightMargin: 56 + Theme.spacingL
-                    text: root.buyin ? root.buyin.txtMaxBuyin : ""
+                    text: root.buyin.txtMaxBuyin
                     horizontalAlignment: Text.AlignRight
                     color: Theme.textSecondary
                     font.family: Theme.fontFamily
@@ -155,8 +155,8 @@ Item {
             Toggle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("Auto buy-in")
-                checked: root.buyin ? root.buyin.toggleBuyin : false
-                onToggled: (on) => { if (root.buyin) root.buyin.toggleBuyin = on }
+                checked: root.buyin.toggleBuyin
+                onToggled: (on) => { root.buyin.toggleBuyin = on }
             }
 
             Row {
@@ -170,7 +170,7 @@ Item {
                 PrimaryButton {
                     objectName: "buyInConfirm"
                     width: 200
-                    text: root.buyin && root.buyin.isRebuyIn ? qsTr("Add chips") : qsTr("Buy in")
+                    text: root.buyin.isRebuyIn ? qsTr("Add chips") : qsTr("Buy in")
                     onClicked: root.buyin.OnSelectBuyinButtonTap()
                 }
             }

@@ -1,11 +1,12 @@
 import QtQuick
+import Quillmark.Table as Table
 
 // One playing card. Bound to a PokerCard (`card`) it draws that card's picture, turned about
 // its vertical axis by the card's flip angle (0 upright, 90 edge-on), at the card's opacity, and
 // only while the card is shown. Without a card it draws `source` (the flying cards).
 Item {
     id: root
-    property var card: null
+    property Table.PokerCard card: null
     property string source: card ? card.imageSource : ""
     property real flipAngle: card ? card.flipAngle : 0
 
@@ -60,7 +61,8 @@ Item {
         Image {
             anchors.fill: parent
             source: root.source
-            sourceSize: Qt.size(Math.ceil(root.width * 2), Math.ceil(root.height * 2))
+            sourceSize.width: Math.ceil(root.width * 2)
+            sourceSize.height: Math.ceil(root.height * 2)
             fillMode: Image.Stretch
             smooth: true
             asynchronous: false

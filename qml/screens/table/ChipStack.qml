@@ -1,5 +1,4 @@
 import QtQuick
-import "../../components"
 
 // A small stack of chips with its amount on a pill beside it: a seat's bet and the chips that
 // fly into the pot. `text` is the amount as shown.
@@ -20,26 +19,30 @@ Item {
         height: 30
         anchors.verticalCenter: parent.verticalCenter
 
+        // One chip per colour, from the bottom of the stack (the repeater's parent) up.
         Repeater {
-            model: root.chipColours.length
+            model: root.chipColours
             Item {
+                id: chip
+                required property int index
+                required property color modelData
                 width: 26
                 height: 14
-                y: stack.height - height - index * 5
+                y: parent.height - height - index * 5
                 // Edge of the chip.
                 Rectangle {
                     y: 3
                     width: parent.width
                     height: parent.height - 3
                     radius: height / 2
-                    color: Qt.darker(root.chipColours[index], 1.5)
+                    color: Qt.darker(chip.modelData, 1.5)
                 }
                 // Top face with its white edge spots.
                 Rectangle {
                     width: parent.width
                     height: parent.height - 3
                     radius: height / 2
-                    color: root.chipColours[index]
+                    color: chip.modelData
                     border.width: 2
                     border.color: "#f4f1e8"
                     Rectangle {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import "../../components"
+import Quillmark.Table as Table
 
 // One seat of the table, drawn from its seat view (a PokerPlayer): the avatar with the
 // turn-timer ring and the winner glow, the name plate (name or the last action, and the chips),
@@ -9,12 +9,12 @@ import "../../components"
 // the table's points for this slot, given relative to the seat.
 Item {
     id: root
-    required property var player
-    required property var panel
+    required property Table.PokerPlayer player
+    required property Table.GamePanel panel
     required property int slot
 
-    readonly property point centre: panel ? panel.seatPoint(slot) : Qt.point(0, 0)
-    readonly property bool cardsOnLeft: panel ? panel.seatCardsOnLeft(slot) : false
+    readonly property point centre: panel.seatPoint(slot)
+    readonly property bool cardsOnLeft: panel.seatCardsOnLeft(slot)
     readonly property real avatarSize: 88
     // The own seat at the bottom shows its cards beside the avatar, a little larger. Every other
     // seat shows its face-up cards (a showdown, shown cards) fanned over its own avatar, so that
@@ -126,6 +126,7 @@ Item {
         Repeater {
             model: 6
             Text {
+                required property int index
                 readonly property real a: index * Math.PI / 3 + 0.4
                 x: 82 + Math.cos(a) * 66 - width / 2
                 y: 82 + Math.sin(a) * 66 - height / 2
@@ -137,19 +138,21 @@ Item {
     }
 
     // --- Face-down cards of a player in the hand, fanned behind the avatar ------------------
+    // The cards' delegates reach the seat through their parent, the seat itself.
     Repeater {
         model: 4
         CardView {
             required property int index
-            readonly property point p: root.hiddenPoints[index]
+            readonly property Seat seat: parent as Seat
+            readonly property point p: seat.hiddenPoints[index]
             objectName: "hiddenCard" + index
-            card: root.player ? root.player.hiddenCard(index) : null
+            card: seat.player ? seat.player.hiddenCard(index) : null
             width: 40
             height: 56
-            visible: index < root.placed && card !== null && card.shown
-            x: root.cx + root.hiddenAnchorX + p.x * root.hiddenSpread - width / 2
-            y: root.cy - 16 - p.y - height / 2
-            rotation: p.x * (root.placed > 2 ? 0.5 : 0.7)
+            visible: index < seat.placed && card !== null && card.shown
+            x: seat.cx + seat.hiddenAnchorX + p.x * seat.hiddenSpread - width / 2
+            y: seat.cy - 16 - p.y - height / 2
+            rotation: p.x * (seat.placed > 2 ? 0.5 : 0.7)
         }
     }
 
@@ -174,7 +177,8 @@ Item {
             anchors.fill: parent
             visible: !root.downloadedPicture
             source: root.downloadedPicture ? "" : root.pictureSource
-            sourceSize: Qt.size(width * 2, height * 2)
+            sourceSize.width: width * 2
+            sourceSize.height: height * 2
             fillMode: Image.PreserveAspectFit
             smooth: true
         }
@@ -330,28 +334,30 @@ Item {
         model: 4
         CardView {
             required property int index
+            readonly property Seat seat: parent as Seat
             objectName: "openCard" + index
-            card: root.player ? root.player.card(index) : null
-            width: root.cardWidth
-            height: root.cardHeight
-            visible: index < root.placed && card !== null && card.shown
-            x: root.openCardX(index)
-            y: root.openCardY(index)
-            rotation: root.openCardAngle(index)
+            card: seat.player ? seat.player.card(index) : null
+            width: seat.cardWidth
+            height: seat.cardHeight
+            visible: index < seat.placed && card !== null && card.shown
+            x: seat.openCardX(index)
+            y: seat.openCardY(index)
+            rotation: seat.openCardAngle(index)
         }
     }
     Repeater {
         model: 4
         CardView {
             required property int index
+            readonly property Seat seat: parent as Seat
             objectName: "shownCard" + index
-            card: root.player ? root.player.showCard(index) : null
-            width: root.cardWidth
-            height: root.cardHeight
-            visible: index < root.placed && card !== null && card.shown
-            x: root.openCardX(index)
-            y: root.openCardY(index)
-            rotation: root.openCardAngle(index)
+            card: seat.player ? seat.player.showCard(index) : null
+            width: seat.cardWidth
+            height: seat.cardHeight
+            visible: index < seat.placed && card !== null && card.shown
+            x: seat.openCardX(index)
+            y: seat.openCardY(index)
+            rotation: seat.openCardAngle(index)
         }
     }
 
@@ -359,7 +365,7 @@ Item {
     Rectangle {
         id: dealer
         objectName: "dealerButton"
-        readonly property point p: root.panel ? root.toLocal(root.panel.dealerPoint(root.slot)) : Qt.point(0, 0)
+        readonly property point p: root.toLocal(root.panel.dealerPoint(root.slot))
         width: 32
         height: 32
         radius: 16
@@ -386,7 +392,7 @@ Item {
     ChipStack {
         id: bet
         objectName: "betMarker"
-        readonly property point p: root.panel ? root.toLocal(root.panel.betPoint(root.slot)) : Qt.point(0, 0)
+        readonly property point p: root.toLocal(root.panel.betPoint(root.slot))
         x: p.x - width / 2
         y: p.y - height / 2
         visible: root.player !== null && root.player.betMarkerShown

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import "../../components"
 
 // A free seat the player may take: an empty chair drawn as a dashed ring with "Sit" in it.
 // Emits tapped(); the table centres it on the seat's point.

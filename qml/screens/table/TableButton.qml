@@ -1,5 +1,4 @@
 import QtQuick
-import "../../components"
 
 // A compact dark pill button of the table screen, with an optional glyph before the label.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import "../../components"
+import Quillmark.Table as Table
 
 // The table screen, drawn from its presenter (`panel`, a GamePanel). Everything is laid out in
 // the table's own 1280x720 area (the units of the presenter's layout points), which is scaled
@@ -16,7 +16,7 @@ import "../../components"
 // other seat stands there at any table size.
 Item {
     id: root
-    required property var panel
+    required property Table.GamePanel panel
 
     // Where other parts of the table screen put their views (all in table units): the betting
     // and pre-action panels in the controls band, the extra-time button beside re-buy, the pots
@@ -29,7 +29,7 @@ Item {
     readonly property real stageScale: stage.scale
 
     anchors.fill: parent
-    visible: panel !== null && panel.shown
+    visible: panel.shown
 
     // --- The room ----------------------------------------------------------------------------
     Rectangle {
@@ -45,17 +45,16 @@ Item {
         visible: source !== "" && status === Image.Ready
         // The chosen background is a resource path; a bare ":/" path is made a resource address.
         source: {
-            const path = root.panel ? root.panel.background : ""
+            const path = root.panel.background
             return path.startsWith(":/") ? "qrc" + path : path
         }
         fillMode: Image.PreserveAspectCrop
     }
 
-    Item {
+    TableStage {
         id: stage
         objectName: "tableStage"
-        width: 1280
-        height: 720
+        panel: root.panel
         anchors.centerIn: parent
         scale: Math.min(root.width / width, root.height / height)
 
@@ -93,7 +92,7 @@ Item {
             spacing: 2
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: root.panel ? root.panel.roomName : ""
+                text: root.panel.roomName
                 color: "#40ffffff"
                 font.family: Theme.fontFamily
                 font.pixelSize: 30
@@ -103,7 +102,7 @@ Item {
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: root.panel ? root.panel.blindsText : ""
+                text: root.panel.blindsText
                 color: "#80ffffff"
                 font.family: Theme.fontFamily
                 font.pixelSize: 17
@@ -113,13 +112,15 @@ Item {
         // The pots and the winners' lines are drawn by the hand layer (handLayerSlot).
 
         // --- Community cards -----------------------------------------------------------------
+        // The cards' and seats' delegates reach the presenter through their parent, the stage.
         Repeater {
             model: 5
             CardView {
                 required property int index
-                readonly property point p: root.panel ? root.panel.cardPoint(index) : Qt.point(0, 0)
+                readonly property Table.GamePanel panel: (parent as TableStage).panel
+                readonly property point p: panel.cardPoint(index)
                 objectName: "communityCard" + index
-                card: root.panel ? root.panel.tableCard(index) : null
+                card: panel.tableCard(index)
                 Accessible.name: qsTr("Board") + ": " + spokenName
                 width: 64
                 height: 90
@@ -131,27 +132,28 @@ Item {
         // --- Seats and free-seat buttons ------------------------------------------------------
         Repeater {
             id: seatButtons
-            model: root.panel ? root.panel.seatCount : 0
+            model: root.panel.seatCount
             SeatButton {
                 required property int index
-                readonly property point p: root.panel.seatPoint(index)
+                readonly property Table.GamePanel panel: (parent as TableStage).panel
+                readonly property point p: panel.seatPoint(index)
                 objectName: "seatButton" + index
                 x: p.x - width / 2
                 y: p.y - height / 2
                 Accessible.name: qsTr("Take seat") + " " + (index + 1)
-                visible: root.panel.seats.seatButtonsShown[index] === true
-                onTapped: root.panel.seats.OnSeatButtonTap(index)
+                visible: panel.seats.seatButtonsShown[index] === true
+                onTapped: panel.seats.OnSeatButtonTap(index)
             }
         }
         Repeater {
             id: seats
-            model: root.panel ? root.panel.seatCount : 0
+            model: root.panel.seatCount
             Seat {
                 required property int index
                 objectName: "seat" + index
-                panel: root.panel
+                panel: (parent as TableStage).panel
                 slot: index
-                player: root.panel.seats.seatView(index)
+                player: panel.seats.seatView(index)
             }
         }
 
@@ -164,13 +166,13 @@ Item {
 
         TransientLayer {
             anchors.fill: parent
-            model: root.panel ? root.panel.transient : null
+            model: root.panel.transient
         }
 
         // The waiting message of a tournament table.
         Rectangle {
             objectName: "waitingMessage"
-            readonly property string text: root.panel ? root.panel.tournamentBreakTableMessage : ""
+            readonly property string text: root.panel.tournamentBreakTableMessage
             visible: text.length > 0
             x: 640 - width / 2
             y: 400 - height / 2
@@ -211,7 +213,7 @@ Item {
             }
             TableButton {
                 objectName: "backButton"
-                visible: root.panel !== null && root.panel.minimiseShown
+                visible: root.panel.minimiseShown
                 glyph: "\u2013"
                 text: qsTr("Back")
                 onClicked: root.panel.BackButtonTap()
@@ -226,8 +228,8 @@ Item {
             Text {
                 objectName: "gameNameLabel"
                 anchors.right: parent.right
-                visible: root.panel !== null && root.panel.gameNameShown
-                text: root.panel ? root.panel.gameName : ""
+                visible: root.panel.gameNameShown
+                text: root.panel.gameName
                 color: Theme.textPrimary
                 font.family: Theme.fontFamily
                 font.pixelSize: 16
@@ -237,7 +239,7 @@ Item {
                 objectName: "previousHandLabel"
                 anchors.right: parent.right
                 visible: text.length > 0
-                text: root.panel ? root.panel.previousGameNumber : ""
+                text: root.panel.previousGameNumber
                 color: Theme.textSecondary
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
@@ -253,8 +255,8 @@ Item {
             spacing: Theme.spacingS
             TableButton {
                 objectName: "rebuyButton"
-                visible: root.panel !== null && root.panel.rebuyShown
-                enabled: root.panel !== null && root.panel.rebuyInteractable
+                visible: root.panel.rebuyShown
+                enabled: root.panel.rebuyInteractable
                 opacity: enabled ? 1 : 0.45
                 glyph: "+"
                 text: qsTr("Re-buy")
@@ -270,7 +272,7 @@ Item {
 
         PrimaryButton {
             objectName: "iAmBackButton"
-            visible: root.panel !== null && root.panel.iAmBackShown
+            visible: root.panel.iAmBackShown
             x: 640 - width / 2
             y: 476 - height / 2
             width: 220
@@ -285,7 +287,7 @@ Item {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 4
             Accessible.ignored: true
-            text: root.panel ? root.panel.appVersion : ""
+            text: root.panel.appVersion
             color: "#8ca9b8b0"
             font.family: Theme.fontFamily
             font.pixelSize: 12
@@ -314,7 +316,7 @@ Item {
         }
 
         BuyInDialog {
-            buyin: root.panel ? root.panel.buyin : null
+            buyin: root.panel.buyin
         }
     }
 }

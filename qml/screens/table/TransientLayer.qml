@@ -1,12 +1,12 @@
 import QtQuick
-import "../../components"
+import Quillmark.Table as Table
 
 // The flying things of the table (dealt cards, bets going to the pot, labels), one delegate per
 // row of the table's transient-object list, each centred on its position in table units and
 // drawn with its opacity, scale and angle.
 Item {
     id: root
-    property var model: null
+    required property Table.TransientObjects model
 
     Repeater {
         model: root.model

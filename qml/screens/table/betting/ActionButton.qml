@@ -1,5 +1,4 @@
 import QtQuick
-import "../../../components"
 
 // A large action button of the betting panel: the action's name with its amount below it.
 // `kind` picks the colour a player reads at a glance: "fold" (muted red), "call" (felt green),

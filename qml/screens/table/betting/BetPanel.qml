@@ -1,5 +1,5 @@
 import QtQuick
-import "../../../components"
+import Quillmark.Table as Table
 
 // The betting controls of the player's own turn, filling the controls band right of the own
 // seat (TableLayout::kControlsBand): the bet sizing (quick amounts, the amount, minus, the slider
@@ -13,7 +13,7 @@ import "../../../components"
 // Everything shown, hidden or enabled follows the presenter (BetPanel).
 Item {
     id: root
-    required property var panel
+    required property Table.BetPanel panel
 
     visible: panel.shown
     implicitWidth: 546

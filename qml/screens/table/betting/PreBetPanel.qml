@@ -1,5 +1,5 @@
 import QtQuick
-import "../../../components"
+import Quillmark.Table as Table
 
 // The pre-actions shown while another player acts: what to do on the own next turn, and (when
 // offered) the sit-out choices. They stand in the upper part of the controls band, where the
@@ -8,7 +8,7 @@ import "../../../components"
 // (PreBetButtonsPanel), which sends every change to the server.
 Item {
     id: root
-    required property var panel
+    required property Table.PreBetButtonsPanel panel
 
     visible: panel.shown
     implicitWidth: 546

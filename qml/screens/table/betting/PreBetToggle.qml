@@ -1,5 +1,4 @@
 import QtQuick
-import "../../../components"
 
 // A pre-action switch that always shows the presenter's state: a tap reports the wanted state
 // and the switch goes back to following `value`, so a later change by the table screen (the

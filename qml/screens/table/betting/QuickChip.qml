@@ -1,5 +1,4 @@
 import QtQuick
-import "../../../components"
 
 // A small pill that sets the bet slider to a quick amount (a pot fraction or a multiple).
 Item {

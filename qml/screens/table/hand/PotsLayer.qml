@@ -1,6 +1,5 @@
 import QtQuick
-import "../../../components"
-import ".."
+import Quillmark.Table as Table
 
 // The pots of the table, drawn over the felt in the 1280 x 720 table units: the main pot above
 // the community cards, each side pot at the seat it belongs to, and the total pot under the
@@ -9,8 +8,8 @@ import ".."
 // flying chips are transient objects and are drawn by the transient layer.
 Item {
     id: root
-    required property var hand
-    required property var panel
+    required property Table.TableHand hand
+    required property Table.GamePanel panel
 
     width: 1280
     height: 720
