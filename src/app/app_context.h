@@ -51,6 +51,13 @@ class SocketGamemanager;
 class SoundManager;
 class UIManager;
 class Vibrator;
+class AppLobbyContentPanels;
+class AppLobbyHeader;
+class AppProfileRefresh;
+class DesktopImagePicker;
+class MyAccountPanel;
+class NewsPanel;
+class SettingsPanel;
 
 class AppContext : public QObject {
     Q_OBJECT
@@ -96,6 +103,10 @@ public:
     PreBetButtonsPanel& preBetPanel() const;
     TableManager& tableManager() const { return *tables_; }
     TableHand& tableHand() const;
+    // The account area's panels, opened from the lobby menu.
+    MyAccountPanel& accountPanel() const { return *accountPanel_; }
+    NewsPanel& newsPanel() const { return *newsPanel_; }
+    SettingsPanel& settingsPanel() const { return *settingsPanel_; }
 
 private:
     Scheduler& scheduler_;
@@ -129,6 +140,13 @@ private:
     std::unique_ptr<LobbyDeviceLocation> lobbyLocation_;
     std::unique_ptr<TournamentTabs> tournamentTabs_;
     std::unique_ptr<LocalClock> localClock_;
+    std::unique_ptr<DesktopImagePicker> imagePicker_;
+    std::unique_ptr<AppLobbyHeader> lobbyHeader_;
+    std::unique_ptr<AppProfileRefresh> profileRefreshNow_;
+    std::unique_ptr<MyAccountPanel> accountPanel_;
+    std::unique_ptr<NewsPanel> newsPanel_;
+    std::unique_ptr<SettingsPanel> settingsPanel_;
+    std::unique_ptr<AppLobbyContentPanels> contentPanels_;
     bool customServer_ = false;
     void StartMain();
 };
