@@ -40,6 +40,10 @@ public:
     // Hides every tab, then shows tab i (a number outside the tabs shows none). Selecting the
     // tab on view shows it afresh, which asks the server again.
     Q_INVOKABLE void SelectedOptionButtonTap(int i);
+    // The three tab buttons.
+    Q_INVOKABLE void ProfileTabButtonTap() { SelectedOptionButtonTap(kProfileTab); }
+    Q_INVOKABLE void StatisticsTabButtonTap() { SelectedOptionButtonTap(kStatisticsTab); }
+    Q_INVOKABLE void PurchaseHistoryTabButtonTap() { SelectedOptionButtonTap(kPurchaseHistoryTab); }
 
 signals:
     void tabChanged();

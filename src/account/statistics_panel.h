@@ -40,6 +40,8 @@ class StatisticsPanel : public Screen {
     Q_PROPERTY(int rank READ rank NOTIFY countersChanged)
 
 public:
+    static constexpr int kCountsTab = 0;
+    static constexpr int kLeaderboardTab = 1;
     static constexpr int kTabCount = 2;
 
     explicit StatisticsPanel(UIManager& ui, QObject* parent = nullptr);
@@ -54,6 +56,9 @@ public:
 
     // Shows only tab i's highlight and part; a number outside the tabs shows none.
     Q_INVOKABLE void SelectedOptionButtonTap(int i);
+    // The two tab buttons.
+    Q_INVOKABLE void CountsTabButtonTap() { SelectedOptionButtonTap(kCountsTab); }
+    Q_INVOKABLE void LeaderboardTabButtonTap() { SelectedOptionButtonTap(kLeaderboardTab); }
 
 signals:
     void tabChanged();
