@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -97,6 +98,23 @@ TEST(PictureChooser, AnOwnPictureIsScaledToFitAndNeverEnlarged)
         EXPECT_EQ(decoded.size(), c.sent);
     }
     EXPECT_TRUE(SelectedAvatarPnel::EncodePicture(QImage()).png.isEmpty());
+}
+
+TEST(PictureChooser, TheWorstPictureForPngStillFitsOneSocketIoMessage)
+{
+    // Noise with alpha does not compress: the largest PNG a picture of the sent size can make.
+    // A socket.io server with the default limit (1 MB per message) closes the connection on a
+    // larger one without answering.
+    QImage noise(4000, 3000, QImage::Format_ARGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x)
+            line[x] = random.generate();
+    }
+    const auto encoded = SelectedAvatarPnel::EncodePicture(noise);
+    const qsizetype base64 = encoded.png.toBase64().size();
+    EXPECT_LT(base64 + 200, 1000 * 1000) << base64; // with the request's other keys
 }
 
 TEST(PictureChooser, AnOwnPictureIsSentAsBase64PngAndBecomesTheShellsPictureOnSuccess)
