@@ -114,7 +114,8 @@ struct LiveClient {
             answer = args;
             done = true;
         });
-        QTest::qWaitFor([&] { return done; }, 20000);
+        if (!QTest::qWaitFor([&] { return done; }, 20000))
+            ADD_FAILURE() << "no answer to " << event.toStdString();
         return answer;
     }
     QJsonArray AskAsPlayer(const QString& event, QJsonObject payload)
