@@ -5,6 +5,9 @@
 #include "table/table_screen.h"
 
 #include "account/login_register_panel.h"
+#include "account/my_account_panel.h"
+#include "account/news_panel.h"
+#include "account/settings_panel.h"
 #include "core/constants.h"
 #include "lobby/game_selection_panel.h"
 #include "lobby/lobby_panel.h"
@@ -22,6 +25,7 @@
 #include "shell/platform/location_source.h"
 #include "shell/platform/credential_store.h"
 #include "shell/platform/device_services.h"
+#include "shell/platform/image_picker.h"
 #include "shell/platform/vibrator.h"
 #include "shell/sound/sound_manager.h"
 #include "shell/storage/preferences.h"
@@ -165,6 +169,21 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
             &LobbyPanel::SetUsername);
     connect(profileRefresh_.get(), &BackgroundEventManager::usernameChanged, gameSelection_.get(),
             &GameSelectionPanel::SetUsername);
+
+    // The account area: the account panel (profile, statistics, purchase history), news and
+    // settings, shown as the lobby's menu opens them; the profile tab follows the refresh too.
+    imagePicker_ = std::make_unique<DesktopImagePicker>();
+    lobbyHeader_ = std::make_unique<AppLobbyHeader>(*lobbyPanel_);
+    profileRefreshNow_ = std::make_unique<AppProfileRefresh>(*profileRefresh_);
+    accountPanel_ = std::make_unique<MyAccountPanel>(*ui_, saveLoad_.get(), *imagePicker_, *lobbyHeader_,
+                                                     *profileRefreshNow_);
+    newsPanel_ = std::make_unique<NewsPanel>(*ui_, *localClock_);
+    settingsPanel_ = std::make_unique<SettingsPanel>(*ui_, *preferences_);
+    contentPanels_ = std::make_unique<AppLobbyContentPanels>(*lobbyPanel_, *accountPanel_, *newsPanel_, *settingsPanel_);
+    connect(profileRefresh_.get(), &BackgroundEventManager::chipsChanged, accountPanel_->profile(),
+            &ProfileScreenPanel::SetChips);
+    connect(profileRefresh_.get(), &BackgroundEventManager::usernameChanged, accountPanel_->profile(),
+            &ProfileScreenPanel::SetUsername);
 }
 
 GamePanel& AppContext::tableScreen() const { return table_->game(); }

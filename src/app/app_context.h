@@ -52,6 +52,13 @@ class SocketGamemanager;
 class SoundManager;
 class UIManager;
 class Vibrator;
+class AppLobbyContentPanels;
+class AppLobbyHeader;
+class AppProfileRefresh;
+class DesktopImagePicker;
+class MyAccountPanel;
+class NewsPanel;
+class SettingsPanel;
 
 class AppContext : public QObject {
     Q_OBJECT
@@ -101,6 +108,10 @@ public:
     PreBetButtonsPanel& preBetPanel() const;
     TableManager& tableManager() const { return *tables_; }
     TableHand& tableHand() const;
+    // The account area's panels, opened from the lobby menu.
+    MyAccountPanel& accountPanel() const { return *accountPanel_; }
+    NewsPanel& newsPanel() const { return *newsPanel_; }
+    SettingsPanel& settingsPanel() const { return *settingsPanel_; }
 
 private:
     Scheduler& scheduler_;
@@ -134,6 +145,13 @@ private:
     std::unique_ptr<LobbyDeviceLocation> lobbyLocation_;
     std::unique_ptr<TournamentTabs> tournamentTabs_;
     std::unique_ptr<LocalClock> localClock_;
+    std::unique_ptr<DesktopImagePicker> imagePicker_;
+    std::unique_ptr<AppLobbyHeader> lobbyHeader_;
+    std::unique_ptr<AppProfileRefresh> profileRefreshNow_;
+    std::unique_ptr<MyAccountPanel> accountPanel_;
+    std::unique_ptr<NewsPanel> newsPanel_;
+    std::unique_ptr<SettingsPanel> settingsPanel_;
+    std::unique_ptr<AppLobbyContentPanels> contentPanels_;
     bool customServer_ = false;
     void StartMain();
 };

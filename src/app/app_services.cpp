@@ -2,6 +2,8 @@
 
 #include "account/login_register_panel.h"
 #include "core/constants.h"
+#include "lobby/lobby_panel.h"
+#include "shell/background_event_manager.h"
 #include "multitable/table_manager.h"
 #include "net/lobby.h"
 #include "shell/storage/preferences.h"
@@ -182,3 +184,34 @@ QString AppRequestContext::TableId() const { return table_ ? table_->state().Tab
 bool AppRequestContext::NetworkReachable() const { return device_.NetworkReachable(); }
 
 void AppRequestContext::ShowMessage(const QString& message) { ui_.DisplayMessagePanel(message); }
+
+// --- The account area's questions --------------------------------------------------------------
+
+void AppLobbyHeader::ShowUsername(const QString& username) { lobby_.SetUsername(username); }
+
+void AppProfileRefresh::RefreshNow() { refresher_.RefreshNow(); }
+
+AppLobbyContentPanels::AppLobbyContentPanels(LobbyPanel& lobby, Screen& account, Screen& news, Screen& settings)
+    : lobby_(lobby), account_(account), news_(news), settings_(settings)
+{
+    connect(&lobby, &LobbyPanel::stateChanged, this, &AppLobbyContentPanels::Follow);
+    connect(&lobby, &Screen::shownChanged, this, &AppLobbyContentPanels::Follow);
+    Follow();
+}
+
+void AppLobbyContentPanels::Follow()
+{
+    const QString open = lobby_.shown() ? lobby_.openPanel() : QString();
+    const std::pair<Screen*, const QString*> panels[] = {
+        {&account_, &LobbyPanel::kAccountPanel},
+        {&news_, &LobbyPanel::kNewsPanel},
+        {&settings_, &LobbyPanel::kSettingsPanel},
+    };
+    // The others go first, so two panels are never shown at once.
+    for (const auto& [panel, name] : panels)
+        if (open != *name)
+            panel->Hide();
+    for (const auto& [panel, name] : panels)
+        if (open == *name)
+            panel->Show();
+}

@@ -6,6 +6,7 @@
 // and the mini-table row); and what the connection and the requests need of the app (the
 // screens on view, the login screen's loader counter, the saved login, the device, the
 // preferences, the location and the table in front).
+#include "account/account_interfaces.h"
 #include "account/account_services.h"
 #include "lobby/lobby_interfaces.h"
 #include "net/connection_host.h"
@@ -14,11 +15,14 @@
 
 #include <QObject>
 
+class BackgroundEventManager;
 class DeviceServices;
 class IPLocationService;
 class ImageDownloader;
 class Lobby;
 class LoginRegisterPanel;
+class LobbyPanel;
+class Screen;
 class Preferences;
 class TableManager;
 class TableScreen;
@@ -155,4 +159,40 @@ private:
     ImageDownloader& images_;
     IPLocationService& location_;
     DeviceServices& device_;
+};
+
+// The lobby header's user name, after a user-name change on the profile tab.
+class AppLobbyHeader final : public LobbyHeader {
+public:
+    explicit AppLobbyHeader(LobbyPanel& lobby) : lobby_(lobby) {}
+    void ShowUsername(const QString& username) override;
+
+private:
+    LobbyPanel& lobby_;
+};
+
+// One round of the background profile refresh at once (after a chip transfer).
+class AppProfileRefresh final : public ProfileRefresh {
+public:
+    explicit AppProfileRefresh(BackgroundEventManager& refresher) : refresher_(refresher) {}
+    void RefreshNow() override;
+
+private:
+    BackgroundEventManager& refresher_;
+};
+
+// The lobby's content panels of the account area follow the lobby: the one its menu opened is
+// shown while the lobby is, the others are hidden (the account, news and settings panels).
+class AppLobbyContentPanels final : public QObject {
+    Q_OBJECT
+public:
+    AppLobbyContentPanels(LobbyPanel& lobby, Screen& account, Screen& news, Screen& settings);
+
+private:
+    void Follow();
+
+    LobbyPanel& lobby_;
+    Screen& account_;
+    Screen& news_;
+    Screen& settings_;
 };

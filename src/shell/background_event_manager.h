@@ -22,6 +22,9 @@ public:
 
     // Starts the loop (once, when the shell starts): the first check happens at once.
     void Start();
+    // One round now, under the same conditions, besides the 12-second rhythm: after something
+    // the player did changed the balance (a chip transfer).
+    void RefreshNow() { Round(); }
 
 signals:
     // Every answer: the chips as the server has them.

@@ -1,5 +1,6 @@
 #pragma once
 // Every shared record, for readers that use many of them.
+#include "core/records/account.h"
 #include "core/records/envelope.h"
 #include "core/records/hand.h"
 #include "core/records/notices.h"
