@@ -151,6 +151,20 @@ struct FieldTable {
 
     static constexpr std::array<Name, N> names = std::apply(
         [](const auto&... f) { return std::array<Name, N>{Name{f.key, f.keySize}...}; }, T::fields);
+    // Keys are compared with the raw bytes of member names (TextReader::takeKey).
+    static constexpr bool plainKeys = [] {
+        for (const Name& n : names) {
+            if (n.size == 0)
+                return false;
+            for (std::size_t i = 0; i < n.size; ++i) {
+                const char c = n.key[i];
+                if (c < 0x20 || c > 0x7E || c == '"' || c == '\\')
+                    return false;
+            }
+        }
+        return true;
+    }();
+    static_assert(plainKeys, "field keys are printable ASCII without quotes or backslashes");
     static constexpr std::array<Reader, N> readers = []<std::size_t... I>(std::index_sequence<I...>) {
         return std::array<Reader, N>{&readField<T, I>...};
     }(std::make_index_sequence<N>{});
@@ -160,8 +174,7 @@ struct FieldTable {
         const Name& n = names[i];
         if (key.escaped)
             return key.equals(n.key, n.size);
-        return std::size_t(key.size) == n.size && key.data[0] == n.key[0]
-               && std::memcmp(key.data, n.key, n.size) == 0;
+        return std::size_t(key.size) == n.size && sameBytes(key.data, n.key, n.size);
     }
     // The field of `key`, or -1; `hint` (the field after the last one found) is tried first.
     static int find(const TextReader::Key& key, std::size_t hint)
@@ -188,10 +201,17 @@ bool readMembers(TextReader& r, T& out, FieldStates<kFieldCount<T>>& states)
     char token = r.nextToken();
     std::size_t hint = 0;
     while (token == '"') {
-        TextReader::Key key;
-        if (!r.readKey(key) || !r.nameSeparator())
+        int i = -1;
+        if (hint < Table::N && r.takeKey(Table::names[hint].key, Table::names[hint].size)) {
+            i = int(hint);
+        } else {
+            TextReader::Key key;
+            if (!r.readKey(key))
+                return false;
+            i = Table::find(key, hint);
+        }
+        if (!r.nameSeparator())
             return false;
-        const int i = Table::find(key, hint);
         if (i < 0) {
             if (!r.skipValue())
                 return false;

@@ -208,7 +208,7 @@ bool TextReader::end()
     return true;
 }
 
-bool TextReader::nameSeparator()
+bool TextReader::separatorAfterBlanks()
 {
     if (nextToken() != ':')
         return fail(QJsonParseError::MissingNameSeparator);
@@ -347,7 +347,7 @@ bool TextReader::readKey(Key& out)
 bool TextReader::Key::equals(const char* key, std::size_t keySize) const
 {
     if (!escaped)
-        return std::size_t(size) == keySize && std::memcmp(data, key, keySize) == 0;
+        return std::size_t(size) == keySize && sameBytes(data, key, keySize);
     // Unescaped on the fly; the name was checked when it was read.
     const Byte* p = reinterpret_cast<const Byte*>(data);
     const Byte* const end = p + size;

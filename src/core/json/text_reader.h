@@ -24,11 +24,41 @@
 #include <QByteArrayView>
 #include <QJsonParseError>
 #include <QString>
-#include <QVarLengthArray>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace Json::detail {
+
+// True when the n bytes at a and b are the same; inline for the short runs of member names.
+inline bool sameBytes(const char* a, const char* b, std::size_t n)
+{
+    auto load8 = [](const char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    };
+    auto load4 = [](const char* p) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 <= n; i += 8) {
+            if (load8(a + i) != load8(b + i))
+                return false;
+        }
+        return load8(a + n - 8) == load8(b + n - 8);
+    }
+    if (n >= 4)
+        return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
 
 class TextReader {
 public:
@@ -86,7 +116,14 @@ public:
     }
     void leave() { --m_depth; }
     // After the name of a member: the colon and the start of its value.
-    bool nameSeparator();
+    bool nameSeparator()
+    {
+        if (m_pos < m_end && *m_pos == ':') {
+            ++m_pos;
+            return eatSpace() || fail(QJsonParseError::UnterminatedObject);
+        }
+        return separatorAfterBlanks();
+    }
     // Marks the text broken at the current position; returns false.
     bool fail(QJsonParseError::ParseError error);
     // After the document: only blanks may follow.
@@ -107,6 +144,16 @@ public:
         bool equals(const char* key, std::size_t keySize) const;
     };
     bool readKey(Key& out);
+    // Takes the member name when it is exactly `key` (ASCII without quotes or backslashes) and
+    // returns true; otherwise takes nothing (readKey then reads the name).
+    bool takeKey(const char* key, std::size_t keySize)
+    {
+        if (std::size_t(m_end - m_pos) <= keySize + 1 || m_pos[keySize] != '"'
+            || !sameBytes(m_pos, key, keySize))
+            return false;
+        m_pos += keySize + 1;
+        return true;
+    }
     // A number as the nearest double.
     bool readNumber(double& out);
     // The rest of null / true / false after their first letter.
@@ -121,6 +168,7 @@ private:
     bool scanString(Sink& sink);
     bool literal(const char* rest, int needed);
     bool member();
+    bool separatorAfterBlanks();
     bool failAt(QJsonParseError::ParseError error, qsizetype offset);
 
     const char* m_head;
