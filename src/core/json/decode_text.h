@@ -16,7 +16,9 @@
 //     or inside a value the record does not take.
 // Keys are compared with the field keys in place (the next field in the list first, as servers
 // send them in order); strings are unescaped straight into the record's QString, numbers read
-// once as a double; nothing else is allocated while a record decodes.
+// once as a double. What a decode allocates is the record's own texts and lists; beyond them only
+// a failure (its message), an integer sent as text, and an escaped string of more than 256
+// characters (its buffer) take memory.
 #include "core/json/decode.h"
 #include "core/json/text_reader.h"
 
