@@ -1,11 +1,15 @@
 // Feeds arbitrary bytes to the packet decoding of the records the server pushes and answers
 // with. Malformed, truncated or mistyped input must come back as a failure value: no crash, no
 // leak, no undefined behaviour. A success must carry no error text, a failure must carry one.
+// The text decoder (decode_text.h) and the QJsonObject decoder must agree on every input: the
+// same success or failure, the same message, identical records; a disagreement is printed and
+// aborts.
 // Seeds: fuzz/corpus/fuzz_records, the practice server's own answers and pushes (recorded by
 // fuzz/record_seeds.js, which also writes the dictionary fuzz/fuzz_records.dict).
 #include "account/player_login_response.h"
 #include "core/json/decode.h"
 #include "core/records/all.h"
+#include "decoder_agreement.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -13,10 +17,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <tuple>
 
 namespace {
+
+template <class T>
+void agree(const char* how, const Json::Decoded<T>& viaDocument, const Json::Decoded<T>& viaText,
+           const QByteArray& text)
+{
+    const QString d = DecoderAgreement::Compare(how, viaDocument, viaText);
+    if (d.isEmpty())
+        return;
+    std::fprintf(stderr, "decoders disagree: %s\ntext: %s\n", qPrintable(d), text.left(2000).constData());
+    std::abort();
+}
 
 template <class T>
 void decodeBoth(const QByteArray& text, const QJsonArray* array)
@@ -32,6 +48,9 @@ void decodeBoth(const QByteArray& text, const QJsonArray* array)
     const Json::Decoded<T> fromObject = Json::DecodeObjectText<T>(text);
     if (fromObject.ok() != fromObject.error().isEmpty())
         std::abort();
+
+    agree("packet", fromText, Json::DecodePacketText<T>(text), text);
+    agree("object", fromObject, Json::DecodeText<T>(text), text);
 }
 
 void decodeAll(const QByteArray& text)
@@ -75,7 +94,12 @@ const QList<QByteArray>& tokens()
     static const QList<QByteArray> list = [] {
         QList<QByteArray> t{"{", "}", "[", "]", ",", ":", "null", "true", "false", "0", "-1",
                             "3.0", "2.5", "1e309", "2147483648", "\"x\"", "\"success\"", "\"\"",
-                            "\"Event\""};
+                            "\"Event\"",
+                            // Where a text reader and Qt's parser could part: numbers at the
+                            // limits, escapes, non-ASCII text, a key spelt with an escape.
+                            "-0", "1e-400", "5e-324", ".5", "1.", "1e2", "9007199254740993",
+                            "\"\\u00e9\\ud800\"", "\"\\x\\n\"", "\"caf\xc3\xa9\"",
+                            "\"room\\u0049d\""};
         QList<QByteArray> keys;
         addKeys<RoomsListing>(keys);
         addKeys<RoomsListing::Room>(keys);

@@ -37,10 +37,6 @@ void DecodeError::prependIndex(qsizetype index)
 
 namespace detail {
 
-namespace {
-
-// A JSON number as text: whole numbers without a fraction or exponent (200, -3), others in the
-// shortest form that reads back to the same double (12.5).
 QString numberText(double d)
 {
     if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9007199254740992.0)
@@ -48,7 +44,6 @@ QString numberText(double d)
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
-// A text holding a whole decimal number in the int range, surrounding blanks allowed.
 bool intFromText(const QString& text, int& out)
 {
     bool ok = false;
@@ -59,7 +54,10 @@ bool intFromText(const QString& text, int& out)
     return true;
 }
 
-}  // namespace
+QString parseErrorMessage(const QJsonParseError& error)
+{
+    return QStringLiteral("invalid JSON at offset %1: %2").arg(error.offset).arg(error.errorString());
+}
 
 bool decodeValue(ValueRef v, QString& out, As mode, DecodeError& err)
 {
@@ -150,9 +148,7 @@ bool parse(const QByteArray& text, QJsonDocument& doc, QString& error)
     QJsonParseError parseError;
     doc = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        error = QStringLiteral("invalid JSON at offset %1: %2")
-                    .arg(parseError.offset)
-                    .arg(parseError.errorString());
+        error = parseErrorMessage(parseError);
         return false;
     }
     return true;

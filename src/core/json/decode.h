@@ -45,6 +45,7 @@
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QJsonValue>
 #include <QJsonValueConstRef>
 #include <QLatin1String>
@@ -248,6 +249,16 @@ bool decodeRefusal(const QJsonObject& o, T& out)
     std::apply([&](const auto&... f) { (decodeFieldOrDefault(o, out, f, verdictRead), ...); }, T::fields);
     return verdictRead && !out.isSuccess();
 }
+
+// The value rules both decoders share (decode.cpp).
+// A JSON number as the text of a NumberOrText field: whole numbers without a fraction or
+// exponent (200, -3), others in the shortest form that reads back to the same double (12.5).
+QString numberText(double d);
+// A text holding a whole decimal number in the int range, surrounding blanks allowed (the
+// NumberOrText rule of an int field).
+bool intFromText(const QString& text, int& out);
+// "invalid JSON at offset 7: unterminated string"
+QString parseErrorMessage(const QJsonParseError& error);
 
 // The last element of a packet array, or the failure's message.
 bool lastObject(const QJsonArray& packet, QJsonObject& out, QString& error);
