@@ -1,3 +1,13 @@
+# Warnings: every target built here is this project's own code (the practice server's native
+# modules are built by npm, Qt's and GoogleTest's headers are system headers), so all of them
+# are compiled with the same warnings. QM_WERROR makes them errors; the test command turns it
+# on, a developer's build keeps them as warnings.
+option(QM_WERROR "treat compiler warnings as errors" OFF)
+add_compile_options(-Wall -Wextra)
+if(QM_WERROR)
+  add_compile_options(-Werror)
+endif()
+
 # qm_add_library(NAME DIR [DEPS ...])
 # A subsystem library made of every .cpp under DIR (recursively, except folders that are
 # libraries of their own, listed in EXCLUDE). New files are picked up at the next build, so a
@@ -17,5 +27,4 @@ function(qm_add_library name dir)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()

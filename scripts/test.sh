@@ -9,7 +9,8 @@ build=${QM_BUILD_DIR:-$top/build}
 bash "$top/scripts/bootstrap.sh" || exit 1
 
 jobs=$(nproc)
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$build.configure.log" 2>&1 \
+# Warnings are errors here (QM_WERROR); a developer's own build keeps them as warnings.
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=ON >"$build.configure.log" 2>&1 \
   || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" -j"$jobs" >"$build.build.log" 2>&1 \
   || { grep -E -B2 -A12 'error|Error' "$build.build.log" | head -n 200; echo "test: build failed"; exit 1; }
@@ -47,7 +48,7 @@ if [ -f "$top/server/package.json" ]; then
   suite "practice server (node --test)" bash -c "cd '$top/server' && npm test --silent"
 fi
 if [ -x "$top/scripts/fuzz.sh" ]; then
-  suite "fuzzing" "$top/scripts/fuzz.sh"
+  suite "fuzzing" env QM_WERROR=ON "$top/scripts/fuzz.sh"
 fi
 
 echo "suites: $passed passed, $failed failed"
