@@ -8,6 +8,15 @@ if(QM_WERROR)
   add_compile_options(-Werror)
 endif()
 
+# A build for the test command's sanitizer run: AddressSanitizer (with its leak checker) and
+# UndefinedBehaviorSanitizer, stopping at the first report (ASAN_OPTIONS and UBSAN_OPTIONS say
+# the rest at run time).
+option(QM_SANITIZE "build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(QM_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # qm_add_library(NAME DIR [DEPS ...])
 # A subsystem library made of every .cpp under DIR (recursively, except folders that are
 # libraries of their own, listed in EXCLUDE). New files are picked up at the next build, so a

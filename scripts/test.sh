@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the C++ suites (CTest), the practice server's own
-# tests (node --test) and the bounded fuzz runs. Installs what is missing first.
-#   scripts/test.sh [ctest arguments...]
+# Builds everything and runs every test: the C++ suites (CTest), the same suites built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, the practice server's own tests (node --test)
+# and the bounded fuzz runs. Installs what is missing first.
+#   scripts/test.sh [ctest arguments, given to both C++ runs...]
+#   QM_BUILD_DIR            build folder (default <repo>/build)
+#   QM_SANITIZE_BUILD_DIR   the sanitizer build's folder (default <build folder>-asan)
+#   QM_SANITIZE=0           skips the sanitizer build and run
 set -uo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -24,7 +28,9 @@ suite() { # suite NAME COMMAND...
 
 # A private session for the C++ suites: a D-Bus session bus with an unlocked Secret Service
 # keyring (the credential store) and a PulseAudio server with a null sink (sound playback).
+#   run_ctest BUILD_DIR [ctest arguments...]
 run_ctest() {
+  local dir=$1; shift
   local tmp; tmp=$(mktemp -d)
   mkdir -p "$tmp/data" "$tmp/run" "$tmp/home"; chmod 700 "$tmp/run"
   XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp/run XDG_CONFIG_HOME=$tmp/home/.config \
@@ -37,12 +43,34 @@ run_ctest() {
     cd "$0" && ctest --output-on-failure -j"$1" --timeout 300 "${@:2}"
     rc=$?
     pactl exit >/dev/null 2>&1
-    exit $rc' "$build" "$jobs" "$@"
+    exit $rc' "$dir" "$jobs" "$@"
   local rc=$?
   rm -rf "$tmp"
   return $rc
 }
-suite "C++ suites (ctest)" run_ctest "$@"
+suite "C++ suites (ctest)" run_ctest "$build" "$@"
+
+# The same suites built with clang, AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer, stopping at the first report, in the same private session. The
+# journeys (tests/play) are left out: each drives a real X window in real time, and the
+# end-to-end suite already runs the whole app against the practice server here.
+san_build=${QM_SANITIZE_BUILD_DIR:-$build-asan}
+sanitized() {
+  cmake -S "$top" -B "$san_build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQM_SANITIZE=ON -DQM_WERROR=ON -DQM_BUILD_JOURNEYS=OFF -DQM_BUILD_BENCH=OFF \
+    >"$san_build.configure.log" 2>&1 || { cat "$san_build.configure.log"; return 1; }
+  cmake --build "$san_build" -j"$jobs" >"$san_build.build.log" 2>&1 \
+    || { grep -E -B2 -A12 'error|Error' "$san_build.build.log" | head -n 200; echo "test: sanitizer build failed"; return 1; }
+  # Qt is built without frame pointers: the slow unwinder gives whole allocation stacks, which
+  # the leak suppressions (memory Qt itself keeps at exit) are matched against.
+  ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:fast_unwind_on_malloc=0 \
+  LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    run_ctest "$san_build" "$@"
+}
+if [ "${QM_SANITIZE:-1}" != 0 ]; then
+  suite "C++ suites with ASan and UBSan (ctest)" sanitized "$@"
+fi
 
 if [ -f "$top/server/package.json" ]; then
   suite "practice server (node --test)" bash -c "cd '$top/server' && npm test --silent"
