@@ -6,6 +6,7 @@
 #   QM_BUILD_DIR            build folder (default <repo>/build)
 #   QM_SANITIZE_BUILD_DIR   the sanitizer build's folder (default <build folder>-asan)
 #   QM_SANITIZE=0           skips the sanitizer build and run
+#   QM_FORMAT_CHECK=1       also checks that the C++ files are formatted (scripts/format.sh --check)
 set -uo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -25,6 +26,11 @@ suite() { # suite NAME COMMAND...
   echo "== $name"
   if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "== $name FAILED"; fi
 }
+
+# Off until the tree has been formatted once with the repository's .clang-format.
+if [ "${QM_FORMAT_CHECK:-0}" = 1 ]; then
+  suite "formatting (clang-format)" bash "$top/scripts/format.sh" --check
+fi
 
 # A private session for the C++ suites: a D-Bus session bus with an unlocked Secret Service
 # keyring (the credential store) and a PulseAudio server with a null sink (sound playback).
