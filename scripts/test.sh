@@ -14,17 +14,23 @@ build=${QM_BUILD_DIR:-$top/build}
 bash "$top/scripts/bootstrap.sh" || exit 1
 
 jobs=$(nproc)
+built=$SECONDS
 # Warnings are errors here (QM_WERROR); a developer's own build keeps them as warnings.
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=ON >"$build.configure.log" 2>&1 \
   || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" -j"$jobs" >"$build.build.log" 2>&1 \
   || { grep -E -B2 -A12 'error|Error' "$build.build.log" | head -n 200; echo "test: build failed"; exit 1; }
+echo "== build ($build) done in $((SECONDS - built)) s"
 
 passed=0; failed=0
 suite() { # suite NAME COMMAND...
-  local name=$1; shift
+  local name=$1 start=$SECONDS; shift
   echo "== $name"
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "== $name FAILED"; fi
+  if "$@"; then
+    passed=$((passed + 1)); echo "== $name passed in $((SECONDS - start)) s"
+  else
+    failed=$((failed + 1)); echo "== $name FAILED after $((SECONDS - start)) s"
+  fi
 }
 
 # Off until the tree has been formatted once with the repository's .clang-format.
@@ -58,8 +64,8 @@ suite "C++ suites (ctest)" run_ctest "$build" "$@"
 
 # The same suites built with clang, AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer, stopping at the first report, in the same private session. The
-# journeys (tests/play) are left out: each drives a real X window in real time, and the
-# end-to-end suite already runs the whole app against the practice server here.
+# journeys (tests/play) are left out: each plays the real window on its own X server in real
+# time. The end-to-end suite (tests/e2e, the whole app against the practice server) is in.
 san_build=${QM_SANITIZE_BUILD_DIR:-$build-asan}
 sanitized() {
   cmake -S "$top" -B "$san_build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
