@@ -1,3 +1,22 @@
+# Warnings: every target built here is this project's own code (the practice server's native
+# modules are built by npm, Qt's and GoogleTest's headers are system headers), so all of them
+# are compiled with the same warnings. QM_WERROR makes them errors; the test command turns it
+# on, a developer's build keeps them as warnings.
+option(QM_WERROR "treat compiler warnings as errors" OFF)
+add_compile_options(-Wall -Wextra)
+if(QM_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+# A build for the test command's sanitizer run: AddressSanitizer (with its leak checker) and
+# UndefinedBehaviorSanitizer, stopping at the first report (ASAN_OPTIONS and UBSAN_OPTIONS say
+# the rest at run time).
+option(QM_SANITIZE "build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(QM_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # qm_add_library(NAME DIR [DEPS ...])
 # A subsystem library made of every .cpp under DIR (recursively, except folders that are
 # libraries of their own, listed in EXCLUDE). New files are picked up at the next build, so a
@@ -17,7 +36,6 @@ function(qm_add_library name dir)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
 
 # qm_add_qml_module(NAME URI uri [DEPENDENCIES uri...])

@@ -5,6 +5,7 @@
 # exist, and exits non-zero on any crash, leak, sanitizer report or build failure.
 #   QM_FUZZ_SECONDS   seconds per target (default 30)
 #   QM_FUZZ_BUILD_DIR build folder (default <repo>/build-fuzz)
+#   QM_WERROR         ON: compiler warnings are errors (the test command sets it)
 set -uo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,6 +23,7 @@ san="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-fram
 mkdir -p "$build"
 cmake -S "$top" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON -DQM_BUILD_APP=OFF -DQM_BUILD_TESTS=OFF \
+  -DQM_WERROR="${QM_WERROR:-OFF}" \
   "-DCMAKE_C_FLAGS=$san -fsanitize=fuzzer-no-link" "-DCMAKE_CXX_FLAGS=$san -fsanitize=fuzzer-no-link" \
   "-DCMAKE_EXE_LINKER_FLAGS=$san" >"$build/configure.log" 2>&1 \
   || { tail -n 40 "$build/configure.log"; echo "fuzz: configure failed"; exit 1; }

@@ -134,7 +134,7 @@ bool read(value v, double& out)
 {
     return !v.get_double().get(out);
 }
-bool read(value v, float& out)
+[[maybe_unused]] bool read(value v, float& out)
 {
     double d = 0;
     if (v.get_double().get(d))

@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     ConnectionHost nothingOnView;
     ServerSettings server;
     server.baseUrl = peer.url().toString();
-    Lobby lobby(ui, nothingOnView, server, ConnectionSettings{QStringLiteral("bench-device"), {}});
+    Lobby lobby(ui, nothingOnView, server, ConnectionSettings{QStringLiteral("bench-device"), {}, {}});
     struct BenchPlayer final : RequestContext {
         QString PlayerId() const override { return QStringLiteral("bench-player"); }
     } context;

@@ -2,6 +2,9 @@
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcQuillmark, "quillmark")
 
@@ -12,6 +15,23 @@ Sink& CurrentSink()
 {
     static Sink sink;
     return sink;
+}
+
+// The payload keys whose values are secrets: the passwords of every request that carries one and
+// the session token that resumes a login. The one list, for IsSecretKey and MaskSecrets alike.
+constexpr QStringView kSecretKeys[] = {u"password", u"oldPassword", u"newPassword", u"verifyNewPassword",
+                                       u"sessionToken"};
+
+// A secret key (at any depth) followed by a string, number, literal or anything up to the next
+// separator. The string alternative honours backslash escapes so an escaped quote inside a
+// password does not end the match early.
+QRegularExpression SecretValuePattern()
+{
+    QStringList keys;
+    for (QStringView key : kSecretKeys)
+        keys << QRegularExpression::escape(key);
+    return QRegularExpression(QStringLiteral(R"RX(("(?:%1)"\s*:\s*)(?:"(?:[^"\\]|\\.)*"?|[^,}\]\s]*))RX")
+                                  .arg(keys.join(u'|')));
 }
 
 } // namespace
@@ -53,17 +73,12 @@ void Received(QStringView event, const QString& packetText)
 
 bool IsSecretKey(QStringView key)
 {
-    return key == u"password" || key == u"oldPassword" || key == u"newPassword"
-        || key == u"verifyNewPassword" || key == u"sessionToken";
+    return std::find(std::begin(kSecretKeys), std::end(kSecretKeys), key) != std::end(kSecretKeys);
 }
 
 QString MaskSecrets(const QString& jsonText)
 {
-    // A secret key (possibly escaped, at any depth) followed by a string, number, literal or
-    // anything up to the next separator. The string alternative honours backslash escapes so
-    // an escaped quote inside a password does not end the match early.
-    static const QRegularExpression secret(QStringLiteral(
-        R"RX(("(?:password|oldPassword|newPassword|verifyNewPassword|sessionToken)"\s*:\s*)(?:"(?:[^"\\]|\\.)*"?|[^,}\]\s]*))RX"));
+    static const QRegularExpression secret = SecretValuePattern();
     QString masked = jsonText;
     masked.replace(secret, QStringLiteral("\\1\"") + QString::fromUtf16(kSecretMask) + QStringLiteral("\""));
     return masked;

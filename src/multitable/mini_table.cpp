@@ -35,7 +35,8 @@ const std::vector<QString>& MiniTable::TileEvents()
     return events;
 }
 
-MiniTable::MiniTable(TableManager& manager, QObject* parent) : QObject(parent), manager_(manager)
+MiniTable::MiniTable(TableManager& manager, QObject* parent)
+    : QObject(parent), manager_(manager), scheduler_(manager.scheduler())
 {
     for (auto& view : Cards) {
         view = std::make_unique<PokerCard>(manager_.scheduler(), this); // parented: QML must not own it
@@ -45,7 +46,7 @@ MiniTable::MiniTable(TableManager& manager, QObject* parent) : QObject(parent), 
 
 MiniTable::~MiniTable()
 {
-    manager_.scheduler().CancelOwner(this);
+    scheduler_.CancelOwner(this);
     StopListening();
 }
 
@@ -228,7 +229,7 @@ void MiniTable::Listen()
         {E::RegularTournamentFinished, &MiniTable::OnTournamentFinishedReceived},
     };
     for (const auto& [event, handler] : handlers) {
-        listeners_.push_back(socket_->on(event, [this, event, handler](const QJsonArray& packet) {
+        listeners_.push_back(socket_->on(event, [this, event = event, handler = handler](const QJsonArray& packet) {
             Log::Received(event, PacketText(packet));
             if (!shown_)
                 return;

@@ -31,6 +31,7 @@
 #include "net/socketio/socket.h"
 #include "table/poker_card.h"
 
+class Scheduler;
 class TableManager;
 
 class MiniTable : public QObject {
@@ -194,6 +195,9 @@ private:
     void Notify() { emit changed(); }
 
     TableManager& manager_;
+    // The manager's clock, kept here: a tile is destroyed after its manager (as the manager's
+    // child, or later when it was removed), so its destructor must not reach the manager.
+    Scheduler& scheduler_;
     bool imgSelected_ = false;
     bool scalePunch_ = false;
     double turnSecondsLeft_ = 0;

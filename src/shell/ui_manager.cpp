@@ -3,14 +3,9 @@
 #include "core/constants.h"
 #include "net/lobby.h"
 
-namespace {
-UIManager* g_instance = nullptr;
-}
-
 UIManager::UIManager(Scheduler& scheduler, const NetworkReachability* network, QObject* parent)
     : QObject(parent), scheduler_(scheduler), network_(network)
 {
-    g_instance = this;
     connect(&messagePanel_, &UtilityMessagePanel::changed, this,
             [this] { OnDialogChanged(messagePanel_, messagePanelSeen_); });
     connect(&messagePanelInfo_, &UtilityMessagePanel::changed, this,
@@ -21,13 +16,6 @@ UIManager::~UIManager()
 {
     scheduler_.CancelOwner(&tapGuardOwner_);
     scheduler_.CancelOwner(&loaderTimeoutsOwner_);
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-UIManager* UIManager::Instance()
-{
-    return g_instance;
 }
 
 double UIManager::DialogScale() const

@@ -1,5 +1,5 @@
 #pragma once
-// UIManager: the app shell, one instance for the whole run (UIManager::Instance()).
+// UIManager: the app shell, one for the whole run.
 //
 // It offers every screen the message dialog, the confirmation dialog, the button-less
 // information dialog and the loader with its 60-second timeout. Screens, start-up and the
@@ -56,9 +56,6 @@ public:
     // `network` tells whether the device is online (none: always online); it outlives the shell.
     explicit UIManager(Scheduler& scheduler, const NetworkReachability* network = nullptr, QObject* parent = nullptr);
     ~UIManager() override;
-
-    // The single instance: the most recently created UIManager still alive.
-    static UIManager* Instance();
 
     Scheduler& scheduler() const { return scheduler_; }
     UtilityMessagePanel* messagePanel() { return &messagePanel_; }

@@ -284,8 +284,9 @@ TEST(LoginPage, FailureShowsTheServerMessageAndKeepsTheFields)
         f.Answer(c.answer);
         EXPECT_FALSE(f.loaderShown());
         EXPECT_EQ(f.dialog().visible(), !c.shown.isEmpty());
-        if (!c.shown.isEmpty())
+        if (!c.shown.isEmpty()) {
             EXPECT_EQ(f.dialog().txtTitle(), c.shown);
+        }
         EXPECT_EQ(f.login().LoginUsername(), QStringLiteral("bob"));
         EXPECT_EQ(f.login().LoginPassword(), QStringLiteral("secret1"));
         EXPECT_TRUE(f.ui->assetOfGame.SavedLoginData.PlayerId.isEmpty());

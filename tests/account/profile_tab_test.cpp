@@ -99,8 +99,9 @@ TEST(ProfileTab, ARefusalOrAnUnreadableAnswerKeepsThePreviousTexts)
         EXPECT_EQ(f.profile().txtBalance(), QStringLiteral("Balance : 1,000.00"));
         EXPECT_EQ(f.saved().chips, 1000);
         EXPECT_EQ(f.dialog().visible(), c.shown != nullptr);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(f.dialog().txtTitle(), QString::fromUtf8(c.shown));
+        }
     }
 }
 

@@ -46,9 +46,11 @@ TEST(Settings, EachSwitchShowsItsValueAndATapStoresTheOther)
             EXPECT_EQ(f.preferences->GetInt(key, -99), c.afterTap);
             EXPECT_EQ((f.settings.get()->*s.image)(), c.afterTap);
             // Only this switch moved.
-            for (const Switch& other : kSwitches)
-                if (&other != &s)
+            for (const Switch& other : kSwitches) {
+                if (&other != &s) {
                     EXPECT_EQ(f.preferences->GetInt(QString::fromLatin1(other.key), -99), 1);
+                }
+            }
             // A second tap brings it back to on or off, never to the odd value.
             (f.settings.get()->*s.tap)();
             EXPECT_EQ(f.preferences->GetInt(key, -99), c.afterTap == 1 ? 0 : 1);

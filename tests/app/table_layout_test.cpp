@@ -326,8 +326,9 @@ TEST_F(TableLayout, NothingAPlayerReadsOrTapsLiesUnderSomethingElse)
                     // No pre-action switch lies where an action button appears when the turn comes.
                     for (const Box& t : waiting)
                         for (const Box& a : turn)
-                            if (IsToggle(t) && IsAction(a))
+                            if (IsToggle(t) && IsAction(a)) {
                                 EXPECT_FALSE(Overlap(t.rect, a.rect)) << t.what.toStdString() << " under " << a.what.toStdString();
+                            }
                     app->preBetPanel().Hide();
 
                     // Everything stays inside the window.

@@ -286,8 +286,9 @@ TEST_F(Bet, EachActionSendsOneRequestAndClosesAtOnce)
         own->OpenTimer();
         Turn(offers);
         bet->setSliderValue(c.slider);
-        if (c.slider == 300)
+        if (c.slider == 300) {
             EXPECT_EQ(bet->txtRaiseValue(), QStringLiteral("320.00"));
+        }
 
         (bet.get()->*c.tap)();
         (bet.get()->*c.tap)(); // a second tap on the closed panel sends nothing

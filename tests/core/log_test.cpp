@@ -58,4 +58,24 @@ TEST(Log, NonSecretKeysThatMerelyContainTheWordAreKept)
               QStringLiteral(R"({"passwordHint":"blue","isPasswordProtected":true})"));
 }
 
+// A key is masked in log lines exactly when IsSecretKey names it a secret.
+TEST(Log, TheMaskedKeysAreTheSecretKeys)
+{
+    const struct {
+        const char* key;
+        bool secret;
+    } cases[] = {
+        {"password", true},       {"oldPassword", true},  {"newPassword", true}, {"verifyNewPassword", true},
+        {"sessionToken", true},   {"Password", false},    {"passwordHint", false}, {"session", false},
+        {"sessionTokenAge", false}, {"username", false},
+    };
+    for (const auto& c : cases) {
+        const QString key = QLatin1String(c.key);
+        const QString payload = QStringLiteral(R"({"%1":"v4lue-of-it"})").arg(key);
+        const QString masked = QStringLiteral(R"({"%1":"******"})").arg(key);
+        EXPECT_EQ(Log::IsSecretKey(key), c.secret) << c.key;
+        EXPECT_EQ(Log::MaskSecrets(payload), c.secret ? masked : payload) << c.key;
+    }
+}
+
 } // namespace

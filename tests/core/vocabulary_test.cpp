@@ -94,8 +94,9 @@ void ExpectToEnum(const std::vector<ToEnumCase>& cases)
         const std::optional<E> got = MyExtension::ToEnum<E>(text);
         SCOPED_TRACE("text \"" + S(text) + "\"");
         ASSERT_EQ(got.has_value(), c.value.has_value());
-        if (got)
+        if (got) {
             EXPECT_EQ(ToInt(*got), *c.value);
+        }
     }
 }
 

@@ -36,6 +36,8 @@ struct Pushed {
     };
     std::deque<Event> events;
     int hand = 0;
+    // The last hand whose "GameFinished" has arrived: its board belongs to the winners' sequence.
+    int finishedHand = -1;
     // Stacks the server settled in the last "GameFinished", checked when the table clears.
     QList<PokerGameWinner::Player> settled;
     QStringList stackMismatches;
@@ -82,8 +84,10 @@ TEST(HandJourney, ThreeHandsAgainstBotsThroughTheBettingPanel)
         socket->on(QLatin1String(event), [&pushed, name = QString::fromLatin1(event)](const QJsonArray& packet) {
             pushed.events.push_back({name, packet, pushed.hand});
         });
+    // A hand is over when the table is cleared (what it showed is gone) or the next one starts.
     socket->on(QStringLiteral("GameStarted"), [&pushed](const QJsonArray&) { ++pushed.hand; });
     socket->on(QStringLiteral("GameFinished"), [&pushed](const QJsonArray& packet) {
+        pushed.finishedHand = pushed.hand;
         const auto d = Json::DecodePacket<PokerGameWinner>(packet);
         pushed.settled = d.ok() ? d.value().players : QList<PokerGameWinner::Player>{};
     });
@@ -98,6 +102,7 @@ TEST(HandJourney, ThreeHandsAgainstBotsThroughTheBettingPanel)
         if (!pushed.settled.isEmpty())
             ++pushed.stacksChecked;
         pushed.settled.clear();
+        ++pushed.hand;
     });
 
     // Sit down with the table maximum.
@@ -120,6 +125,7 @@ TEST(HandJourney, ThreeHandsAgainstBotsThroughTheBettingPanel)
 
     int finished = 0, showdowns = 0, checks = 0, calls = 0, raises = 0, folds = 0;
     int cardsChecked = 0, boardsChecked = 0;
+    int dealtHand = -1; // the last hand the player was dealt into
     int raisedHand = -1;
     bool turnShot = false, preBetShot = false, showdownShot = false;
     QElapsedTimer deadline;
@@ -145,11 +151,15 @@ TEST(HandJourney, ThreeHandsAgainstBotsThroughTheBettingPanel)
                 return true;
             }, 8000)) << cards.join(' ').toStdString();
             ++cardsChecked;
+            dealtHand = handNo;
         } else if (name == u"RoundComplete") {
             const auto d = Json::DecodePacket<RoundComplete>(packet);
             ASSERT_TRUE(d.ok());
             const QStringList cards = d.value().cards;
-            if (cards.isEmpty())
+            // A board that arrived before its hand finished is checked while the hand lasts; a
+            // slow start (the player still sitting down) may see it only after the winners'
+            // sequence has taken the board over.
+            if (cards.isEmpty() || pushed.finishedHand == handNo)
                 return;
             EXPECT_TRUE(WaitFor([&] {
                 for (int i = 0; i < cards.size() && i < 5; ++i)
@@ -172,7 +182,9 @@ TEST(HandJourney, ThreeHandsAgainstBotsThroughTheBettingPanel)
                 showdownShot = true;
             }
         } else if (name == u"GameFinished") {
-            ++finished;
+            // Hands the player was dealt into; the one under way when the player sat down is not.
+            if (handNo == dealtHand)
+                ++finished;
         }
     };
 

@@ -247,8 +247,9 @@ TEST_F(HandTable, EachActionShowsItsLabelPlaysItsSoundAndUpdatesTheSeat)
         Open({Entry("me", 0), Entry("a", 1)});
         Push("PlayerAction", ActionOf("a", c.action, c.bet, c.bet + 10, 900, 50));
         EXPECT_EQ(Seat("a").actionShown(), *c.label != 0);
-        if (*c.label)
+        if (*c.label) {
             EXPECT_EQ(Seat("a").txtAction(), QLatin1String(c.label));
+        }
         EXPECT_EQ(told, *c.sound ? QStringList{QStringLiteral("sound:") + QLatin1String(c.sound)} : QStringList{});
         EXPECT_EQ(Seat("a").BetAmount(), c.bet + 10);
         EXPECT_EQ(Seat("a").BuyInAmount(), 900);

@@ -90,8 +90,14 @@ TEST_F(HandTable, AShareFindsItsSidePotByViewSlotAndHandNamesShowOncePerPlayer)
         EXPECT_EQ(hand->getPotIndexFromPlayerIndex(slot), index) << slot;
 
     PokerGameWinner w;
-    for (const auto& [id, type] : {std::pair{"a", "Flush"}, {"b", "Straight"}, {"a", "Flush"}, {"a", "Pair"}, {"b", "Straight"}})
-        w.winners.append({QStringLiteral("R1"), QLatin1String(id), {}, 1, QLatin1String(type)});
+    for (const auto& [id, type] : {std::pair{"a", "Flush"}, {"b", "Straight"}, {"a", "Flush"}, {"a", "Pair"}, {"b", "Straight"}}) {
+        PokerGameWinner::Wnr e;
+        e.roomId = QStringLiteral("R1");
+        e.playerId = QLatin1String(id);
+        e.amount = 1;
+        e.winningType = QLatin1String(type);
+        w.winners.append(e);
+    }
     TableHand::RemoveDuplicateGameWinType(w);
     QStringList types;
     for (const auto& e : w.winners)

@@ -61,15 +61,17 @@ protected:
                 }
             } else if (key == u"mainPot") {
                 EXPECT_EQ(hand->mainPotShown(), !v.isNull());
-                if (!v.isNull())
+                if (!v.isNull()) {
                     EXPECT_EQ(hand->mainPotText(), v.toString());
+                }
             } else if (key == u"sidePots") {
                 const QJsonObject m = v.toObject();
                 for (int slot = 0; slot < panel->seatCount(); ++slot) {
                     const QString name = QString::number(slot);
                     EXPECT_EQ(hand->sidePotShown(slot), m.contains(name)) << slot;
-                    if (m.contains(name))
+                    if (m.contains(name)) {
                         EXPECT_EQ(hand->sidePotText(slot), m.value(name).toString()) << slot;
+                    }
                 }
             } else if (key == u"total") {
                 EXPECT_EQ(panel->state().TotalPot(), v.toDouble());

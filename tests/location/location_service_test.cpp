@@ -396,8 +396,9 @@ TEST_F(DeviceLocation, AFailingOrAbsentServiceSaysSoAndStoresNothing)
         service->CheckGPSLocationFunction();
         shell.clock.Advance(0.1);
         EXPECT_EQ(shell.Dialog(), QLatin1String(c.shown));
-        if (c.logged)
+        if (c.logged) {
             EXPECT_TRUE(log.Has(QLatin1String(c.logged)));
+        }
         EXPECT_TRUE(log.Matching(QStringLiteral("maxWait: ")).isEmpty());
         EXPECT_EQ(service->locationCordinates.latitude, 0);
         EXPECT_EQ(collected, 0);

@@ -159,8 +159,9 @@ protected:
         manager->AddMiniTable(room);
         MiniTable* tile = manager->MiniTables().last();
         EXPECT_NE(tile->_MiniSelectTableSocket(), nullptr);
-        if (tile->_MiniSelectTableSocket())
+        if (tile->_MiniSelectTableSocket()) {
             EXPECT_TRUE(WaitFor([&] { return tile->_MiniSelectTableSocket()->connected(); }));
+        }
         return tile;
     }
 

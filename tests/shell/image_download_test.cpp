@@ -121,8 +121,9 @@ TEST(DownloadImage, FailuresGiveTheDefaultPicture)
                                  [&](const QByteArray& d) { raw = d; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 15000));
         EXPECT_EQ(got, fallback);
-        if (url.path() != u"/junk")
+        if (url.path() != u"/junk") {
             EXPECT_TRUE(raw.isEmpty());
+        }
     }
 }
 

@@ -329,16 +329,18 @@ TEST_F(ServerTest, OnTheManualClockEachAttemptComesAtExactlyTheBackoffDelay)
         const int attempt = int(i) + 1;
         SCOPED_TRACE(attempt);
         const bool last = i + 1 == delays.size();
-        if (last) // the server is back before the last attempt, which therefore succeeds
+        if (last) { // the server is back before the last attempt, which therefore succeeds
             ASSERT_TRUE(server.start(QStringLiteral("server.js"), {QStringLiteral("--port"), QString::number(port)}))
                 << server.errorText().toStdString();
+        }
         clock.advanceMs(delays[i] - 1);
         EXPECT_EQ(rec.count(QStringLiteral("manager reconnect_attempt")), attempt - 1) << "one millisecond early";
         clock.advanceMs(1);
         ASSERT_EQ(rec.count(QStringLiteral("manager reconnect_attempt")), attempt);
         EXPECT_EQ(rec.events.last(), QStringLiteral("manager reconnect_attempt:[%1]").arg(attempt));
-        if (!last) // refused by the closed port: the next delay starts from this moment
+        if (!last) { // refused by the closed port: the next delay starts from this moment
             ASSERT_TRUE(WaitFor([&] { return rec.count(QStringLiteral("manager reconnect_error")) == attempt; }));
+        }
     }
     ASSERT_TRUE(WaitFor([&] { return root->connected(); }));
     EXPECT_EQ(rec.events.last(), QStringLiteral("manager reconnect:[5]"));

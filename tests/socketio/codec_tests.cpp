@@ -60,8 +60,9 @@ TEST(PacketCodec, DecodesEveryPacketKind)
         // What decodes encodes back to the same text (the codec writes "/"-namespaced
         // packets without the namespace, and no trailing comma).
         const QString again = EncodePacket(d.packet);
-        if (!text.endsWith(u','))
+        if (!text.endsWith(u',')) {
             EXPECT_EQ(again, text) << c.text;
+        }
     }
 }
 
@@ -181,8 +182,9 @@ TEST(Backoff, HugeAttemptCountsStayAtTheMaximum)
         Backoff backoff(1000, 5000, 0.5, Draws({draw}));
         for (int i = 0; i < 3000; ++i) {
             const qint64 d = backoff.duration();
-            if (i >= 3)
+            if (i >= 3) {
                 ASSERT_EQ(d, 5000) << "attempt " << i << " draw " << draw;
+            }
         }
     }
     // A full jitter on a finite huge value can still go far below it, but never below zero,

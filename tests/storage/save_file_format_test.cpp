@@ -174,8 +174,9 @@ TEST(SaveFileFormat, RandomByteFlipsNeverCrash)
         // Whatever comes back must be a complete record, never garbage from outside the input.
         if (const std::optional<LocalSaveData> r = LocalSaveData::Decode(damaged)) {
             ++survived;
-            if (r->Username)
+            if (r->Username) {
                 EXPECT_LE(r->Username->size(), damaged.size());
+            }
         }
     }
     // Flips inside the texts keep the stream valid, so some records do come through.

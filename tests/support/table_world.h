@@ -172,7 +172,7 @@ inline std::unique_ptr<Lobby> LobbyFor(ConnectionUi& ui, const QUrl& url)
 {
     ServerSettings server;
     server.baseUrl = url.toString();
-    return std::make_unique<Lobby>(ui, NoScreens(), server, ConnectionSettings{QStringLiteral("dev-1"), {}});
+    return std::make_unique<Lobby>(ui, NoScreens(), server, ConnectionSettings{QStringLiteral("dev-1"), {}, {}});
 }
 
 } // namespace qm::test

@@ -241,9 +241,10 @@ protected:
             EXPECT_TRUE(window.contains(r)) << item->metaObject()->className() << " "
                                             << item->objectName().toStdString() << " at " << r.x() << "," << r.y()
                                             << " " << r.width() << "x" << r.height();
-            if (item->inherits("QQuickImage") && !item->property("source").toString().isEmpty())
+            if (item->inherits("QQuickImage") && !item->property("source").toString().isEmpty()) {
                 EXPECT_EQ(item->property("status").toInt(), 1) // Image.Ready
                     << item->property("source").toString().toStdString();
+            }
         }
         EXPECT_GT(drawn, 30);
     }
@@ -305,8 +306,9 @@ TEST_F(TableView, WatchedTableOffersTheFreeSeats)
             << "the bands were not cut away";
         EXPECT_NE(shot.pixel(OnScreen(panel->seatPoint(pictured) + QPointF(-40, -40)).toPoint()), qRgb(255, 0, 255))
             << "the picture reaches outside its circle";
-        if (size.width() == 1170) // wider than the table: dark bars left and right
+        if (size.width() == 1170) { // wider than the table: dark bars left and right
             EXPECT_LT(qGray(shot.pixel(4, size.height() / 2)), 40);
+        }
         ExpectEverythingInsideTheWindow();
     }
 
@@ -411,8 +413,9 @@ TEST_F(SeatedTable, NinePlayersWithTheOwnSeatAtTheBottom)
             QQuickItem* bet = qm::test::FindItem(seat, QStringLiteral("betMarker"));
             ASSERT_TRUE(bet);
             EXPECT_EQ(bet->isVisible(), panel->seats()->seatView(slot)->BetAmount() > 0) << slot;
-            if (bet->isVisible())
+            if (bet->isVisible()) {
                 EXPECT_TRUE(Near(CentreOf(bet), OnScreen(panel->betPoint(slot)), 2)) << slot;
+            }
         }
         EXPECT_NEAR(CentreOf(ownSeat).x(), size.width() / 2.0, 1);
         // The betting panel's place in the bottom right corner leaves the own cards free.
@@ -422,8 +425,9 @@ TEST_F(SeatedTable, NinePlayersWithTheOwnSeatAtTheBottom)
         EXPECT_NEAR(slotRect.right(), size.width(), 8 * Scale());
         EXPECT_NEAR(slotRect.bottom(), size.height(), 8 * Scale());
         for (QQuickItem* item : Items(ownSeat))
-            if (Effective(item) && item->inherits("QQuickImage"))
+            if (Effective(item) && item->inherits("QQuickImage")) {
                 EXPECT_FALSE(slotRect.intersects(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))));
+            }
         // The own cards and the community cards are drawn face up on white stock.
         EXPECT_TRUE(Light(shot.pixel(OnScreen(QPointF(panel->cardPoint(0).x(), panel->cardPoint(0).y() + 38)).toPoint())));
         EXPECT_TRUE(Greenish(shot.pixel(OnScreen(panel->cardPoint(4)).toPoint()))); // no river yet
