@@ -9,8 +9,8 @@
 //
 // FromText/<case> is the whole path (text parse, record decode, refill); Refill/<case> is the
 // refill of the rows alone (Apply on decoded rooms). Each iteration starts from the rows of the
-// previous answer, set up outside the timed part. The text parse and the record decode are also
-// timed on their own (Stage*), so the refill's share can be read off.
+// previous answer, set up outside the timed part. The text parse, the record decode and the
+// freeing of the decoded rooms are also timed on their own (Stage*), so the shares can be read off.
 #include "core/json/decode.h"
 #include "core/records/room.h"
 #include "lobby/table_data.h"
@@ -192,6 +192,22 @@ void StageDecode(benchmark::State& state)
         benchmark::DoNotOptimize(Decode(ack).size());
 }
 BENCHMARK(StageDecode)->Apply(Sizes);
+
+// Freeing the decoded rooms, which every refresh pays whatever the rows do with them: a row that
+// keeps its record frees the new one, a row that takes the new one frees the old. Part of every
+// Refill figure above.
+void StageFree(benchmark::State& state)
+{
+    const auto rooms = Decode(MakeAnswers(int(state.range(0)), Refresh::Same).after);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto copy = Detached(rooms);
+        state.ResumeTiming();
+        copy = {};
+        benchmark::DoNotOptimize(copy.size());
+    }
+}
+BENCHMARK(StageFree)->Apply(Sizes);
 
 } // namespace
 
