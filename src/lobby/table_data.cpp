@@ -132,8 +132,13 @@ RoleMask Refill(TableData& row, Room&& room, int i)
     const bool odd = (i % 2) != 0;
     if (odd != row.oddBackground)
         changed |= Bit(M::OddBackgroundRole);
-    if (!changed && !SameRecord(room, old))
+    if (!changed) {
+        if (SameRecord(room, old)) {
+            row.index = i; // the same record: nothing else to take over
+            return 0;
+        }
         changed = kRecordOnly;
+    }
 
     // The row keeps the new record whole: fields it does not show (pot, status, limits) are
     // what the table screen is handed when the row is tapped.
@@ -305,9 +310,16 @@ bool TableDataModel::RefillSameSet(QList<RoomsListing::Room>& rooms)
 {
     const int n = count();
     // The received position each row shows: the last listing of its room.
+    // A server that lists its tables in the same order as before (the usual case) needs no
+    // lookup: the row at the room's position already shows it.
     std::vector<int> listedAt(size_t(n), -1);
     for (int i = 0; i < rooms.size(); ++i) {
-        const auto it = firstRowOf_.constFind(rooms[i].roomId);
+        const QString& id = rooms.at(i).roomId;
+        if (i < n && SameText(rows_[size_t(i)]->data.roomId, id)) {
+            listedAt[size_t(i)] = i;
+            continue;
+        }
+        const auto it = firstRowOf_.constFind(id);
         if (it == firstRowOf_.constEnd())
             return false;
         listedAt[size_t(*it)] = i;
