@@ -238,8 +238,8 @@ QHash<int, QByteArray> TableDataModel::roleNames() const
 
 const TableData* TableDataModel::GetTournamentObjIfAlreadyCreated(const QString& roomId) const
 {
-    const auto it = firstRowOf_.constFind(roomId);
-    return it == firstRowOf_.constEnd() ? nullptr : rows_[size_t(*it)].get();
+    // Room ids are unique among the rows, so the first row showing one is its only row.
+    return rowOf_.value(roomId, nullptr);
 }
 
 const TableData* TableDataModel::FindSerial(quint64 serial) const
@@ -251,13 +251,10 @@ const TableData* TableDataModel::FindSerial(quint64 serial) const
     return nullptr;
 }
 
-void TableDataModel::ReindexIds()
+void TableDataModel::Renumber(size_t from)
 {
-    firstRowOf_.clear();
-    firstRowOf_.reserve(qsizetype(rows_.size()));
-    for (int i = 0; i < count(); ++i)
-        if (!firstRowOf_.contains(rows_[size_t(i)]->data.roomId))
-            firstRowOf_.insert(rows_[size_t(i)]->data.roomId, i);
+    for (size_t r = from; r < rows_.size(); ++r)
+        rows_[r]->position = int(r);
 }
 
 std::unique_ptr<TableData> TableDataModel::NewRow(RoomsListing::Room&& room, int i)
@@ -319,10 +316,10 @@ bool TableDataModel::RefillSameSet(QList<RoomsListing::Room>& rooms)
             listedAt[size_t(i)] = i;
             continue;
         }
-        const auto it = firstRowOf_.constFind(id);
-        if (it == firstRowOf_.constEnd())
+        const TableData* row = rowOf_.value(id, nullptr);
+        if (!row)
             return false;
-        listedAt[size_t(*it)] = i;
+        listedAt[size_t(row->position)] = i;
     }
     std::vector<quint32> changed(size_t(n), 0);
     bool unlisted = false;
@@ -347,39 +344,52 @@ bool TableDataModel::RefillSameSet(QList<RoomsListing::Room>& rooms)
 void TableDataModel::ApplyNewSet(QList<RoomsListing::Room>& rooms)
 {
     // The rows wanted, in the server's order: one per room id where it is first listed, filled
-    // with its last listing (a room listed twice gets one row).
-    QHash<QString, int> wanted;
-    wanted.reserve(rooms.size());
-    std::vector<int> listedAt;
+    // with its last listing (a room listed twice gets one row). Present rows are found by
+    // position while the list runs as before, and by lookup where it does not.
+    const int n = count();
+    std::vector<int> target(size_t(n), -1); // per present row: its row in the new list, -1 when it goes
+    std::vector<TableData*> existing;        // per new row: the present row that goes there, or null
+    std::vector<int> listedAt;               // per new row: the received room it shows
+    existing.reserve(size_t(rooms.size()));
     listedAt.reserve(size_t(rooms.size()));
+    QHash<QString, int> added; // rooms without a row: their new row
+    int cursor = 0;
     for (int i = 0; i < rooms.size(); ++i) {
-        const qsizetype known = wanted.size();
-        int& slot = wanted[rooms[i].roomId];
-        if (wanted.size() != known) {
+        const QString& id = rooms.at(i).roomId;
+        TableData* row = cursor < n && SameText(rows_[size_t(cursor)]->data.roomId, id) ? rows_[size_t(cursor)].get()
+                                                                                       : rowOf_.value(id, nullptr);
+        if (row) {
+            cursor = row->position + 1;
+            int& to = target[size_t(row->position)];
+            if (to < 0) {
+                to = int(listedAt.size());
+                existing.push_back(row);
+                listedAt.push_back(i);
+            } else {
+                listedAt[size_t(to)] = i;
+            }
+            continue;
+        }
+        const qsizetype known = added.size();
+        int& slot = added[id];
+        if (added.size() != known) {
             slot = int(listedAt.size());
+            existing.push_back(nullptr);
             listedAt.push_back(i);
         } else {
             listedAt[size_t(slot)] = i;
         }
     }
-    const int n = count();
     const int t = int(listedAt.size());
 
-    // Where each present row goes (-1: it goes away), and which wanted rows already exist.
-    std::vector<int> target(static_cast<size_t>(n));
-    std::vector<TableData*> existing(size_t(t), nullptr);
-    std::vector<int> order; // the targets of the staying rows, in their present order
+    std::vector<int> order; // the new rows of the staying rows, in their present order
     order.reserve(size_t(std::min(n, t)));
     int removals = 0;
     for (int r = 0; r < n; ++r) {
-        const int to = wanted.value(rows_[size_t(r)]->data.roomId, -1);
-        target[size_t(r)] = to;
-        if (to >= 0) {
-            existing[size_t(to)] = rows_[size_t(r)].get();
-            order.push_back(to);
-        } else if (r == 0 || target[size_t(r - 1)] >= 0) {
+        if (target[size_t(r)] >= 0)
+            order.push_back(target[size_t(r)]);
+        else if (r == 0 || target[size_t(r - 1)] >= 0)
             ++removals;
-        }
     }
     int insertions = 0;
     for (int j = 0; j < t; ++j)
@@ -395,8 +405,32 @@ void TableDataModel::ApplyNewSet(QList<RoomsListing::Room>& rooms)
         moves += !inOrder[k];
     }
 
-    // Lookups by room id stay empty while the rows change; they are valid again at the end.
-    firstRowOf_.clear();
+    // The rooms that go leave the lookup before their rows do; new rows join it as they are made.
+    // When most rooms come or go, the lookup is made afresh at the end instead (empty meanwhile).
+    const int gone = n - int(order.size());
+    const int fresh = t - int(order.size());
+    const bool relink = 2 * (gone + fresh) > n + t;
+    if (relink) {
+        rowOf_.clear();
+    } else {
+        for (int r = 0; r < n; ++r)
+            if (target[size_t(r)] < 0)
+                rowOf_.remove(rows_[size_t(r)]->data.roomId);
+    }
+    const auto newRow = [&](int j) {
+        auto row = NewRow(std::move(rooms[listedAt[size_t(j)]]), listedAt[size_t(j)]);
+        if (!relink)
+            rowOf_.insert(row->data.roomId, row.get());
+        return row;
+    };
+    const auto relinkAll = [&] {
+        if (!relink)
+            return;
+        rowOf_.reserve(qsizetype(rows_.size()));
+        for (const auto& row : rows_)
+            rowOf_.insert(row->data.roomId, row.get());
+    };
+
     if (removals + moves + insertions > kMostRowSteps) {
         beginResetModel();
         std::vector<std::unique_ptr<TableData>> next(static_cast<size_t>(t));
@@ -408,10 +442,11 @@ void TableDataModel::ApplyNewSet(QList<RoomsListing::Room>& rooms)
             if (next[size_t(j)])
                 Refill(*next[size_t(j)], std::move(rooms[i]), i);
             else
-                next[size_t(j)] = NewRow(std::move(rooms[i]), i);
+                next[size_t(j)] = newRow(j);
         }
         rows_ = std::move(next);
-        firstRowOf_ = std::move(wanted);
+        Renumber(0);
+        relinkAll();
         endResetModel();
         return;
     }
@@ -462,22 +497,24 @@ void TableDataModel::ApplyNewSet(QList<RoomsListing::Room>& rooms)
             continue;
         }
         const int first = j;
-        std::vector<std::unique_ptr<TableData>> fresh;
+        std::vector<std::unique_ptr<TableData>> made;
         for (; j < t && !existing[size_t(j)]; ++j)
-            fresh.push_back(NewRow(std::move(rooms[listedAt[size_t(j)]]), listedAt[size_t(j)]));
+            made.push_back(newRow(j));
         beginInsertRows({}, first, j - 1);
-        rows_.insert(rows_.begin() + first, std::make_move_iterator(fresh.begin()),
-                     std::make_move_iterator(fresh.end()));
+        rows_.insert(rows_.begin() + first, std::make_move_iterator(made.begin()),
+                     std::make_move_iterator(made.end()));
         endInsertRows();
     }
-    firstRowOf_ = std::move(wanted);
+    relinkAll();
 
     // The staying rows take their new records; a row's position (and so its background) may
     // have changed with the rows before it.
     std::vector<quint32> changed(size_t(t), 0);
-    for (int j = 0; j < t; ++j)
+    for (int j = 0; j < t; ++j) {
+        rows_[size_t(j)]->position = j;
         if (existing[size_t(j)])
             changed[size_t(j)] = Refill(*rows_[size_t(j)], std::move(rooms[listedAt[size_t(j)]]), listedAt[size_t(j)]);
+    }
     EmitChanged(changed);
 }
 
@@ -500,13 +537,17 @@ void TableDataModel::RemoveOtherTournaments(const QList<RoomsListing::Room>& roo
 void TableDataModel::RemoveRows(const std::vector<char>& drop)
 {
     int runs = 0, dropped = 0;
+    size_t first = drop.size();
     for (size_t r = 0; r < drop.size(); ++r) {
-        dropped += drop[r] ? 1 : 0;
-        runs += drop[r] && (r == 0 || !drop[r - 1]) ? 1 : 0;
+        if (!drop[r])
+            continue;
+        ++dropped;
+        runs += r == 0 || !drop[r - 1] ? 1 : 0;
+        first = std::min(first, r);
+        rowOf_.remove(rows_[r]->data.roomId);
     }
     if (!dropped)
         return;
-    firstRowOf_.clear();
     if (runs > kMostRowSteps) {
         beginResetModel();
         std::vector<std::unique_ptr<TableData>> kept;
@@ -515,7 +556,7 @@ void TableDataModel::RemoveRows(const std::vector<char>& drop)
             if (!drop[r])
                 kept.push_back(std::move(rows_[r]));
         rows_ = std::move(kept);
-        ReindexIds();
+        Renumber(first);
         endResetModel();
     } else {
         for (int r = int(drop.size()) - 1; r >= 0;) {
@@ -530,7 +571,7 @@ void TableDataModel::RemoveRows(const std::vector<char>& drop)
             rows_.erase(rows_.begin() + (r + 1), rows_.begin() + (last + 1));
             endRemoveRows();
         }
-        ReindexIds();
+        Renumber(first);
     }
     emit countChanged();
 }
@@ -541,7 +582,7 @@ void TableDataModel::Clear()
         return;
     beginResetModel();
     rows_.clear();
-    firstRowOf_.clear();
+    rowOf_.clear();
     endResetModel();
     emit countChanged();
 }

@@ -6,7 +6,8 @@
 // of rooms re-fills the rows in place, in the order they were made; a change of the set brings
 // the rows into the server's order by removing, moving and inserting rows (one reset when that
 // would take many steps). Either way a row that stays keeps its object, the view its delegates
-// and its scroll position, and only rows and roles whose shown value changed are signalled.
+// and its scroll position, and only rows whose record changed are signalled, naming the roles
+// whose shown value changed.
 #include "core/records/room.h"
 
 #include <QAbstractListModel>
@@ -24,6 +25,7 @@ struct TableData {
     quint64 serial = 0;
     RoomsListing::Room data;
     int index = 0;
+    int position = 0; // the row it stands at in its model (kept by the model)
 
     QString txtName;
     QString txtSeats;
@@ -85,9 +87,9 @@ private:
     void RemoveRows(const std::vector<char>& drop);
     void EmitChanged(const std::vector<quint32>& changedRoles);
     std::unique_ptr<TableData> NewRow(RoomsListing::Room&& room, int i);
-    void ReindexIds();
+    void Renumber(size_t from);
 
     std::vector<std::unique_ptr<TableData>> rows_;
-    QHash<QString, int> firstRowOf_;  // roomId -> first row showing it
+    QHash<QString, TableData*> rowOf_;  // roomId -> its row (room ids are unique among the rows)
     quint64 nextSerial_ = 1;
 };

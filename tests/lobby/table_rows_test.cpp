@@ -99,13 +99,15 @@ public:
         changes.clear();
     }
 
-    // What the follower saw matches the rows, every row's texts are those of its record, and
-    // the model kept its rules.
+    // What the follower saw matches the rows, every row's texts are those of its record, each
+    // room is found at its row, and the model kept its rules.
     void ExpectInStep() const
     {
         QStringList actual;
-        for (int r = 0; r < model_.count(); ++r)
+        for (int r = 0; r < model_.count(); ++r) {
             actual << model_.at(r).data.roomId;
+            EXPECT_EQ(model_.GetTournamentObjIfAlreadyCreated(actual.back()), &model_.at(r)) << "row " << r;
+        }
         EXPECT_EQ(ids, actual);
         for (int r = 0; r < model_.count(); ++r) {
             const TableData& row = model_.at(r);
@@ -230,6 +232,15 @@ TEST(TableRows, ARoomListedTwiceShowsItsLastListing)
     follower.ExpectInStep();
     EXPECT_EQ(model.at(0).txtSeats, QStringLiteral("6/9"));
     EXPECT_EQ(follower.inserts + follower.removals + follower.moves + follower.resets, 0);
+    // Listed twice in a list as long as the rows: the other room's row goes, and the rows
+    // left are found again by the next refresh.
+    model.Apply(Rooms(Ids("y x")));
+    model.Apply(Rooms(Ids("x x")));
+    follower.ExpectInStep();
+    EXPECT_EQ(follower.ids, Ids("x"));
+    model.Apply(Rooms(Ids("z x")));
+    follower.ExpectInStep();
+    EXPECT_EQ(follower.ids, Ids("z x"));
 }
 
 TEST(TableRows, ManyScatteredChangesResetTheListOnceAndKeepTheStayingRows)
@@ -359,6 +370,16 @@ TEST(TableRows, RemovingRoomsNotListedRemovesOnlyThoseAndEmptyRemovesAll)
     EXPECT_EQ(follower.removals, 3);
     EXPECT_EQ(model.at(1).serial, serials.at(QStringLiteral("d")));
     EXPECT_EQ(model.GetTournamentObjIfAlreadyCreated(QStringLiteral("d")), &model.at(1));
+
+    // The rows left are found again by the next refreshes, in another order and with one more.
+    model.Apply(Rooms(Ids("d b")));
+    follower.ExpectInStep();
+    EXPECT_EQ(follower.ids, Ids("b d"));
+    EXPECT_EQ(model.at(1).index, 0);
+    model.Apply(Rooms(Ids("x d b")));
+    follower.ExpectInStep();
+    EXPECT_EQ(follower.ids, Ids("x d b"));
+    EXPECT_EQ(model.at(1).serial, serials.at(QStringLiteral("d")));
 
     model.RemoveOtherTournaments({});
     EXPECT_EQ(model.count(), 0);
