@@ -1,9 +1,13 @@
-// Measures the Socket.IO client against a running server (tests/peers/server.js):
+// Measures the Socket.IO client against a running server (bench/peers/ws_server.js for the
+// figures, tests/peers/server.js for a check against socket.io itself):
 //   receive  events per second pushed by the server ("blast")
 //   send     events per second sent to the server, until the server has counted them all
 //   rtt      acknowledgement round trips per second, one outstanding at a time
 //   latency  round-trip time of acknowledged events sent at a fixed rate: median and p99
-// and, for receive and send, the client's own CPU time per event. Prints one JSON object. bench/sio_bench.js measures the reference client the same way.
+// and, for receive, send and rtt, the client's own CPU time (user + system, getrusage) per event
+// and the server's CPU time over the same phase, when the server reports it ("stats"). Checks
+// what arrives (counts, payloads) and exits with 1 when something is missing or wrong. Prints
+// one JSON object; bench/sio_bench.js measures the reference client the same way.
 //
 //   sio_bench URL [--events N] [--round-trips N] [--rate PER_S] [--seconds S] [--log]
 // --log keeps the per-packet debug log on (written to a sink that drops it), as in the app.
@@ -11,24 +15,29 @@
 #include "net/socketio/manager.h"
 
 #include <QCoreApplication>
-#include <QJsonObject>
 #include <QEventLoop>
+#include <QJsonObject>
 #include <QTimer>
+
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
-#include <ctime>
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// CPU time of this process (all threads), in microseconds.
+// User + system CPU time of this process (all threads), in microseconds.
 double CpuMicros()
 {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto micros = [](const timeval& t) { return double(t.tv_sec) * 1e6 + double(t.tv_usec); };
+    return micros(usage.ru_utime) + micros(usage.ru_stime);
 }
 
 double Seconds(Clock::time_point from)
@@ -76,6 +85,39 @@ bool Wait(const std::function<bool()>& done, int ms = 120000)
     return done();
 }
 
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "sio_bench: %s\n", what);
+    std::exit(1);
+}
+
+// The server's CPU time in microseconds, or NaN when it does not tell ("stats" unknown to it).
+double ServerCpu(sio::Socket& socket)
+{
+    bool answered = false;
+    double cpu = std::nan("");
+    socket.emitEvent(QStringLiteral("stats"), {}, [&](const QJsonArray& a) {
+        const QJsonValue v = a.at(0).toObject().value(QLatin1String("cpu_us"));
+        if (v.isDouble())
+            cpu = v.toDouble();
+        answered = true;
+        Poke();
+    });
+    if (!Wait([&] { return answered; }, 20000))
+        Fail("no answer to stats");
+    return cpu;
+}
+
+// JSON number or null.
+std::string Number(double v, int decimals)
+{
+    if (!std::isfinite(v))
+        return "null";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,53 +150,96 @@ int main(int argc, char** argv)
     }
     const QJsonObject payload = Payload();
 
-    // Warm-up: a few of each so that allocators and caches are in steady state.
+    // Warm-up: some of each phase, so that allocators, caches and the server's compiled code are
+    // in steady state before anything is measured.
     {
+        const int warm = 5000;
         int got = 0;
-        socket->on(QStringLiteral("blast"), [&](const QJsonArray&) { ++got; Poke(); });
-        socket->emitEvent(QStringLiteral("blast"), {1000, payload});
-        Wait([&] { return got >= 1000; });
+        bool same = true;
+        socket->on(QStringLiteral("blast"), [&](const QJsonArray& a) {
+            same = same && a.size() == 1 && a.at(0) == payload;
+            ++got;
+            Poke();
+        });
+        socket->emitEvent(QStringLiteral("blast"), {warm, payload});
+        if (!Wait([&] { return got >= warm; }))
+            Fail("the warm-up events did not all arrive");
+        if (!same)
+            Fail("a pushed event differs from the payload asked for");
         socket->offAll(QStringLiteral("blast"));
+        for (int i = 0; i < warm; ++i)
+            socket->emitEvent(QStringLiteral("sink"), {payload});
+        int echoes = 0;
+        for (int i = 0; i < warm / 5; ++i)
+            socket->emitEvent(QStringLiteral("echo"), {payload}, [&](const QJsonArray&) { ++echoes; Poke(); });
+        if (!Wait([&] { return echoes >= warm / 5; }))
+            Fail("the warm-up acknowledgements did not all come back");
     }
 
     // Receive: the server pushes `events` events.
     int received = 0;
-    socket->on(QStringLiteral("blast"), [&](const QJsonArray& a) { received += a.at(0).isObject() ? 1 : 0; Poke(); });
+    QJsonValue last;
+    socket->on(QStringLiteral("blast"), [&](const QJsonArray& a) {
+        if (a.at(0).isObject() && ++received == events)
+            last = a.at(0);
+        Poke();
+    });
+    double serverCpu = ServerCpu(*socket);
     auto start = Clock::now();
     double cpu = CpuMicros();
     socket->emitEvent(QStringLiteral("blast"), {events, payload});
-    Wait([&] { return received >= events; });
-    const double receivePerS = received / Seconds(start);
+    if (!Wait([&] { return received >= events; }))
+        Fail("the pushed events did not all arrive");
+    const double receiveS = Seconds(start);
     const double receiveCpu = (CpuMicros() - cpu) / received;
+    const double serverReceiveCpu = ServerCpu(*socket) - serverCpu;
+    if (last != payload)
+        Fail("the last pushed event differs from the payload");
     socket->offAll(QStringLiteral("blast"));
 
     // Send: `events` events, then the server's count of what it has received.
     double before = -1;
     socket->emitEvent(QStringLiteral("count"), {}, [&](const QJsonArray& a) { before = a.at(0).toDouble(); Poke(); });
-    Wait([&] { return before >= 0; });
+    if (!Wait([&] { return before >= 0; }))
+        Fail("no answer to count");
+    serverCpu = ServerCpu(*socket);
     start = Clock::now();
     cpu = CpuMicros();
     for (int i = 0; i < events; ++i)
         socket->emitEvent(QStringLiteral("sink"), {payload});
     double after = -1;
     socket->emitEvent(QStringLiteral("count"), {}, [&](const QJsonArray& a) { after = a.at(0).toDouble(); Poke(); });
-    Wait([&] { return after >= 0; });
-    const double sendPerS = (after - before - 1) / Seconds(start);
+    if (!Wait([&] { return after >= 0; }))
+        Fail("no answer to the second count");
+    const double sendS = Seconds(start);
     const double sendCpu = (CpuMicros() - cpu) / events;
+    const double serverSendCpu = ServerCpu(*socket) - serverCpu;
+    // Between the two counts: the "stats" request, the events and the second count.
+    if (after - before != events + 2)
+        Fail("the server did not count every event sent");
 
     // Round trips, one at a time.
     int done = 0;
+    bool echoed = true;
     std::function<void()> next = [&] {
-        socket->emitEvent(QStringLiteral("echo"), {payload}, [&](const QJsonArray&) {
+        socket->emitEvent(QStringLiteral("echo"), {payload}, [&](const QJsonArray& a) {
+            echoed = echoed && a.size() == 1 && a.at(0) == payload;
             if (++done < roundTrips)
                 next();
             Poke();
         });
     };
+    serverCpu = ServerCpu(*socket);
     start = Clock::now();
+    cpu = CpuMicros();
     next();
-    Wait([&] { return done >= roundTrips; });
-    const double rttPerS = done / Seconds(start);
+    if (!Wait([&] { return done >= roundTrips; }))
+        Fail("the round trips did not all come back");
+    const double rttS = Seconds(start);
+    const double rttCpu = (CpuMicros() - cpu) / done;
+    const double serverRttCpu = ServerCpu(*socket) - serverCpu;
+    if (!echoed)
+        Fail("an acknowledgement differs from what was sent");
 
     // Latency at a fixed rate: each event's send time to its acknowledgement.
     const int total = int(rate * seconds);
@@ -177,14 +262,26 @@ int main(int argc, char** argv)
             pacer.stop();
     });
     pacer.start(1);
-    Wait([&] { return int(latencies.size()) >= total; });
+    if (!Wait([&] { return int(latencies.size()) >= total; }))
+        Fail("the paced acknowledgements did not all come back");
     std::sort(latencies.begin(), latencies.end());
     const double median = latencies.empty() ? 0 : latencies[latencies.size() / 2];
     const double p99 = latencies.empty() ? 0 : latencies[std::min(latencies.size() - 1, size_t(latencies.size() * 0.99))];
 
-    std::printf("{\"client\":\"cpp\",\"receive_per_s\":%.0f,\"send_per_s\":%.0f,\"round_trips_per_s\":%.0f,"
-                "\"latency_median_us\":%.1f,\"latency_p99_us\":%.1f,\"receive_cpu_us\":%.2f,\"send_cpu_us\":%.2f,\"log\":%s}\n",
-        receivePerS, sendPerS, rttPerS, median, p99, receiveCpu, sendCpu, log ? "true" : "false");
+    // Server CPU per event and its share of a core over the phase (NaN when it does not tell).
+    const auto perEvent = [](double us, int n) { return us / n; };
+    const auto busy = [](double us, double s) { return us / 1e6 / s; };
+    std::printf("{\"client\":\"cpp\",\"log\":%s,\"receive_per_s\":%.0f,\"send_per_s\":%.0f,\"round_trips_per_s\":%.0f,"
+                "\"latency_median_us\":%.1f,\"latency_p99_us\":%.1f,"
+                "\"receive_cpu_us\":%.3f,\"send_cpu_us\":%.3f,\"rtt_cpu_us\":%.3f,"
+                "\"server_receive_cpu_us\":%s,\"server_send_cpu_us\":%s,\"server_rtt_cpu_us\":%s,"
+                "\"server_receive_busy\":%s,\"server_send_busy\":%s,\"server_rtt_busy\":%s}\n",
+        log ? "true" : "false", received / receiveS, events / sendS, done / rttS, median, p99,
+        receiveCpu, sendCpu, rttCpu,
+        Number(perEvent(serverReceiveCpu, received), 3).c_str(), Number(perEvent(serverSendCpu, events), 3).c_str(),
+        Number(perEvent(serverRttCpu, done), 3).c_str(),
+        Number(busy(serverReceiveCpu, receiveS), 3).c_str(), Number(busy(serverSendCpu, sendS), 3).c_str(),
+        Number(busy(serverRttCpu, rttS), 3).c_str());
     socket->disconnect();
     return 0;
 }

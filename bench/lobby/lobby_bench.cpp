@@ -1,8 +1,16 @@
-// A lobby answer of 5,000 rooms, from the acknowledgement (as the socket hands it over) to
-// refilled cash rows; the stages, the socket's JSON text parse included, are measured apart.
+// A large "SearchLobby" answer, from the acknowledgement's JSON text to refilled cash rows, at
+// 500, 5,000 and 50,000 rooms, for the refreshes a lobby sees:
 //
-//   RefillSameTables: the 15-second refresh with an unchanged set of tables (rows re-filled in place)
-//   RebuildNewTables: every answer has a different set (the list is made afresh)
+//   Same        the 15-second refresh with nothing changed
+//   OnePercent  1 % of the rooms changed one field (their player count)
+//   Added       one room more, in the middle of the list
+//   Removed     one room fewer, from the middle of the list
+//   NewSet      every room different (the list is made afresh)
+//
+// FromText/<case> is the whole path (text parse, record decode, refill); Refill/<case> is the
+// refill of the rows alone (Apply on decoded rooms). Each iteration starts from the rows of the
+// previous answer, set up outside the timed part. The text parse, the record decode and the
+// freeing of the decoded rooms are also timed on their own (Stage*), so the shares can be read off.
 #include "core/json/decode.h"
 #include "core/records/room.h"
 #include "lobby/table_data.h"
@@ -15,102 +23,191 @@
 
 namespace {
 
-QByteArray LobbyAnswer(int rooms, int generation)
+// One room as the practice server writes it; `players` is the field a refresh usually changes.
+QString RoomText(const QString& id, int i, int players)
 {
-    QStringList parts;
-    parts.reserve(rooms);
-    for (int i = 0; i < rooms; ++i) {
-        parts << QStringLiteral(
-                     R"({"tournamentId":"","roomId":"room-%1-%2","roomName":"Table %2","status":"Running",)"
-                     R"("stake":"%3/%4","currencyType":"cash","type":"no_limit","playerCount":%5,"maxPlayers":9,)"
-                     R"("pot":0,"minBuyIn":%6,"maxBuyIn":%7,"gameLimit":"No_Limit","isLimitGame":false,)"
-                     R"("smallBlind":%3,"bigBlind":%4,"isTournament":false,"isPasswordProtected":%8,)"
-                     R"("isGPSRestriction":false,"isIPAddressRestriction":false,"namespaceString":"/room-%2",)"
-                     R"("pokerGameType":"texas","pokerGameFormat":"cash","tableNumber":"%2","name":""})")
-                     .arg(generation)
-                     .arg(i)
-                     .arg(i % 50 + 1)
-                     .arg(2 * (i % 50 + 1))
-                     .arg(i % 10)
-                     .arg(40 * (i % 50 + 1))
-                     .arg(200 * (i % 50 + 1))
-                     .arg(i % 7 == 0 ? "true" : "false");
-    }
+    return QStringLiteral(
+               R"({"tournamentId":"","roomId":"%1","roomName":"Table %2","status":"Running",)"
+               R"("stake":"%3/%4","currencyType":"cash","type":"no_limit","playerCount":%5,"maxPlayers":9,)"
+               R"("pot":0,"minBuyIn":%6,"maxBuyIn":%7,"gameLimit":"No_Limit","isLimitGame":false,)"
+               R"("smallBlind":%3,"bigBlind":%4,"isTournament":false,"isPasswordProtected":%8,)"
+               R"("isGPSRestriction":false,"isIPAddressRestriction":false,"namespaceString":"/%1",)"
+               R"("pokerGameType":"texas","pokerGameFormat":"cash","tableNumber":"%2","name":""})")
+        .arg(id)
+        .arg(i)
+        .arg(i % 50 + 1)
+        .arg(2 * (i % 50 + 1))
+        .arg(players)
+        .arg(40 * (i % 50 + 1))
+        .arg(200 * (i % 50 + 1))
+        .arg(i % 7 == 0 ? "true" : "false");
+}
+
+enum class Refresh { Same, OnePercent, Added, Removed, NewSet };
+
+// The answer before and after one refresh of `rooms` tables.
+struct Answers {
+    QByteArray before;
+    QByteArray after;
+};
+
+QByteArray Wrap(const QStringList& parts)
+{
     return QStringLiteral(R"([{"result":[%1],"message":"","status":"success","statusCode":"200"}])")
         .arg(parts.join(u','))
         .toUtf8();
 }
 
-QJsonArray Ack(const QByteArray& text)
+Answers MakeAnswers(int rooms, Refresh refresh)
 {
-    return QJsonDocument::fromJson(text).array();
+    QStringList before, after;
+    before.reserve(rooms);
+    after.reserve(rooms + 1);
+    const int middle = rooms / 2;
+    for (int i = 0; i < rooms; ++i) {
+        const QString id = QStringLiteral("room-%1").arg(i);
+        const int players = i % 10;
+        before << RoomText(id, i, players);
+        switch (refresh) {
+        case Refresh::Same:
+            after << before.back();
+            break;
+        case Refresh::OnePercent:
+            after << (i % 100 == 0 ? RoomText(id, i, (players + 1) % 10) : before.back());
+            break;
+        case Refresh::Added:
+            if (i == middle)
+                after << RoomText(QStringLiteral("room-new"), rooms, 3);
+            after << before.back();
+            break;
+        case Refresh::Removed:
+            if (i != middle)
+                after << before.back();
+            break;
+        case Refresh::NewSet:
+            after << RoomText(QStringLiteral("other-%1").arg(i), i, players);
+            break;
+        }
+    }
+    return {Wrap(before), Wrap(after)};
 }
 
-// What the lobby does with an acknowledgement, as the socket hands it over (already parsed).
-void DecodeAndApply(TableDataModel& model, const QJsonArray& ack)
+QList<RoomsListing::Room> Decode(const QJsonArray& ack)
 {
-    auto listing = Json::DecodePacket<RoomsListing>(ack);
-    model.Apply(std::move(listing).value().result);
+    return Json::DecodePacket<RoomsListing>(ack).value().result;
 }
 
-void RefillSameTables(benchmark::State& state)
+QList<RoomsListing::Room> Decode(const QByteArray& text)
 {
-    const int rooms = int(state.range(0));
-    const QJsonArray ack = Ack(LobbyAnswer(rooms, 0));
+    return Decode(QJsonDocument::fromJson(text).array());
+}
+
+// A deep copy, so that the timed Apply does not also pay for detaching a shared list.
+QList<RoomsListing::Room> Detached(const QList<RoomsListing::Room>& rooms)
+{
+    QList<RoomsListing::Room> copy = rooms;
+    copy.detach();
+    return copy;
+}
+
+const char* Name(Refresh r)
+{
+    switch (r) {
+    case Refresh::Same: return "rows kept";
+    case Refresh::OnePercent: return "1% changed";
+    case Refresh::Added: return "one added";
+    case Refresh::Removed: return "one removed";
+    case Refresh::NewSet: return "new set";
+    }
+    return "";
+}
+
+template <Refresh R>
+void FromText(benchmark::State& state)
+{
+    const Answers answers = MakeAnswers(int(state.range(0)), R);
+    const auto before = Decode(answers.before);
     TableDataModel model;
-    DecodeAndApply(model, ack);
     for (auto _ : state) {
-        DecodeAndApply(model, ack);
+        state.PauseTiming();
+        model.Clear();
+        model.Apply(Detached(before));
+        state.ResumeTiming();
+        auto listing = Json::DecodePacket<RoomsListing>(QJsonDocument::fromJson(answers.after).array());
+        model.Apply(std::move(listing).value().result);
         benchmark::DoNotOptimize(model.count());
     }
-    state.SetLabel("rows kept");
+    state.SetLabel(Name(R));
 }
-BENCHMARK(RefillSameTables)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-void RebuildNewTables(benchmark::State& state)
+template <Refresh R>
+void Refill(benchmark::State& state)
 {
-    const int rooms = int(state.range(0));
-    const QJsonArray a = Ack(LobbyAnswer(rooms, 1)), b = Ack(LobbyAnswer(rooms, 2));
+    const Answers answers = MakeAnswers(int(state.range(0)), R);
+    const auto before = Decode(answers.before);
+    const auto after = Decode(answers.after);
     TableDataModel model;
-    bool flip = false;
     for (auto _ : state) {
-        DecodeAndApply(model, flip ? a : b);
-        flip = !flip;
+        state.PauseTiming();
+        model.Clear();
+        model.Apply(Detached(before));
+        auto rooms = Detached(after);
+        state.ResumeTiming();
+        model.Apply(std::move(rooms));
         benchmark::DoNotOptimize(model.count());
     }
-    state.SetLabel("rows rebuilt");
+    state.SetLabel(Name(R));
 }
-BENCHMARK(RebuildNewTables)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// The stages on their own: JSON text to a document, document to records, records to rows.
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_TEMPLATE(FromText, Refresh::Same)->Apply(Sizes);
+BENCHMARK_TEMPLATE(FromText, Refresh::OnePercent)->Apply(Sizes);
+BENCHMARK_TEMPLATE(FromText, Refresh::Added)->Apply(Sizes);
+BENCHMARK_TEMPLATE(FromText, Refresh::Removed)->Apply(Sizes);
+BENCHMARK_TEMPLATE(FromText, Refresh::NewSet)->Apply(Sizes);
+
+BENCHMARK_TEMPLATE(Refill, Refresh::Same)->Apply(Sizes);
+BENCHMARK_TEMPLATE(Refill, Refresh::OnePercent)->Apply(Sizes);
+BENCHMARK_TEMPLATE(Refill, Refresh::Added)->Apply(Sizes);
+BENCHMARK_TEMPLATE(Refill, Refresh::Removed)->Apply(Sizes);
+BENCHMARK_TEMPLATE(Refill, Refresh::NewSet)->Apply(Sizes);
+
+// The stages before the refill: JSON text to a document, document to records.
 void StageParse(benchmark::State& state)
 {
-    const QByteArray text = LobbyAnswer(int(state.range(0)), 0);
+    const QByteArray text = MakeAnswers(int(state.range(0)), Refresh::Same).after;
     for (auto _ : state)
         benchmark::DoNotOptimize(QJsonDocument::fromJson(text).array().size());
 }
-BENCHMARK(StageParse)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(StageParse)->Apply(Sizes);
 
 void StageDecode(benchmark::State& state)
 {
-    const QJsonArray ack = QJsonDocument::fromJson(LobbyAnswer(int(state.range(0)), 0)).array();
+    const QJsonArray ack = QJsonDocument::fromJson(MakeAnswers(int(state.range(0)), Refresh::Same).after).array();
     for (auto _ : state)
-        benchmark::DoNotOptimize(Json::DecodePacket<RoomsListing>(ack)->result.size());
+        benchmark::DoNotOptimize(Decode(ack).size());
 }
-BENCHMARK(StageDecode)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(StageDecode)->Apply(Sizes);
 
-void StageRefill(benchmark::State& state)
+// Freeing the decoded rooms, which every refresh pays whatever the rows do with them: a row that
+// keeps its record frees the new one, a row that takes the new one frees the old. Part of every
+// Refill figure above.
+void StageFree(benchmark::State& state)
 {
-    const QJsonArray ack = QJsonDocument::fromJson(LobbyAnswer(int(state.range(0)), 0)).array();
-    const auto rooms = Json::DecodePacket<RoomsListing>(ack)->result;
-    TableDataModel model;
-    model.Apply(rooms);
+    const auto rooms = Decode(MakeAnswers(int(state.range(0)), Refresh::Same).after);
     for (auto _ : state) {
-        model.Apply(rooms); // a copy of the list each time, as a fresh answer would bring
-        benchmark::DoNotOptimize(model.count());
+        state.PauseTiming();
+        auto copy = Detached(rooms);
+        state.ResumeTiming();
+        copy = {};
+        benchmark::DoNotOptimize(copy.size());
     }
 }
-BENCHMARK(StageRefill)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(StageFree)->Apply(Sizes);
 
 } // namespace
 

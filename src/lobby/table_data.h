@@ -2,9 +2,12 @@
 // The rows of the cash-table list.
 //
 // `TableData` is one row: the room record it shows and the texts drawn from it. `TableDataModel`
-// holds the rows in creation order and hands them to the QML list as a model. A refresh that
-// returns the same set of rooms re-fills the rows in place, so the view keeps its delegates and
-// its scroll position; any change of the set rebuilds the list in the server's order.
+// holds the rows and hands them to the QML list as a model. A refresh that returns the same set
+// of rooms re-fills the rows in place, in the order they were made; a change of the set brings
+// the rows into the server's order by removing, moving and inserting rows (one reset when that
+// would take many steps). Either way a row that stays keeps its object, the view its delegates
+// and its scroll position, and only rows whose record changed are signalled, naming the roles
+// whose shown value changed.
 #include "core/records/room.h"
 
 #include <QAbstractListModel>
@@ -18,11 +21,12 @@
 #include <vector>
 
 struct TableData {
-    // Identifies this row object for its whole life: a rebuilt list has new serials even for
-    // the same rooms.
+    // Identifies this row object for its whole life: a row keeps it while its room stays
+    // listed; a room that leaves the list and comes back gets a new row.
     quint64 serial = 0;
     RoomsListing::Room data;
     int index = 0;
+    int position = 0; // the row it stands at in its model (kept by the model)
 
     QString txtName;
     QString txtSeats;
@@ -69,7 +73,8 @@ public:
     const TableData* FindSerial(quint64 serial) const;
 
     // Brings the rows in line with a received list (absent and empty lists alike remove every
-    // row). `rebuilt` tells whether the whole list was made afresh.
+    // row). `rebuilt` tells whether the set of rooms changed, so that the rows now stand in the
+    // server's order.
     // The rooms are taken over by the rows.
     void Apply(QList<RoomsListing::Room> rooms, bool* rebuilt = nullptr);
     // Removes rows whose room is not in `rooms`; all of them when `rooms` is empty.
@@ -80,11 +85,14 @@ signals:
     void countChanged();
 
 private:
-    void Rebuild(QList<RoomsListing::Room>& rooms);
-    void ReindexIds();
-    void RemoveRowsNotIn(const QSet<QString>& listed);
+    bool RefillSameSet(QList<RoomsListing::Room>& rooms);
+    void ApplyNewSet(QList<RoomsListing::Room>& rooms);
+    void RemoveRows(const std::vector<char>& drop);
+    void EmitChanged(const std::vector<quint32>& changedRoles);
+    std::unique_ptr<TableData> NewRow(RoomsListing::Room&& room, int i);
+    void Renumber(size_t from);
 
     std::vector<std::unique_ptr<TableData>> rows_;
-    QHash<QString, int> firstRowOf_;  // roomId -> first row showing it
+    QHash<QString, TableData*> rowOf_;  // roomId -> its row (room ids are unique among the rows)
     quint64 nextSerial_ = 1;
 };

@@ -244,7 +244,7 @@ TEST_F(LobbyTest, ARowShowsItsRoom)
     EXPECT_EQ(model->data(model->index(0), TableDataModel::LockRole).toBool(), true);
 }
 
-TEST_F(LobbyTest, TheSameTablesKeepTheirRowsAndAnyChangeRebuildsInTheServersOrder)
+TEST_F(LobbyTest, TheSameTablesKeepTheirRowsAndAChangedSetFollowsTheServersOrder)
 {
     ShowLobby();
     Answer(kSearchLobby, RoomsAck({{"a", "A"}, {"b", "B"}, {"c", "C"}}));
@@ -274,18 +274,28 @@ TEST_F(LobbyTest, TheSameTablesKeepTheirRowsAndAnyChangeRebuildsInTheServersOrde
     EXPECT_FALSE(c.oddBackground); // its background follows its new index
     EXPECT_TRUE(lobby->cashRows()->at(0).oddBackground);
 
-    // One table fewer: the whole list is made afresh in the server's order.
+    // One table fewer: the list now stands in the server's order; the rows that stay are the
+    // same rows (the view keeps their delegates), only the gone one is removed.
     Answer(kSearchLobby, RoomsAck({{"b"}, {"a"}}));
     EXPECT_EQ(RowIds(), (QStringList{"b", "a"}));
-    EXPECT_NE(serialOf("a"), sa);
+    EXPECT_EQ(serialOf("a"), sa);
+    EXPECT_EQ(serialOf("b"), sb);
+    EXPECT_EQ(removals.count(), 1);
+    EXPECT_EQ(resets.count(), 0);
 
-    // One more table: rebuilt again, the new one where the server puts it.
+    // One more table: the new one where the server puts it.
     Answer(kSearchLobby, RoomsAck({{"d"}, {"b"}, {"a"}}));
     EXPECT_EQ(RowIds(), (QStringList{"d", "b", "a"}));
+    EXPECT_EQ(serialOf("a"), sa);
 
-    // Same count, one room swapped for another: rebuilt.
+    // Same count, one room swapped for another.
     Answer(kSearchLobby, RoomsAck({{"d"}, {"b"}, {"e"}}));
     EXPECT_EQ(RowIds(), (QStringList{"d", "b", "e"}));
+    EXPECT_EQ(serialOf("b"), sb);
+
+    // A room that left and comes back is a new row.
+    Answer(kSearchLobby, RoomsAck({{"d"}, {"b"}, {"e"}, {"a"}}));
+    EXPECT_NE(serialOf("a"), sa);
 
     // A room listed twice gets one row.
     Answer(kSearchLobby, RoomsAck({{"x"}, {"x"}, {"y"}}));
