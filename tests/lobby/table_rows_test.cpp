@@ -402,9 +402,10 @@ TEST_F(LobbyTest, TheListOnScreenKeepsItsDelegatesAndPlaceWhenTheSetChanges)
     Answer(QStringLiteral("SearchLobby"), RoomsAck(specs));
 
     qm::test::ViewSetup setup;
-    setup.context = {{QStringLiteral("lobbyPanel"), lobby.get()}};
+    setup.initialProperties = {{QStringLiteral("shell"), QVariant::fromValue(&ui)},
+                               {QStringLiteral("lobby"), QVariant::fromValue(lobby.get())}};
     std::string why;
-    auto view = qm::test::OpenView(QStringLiteral(QM_SOURCE_DIR "/qml/screens/LobbyScreen.qml"), setup, &why);
+    auto view = qm::test::OpenView(qm::test::ViewFile(QStringLiteral("LobbyScreen")), setup, &why);
     ASSERT_TRUE(view) << why;
     QQuickItem* list = nullptr;
     for (QQuickItem* item : view->rootObject()->findChildren<QQuickItem*>())
