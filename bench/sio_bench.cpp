@@ -49,12 +49,12 @@ QJsonObject Payload()
 {
     // The size and shape of a typical pushed table event.
     return QJsonObject{{QStringLiteral("roomId"), QStringLiteral("room-7f3a")},
-        {QStringLiteral("playerId"), QStringLiteral("player-1234")},
-        {QStringLiteral("seatIndex"), 3},
-        {QStringLiteral("betAmount"), QStringLiteral("1500")},
-        {QStringLiteral("action"), 4},
-        {QStringLiteral("cards"), QJsonArray{QStringLiteral("AS"), QStringLiteral("KD")}},
-        {QStringLiteral("totalTablePotAmount"), 12750.5}};
+                       {QStringLiteral("playerId"), QStringLiteral("player-1234")},
+                       {QStringLiteral("seatIndex"), 3},
+                       {QStringLiteral("betAmount"), QStringLiteral("1500")},
+                       {QStringLiteral("action"), 4},
+                       {QStringLiteral("cards"), QJsonArray{QStringLiteral("AS"), QStringLiteral("KD")}},
+                       {QStringLiteral("totalTablePotAmount"), 12750.5}};
 }
 
 // Runs the event loop until `done` holds. The loop is woken by every callback (Poke), not
@@ -276,12 +276,12 @@ int main(int argc, char** argv)
                 "\"receive_cpu_us\":%.3f,\"send_cpu_us\":%.3f,\"rtt_cpu_us\":%.3f,"
                 "\"server_receive_cpu_us\":%s,\"server_send_cpu_us\":%s,\"server_rtt_cpu_us\":%s,"
                 "\"server_receive_busy\":%s,\"server_send_busy\":%s,\"server_rtt_busy\":%s}\n",
-        log ? "true" : "false", received / receiveS, events / sendS, done / rttS, median, p99,
-        receiveCpu, sendCpu, rttCpu,
-        Number(perEvent(serverReceiveCpu, received), 3).c_str(), Number(perEvent(serverSendCpu, events), 3).c_str(),
-        Number(perEvent(serverRttCpu, done), 3).c_str(),
-        Number(busy(serverReceiveCpu, receiveS), 3).c_str(), Number(busy(serverSendCpu, sendS), 3).c_str(),
-        Number(busy(serverRttCpu, rttS), 3).c_str());
+                log ? "true" : "false", received / receiveS, events / sendS, done / rttS, median, p99,
+                receiveCpu, sendCpu, rttCpu,
+                Number(perEvent(serverReceiveCpu, received), 3).c_str(), Number(perEvent(serverSendCpu, events), 3).c_str(),
+                Number(perEvent(serverRttCpu, done), 3).c_str(),
+                Number(busy(serverReceiveCpu, receiveS), 3).c_str(), Number(busy(serverSendCpu, sendS), 3).c_str(),
+                Number(busy(serverRttCpu, rttS), 3).c_str());
     socket->disconnect();
     return 0;
 }

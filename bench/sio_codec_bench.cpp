@@ -33,8 +33,7 @@ void EncodeRequest(benchmark::State& state)
     p.nsp = QStringLiteral("/cash_regular_texas");
     p.id = 42;
     p.data = QJsonArray{QStringLiteral("JoinRoom"),
-        QJsonObject{{QStringLiteral("roomId"), QStringLiteral("room-7f3a")}, {QStringLiteral("chips"), QStringLiteral("1500")},
-            {QStringLiteral("seatIndex"), 3}}};
+                        QJsonObject{{QStringLiteral("roomId"), QStringLiteral("room-7f3a")}, {QStringLiteral("chips"), QStringLiteral("1500")}, {QStringLiteral("seatIndex"), 3}}};
     for (auto _ : state)
         benchmark::DoNotOptimize(sio::EncodePacket(p));
 }

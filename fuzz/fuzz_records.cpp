@@ -139,7 +139,7 @@ QByteArray tokenText(const uint8_t* data, size_t size)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -6,7 +6,7 @@
 #   QM_BUILD_DIR            build folder (default <repo>/build)
 #   QM_SANITIZE_BUILD_DIR   the sanitizer build's folder (default <build folder>-asan)
 #   QM_SANITIZE=0           skips the sanitizer build and run
-#   QM_FORMAT_CHECK=1       also checks that the C++ files are formatted (scripts/format.sh --check)
+#   QM_FORMAT_CHECK=0       skips the check that the C++ files are formatted (scripts/format.sh --check)
 set -uo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -37,8 +37,8 @@ suite() { # suite NAME COMMAND...
 # type that does not resolve fails it. The build writes the command (qml/CMakeLists.txt).
 suite "QML (qmllint)" sh "$build/qml_lint.sh"
 
-# Off until the tree has been formatted once with the repository's .clang-format.
-if [ "${QM_FORMAT_CHECK:-0}" = 1 ]; then
+# The C++ files as the repository's .clang-format writes them (clang-format 14).
+if [ "${QM_FORMAT_CHECK:-1}" = 1 ]; then
   suite "formatting (clang-format)" bash "$top/scripts/format.sh" --check
 fi
 

@@ -164,9 +164,11 @@ template <Json::Record T>
 bool read(value v, T& out)
 {
     using Table = Json::detail::FieldTable<T>;
-    static constexpr auto readers = []<std::size_t... I>(std::index_sequence<I...>) {
+    static constexpr auto readers = []<std::size_t... I>(std::index_sequence<I...>)
+    {
         return std::array<bool (*)(value, T&), Table::N>{&readField<T, I>...};
-    }(std::make_index_sequence<Table::N>{});
+    }
+    (std::make_index_sequence<Table::N>{});
     simdjson::ondemand::object object;
     if (v.get_object().get(object))
         return false;
@@ -235,7 +237,7 @@ bool DecodePacket(simdjson::ondemand::parser& parser, simdjson::padded_string_vi
     return lastIsObject;
 }
 
-}  // namespace viaSimdjson
+} // namespace viaSimdjson
 #endif
 
 template <class T>
@@ -333,7 +335,7 @@ void Register()
 #endif
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

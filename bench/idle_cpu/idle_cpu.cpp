@@ -175,9 +175,7 @@ public:
             Watch(root, QString::fromLatin1(name));
             int n = 0;
             for (QObject* child : root->findChildren<QObject*>())
-                Watch(child, QStringLiteral("%1/%2#%3").arg(QString::fromLatin1(name),
-                                                            QString::fromLatin1(child->metaObject()->className()))
-                                 .arg(n++));
+                Watch(child, QStringLiteral("%1/%2#%3").arg(QString::fromLatin1(name), QString::fromLatin1(child->metaObject()->className())).arg(n++));
         }
     }
     // "name.signal N/s" for every signal raised at least once a second.
@@ -277,8 +275,10 @@ public:
         QTest::qWait(int(std::max(double(settings_.settle), minSettle) * 1000));
         std::atomic<long> swaps{0}, renders{0};
         QQuickWindow* window = app.window;
-        auto a = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++swaps; }, Qt::DirectConnection);
-        auto b = QObject::connect(window, &QQuickWindow::afterRendering, window, [&] { ++renders; }, Qt::DirectConnection);
+        auto a = QObject::connect(
+            window, &QQuickWindow::frameSwapped, window, [&] { ++swaps; }, Qt::DirectConnection);
+        auto b = QObject::connect(
+            window, &QQuickWindow::afterRendering, window, [&] { ++renders; }, Qt::DirectConnection);
         std::optional<SignalCounter> counter;
         if (settings_.trace)
             counter.emplace(*app.engine, *app.context);
@@ -519,7 +519,8 @@ void RunWithBots(const Settings& s, Meter& meter, Scheduler& scheduler)
                 if (t->turnActive())
                     return true;
             return false;
-        }, 60000))
+        },
+                      60000))
         return Fail("an own turn on the tile", &app);
     meter.Measure(QStringLiteral("lobby, own turn on the tile"), app);
     app.Shot("lobby_own_turn.png", 0);

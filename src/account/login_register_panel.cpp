@@ -43,7 +43,7 @@ bool IsStoreAddress(const QString& address)
         return false;
     const QString scheme = url.scheme().toLower();
     return scheme == u"https" || scheme == u"http" || scheme == u"market"
-        || scheme == u"itms-apps" || scheme == u"itms-appss";
+           || scheme == u"itms-apps" || scheme == u"itms-appss";
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include <QString>
 
 struct PlayerLoginResponse {
-    QString storeUrl;   // the app's store page, opened by the update dialog
-    QString username;   // the user name as the server holds it
+    QString storeUrl; // the app's store page, opened by the update dialog
+    QString username; // the user name as the server holds it
     QString email;
     QString firstname;
     QString lastname;
@@ -18,7 +18,7 @@ struct PlayerLoginResponse {
     QString createdAt;
     QString updatedAt;
     QString id;
-    QString playerId;   // carried by every later request
+    QString playerId; // carried by every later request
     QString socketId;
     QString token;
     int profilePic = 0; // number of the chosen built-in picture

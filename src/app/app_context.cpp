@@ -113,8 +113,7 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     Constants::PokerAPI::BaseUrl = server.BaseUrl();
     connectionHost_ = std::make_unique<AppConnectionHost>(*ui_, *preferences_);
     lobby_ = std::make_unique<Lobby>(*ui_, *connectionHost_, server,
-                                     ConnectionSettings{device_->DeviceUniqueIdentifier(), {},
-                                                        std::make_shared<SchedulerTimerSource>(scheduler_)});
+                                     ConnectionSettings{device_->DeviceUniqueIdentifier(), {}, std::make_shared<SchedulerTimerSource>(scheduler_)});
     ui_->connection = lobby_.get();
     requestContext_ = std::make_unique<AppRequestContext>(*ui_, *device_, *preferences_, *lobby_);
     requests_ = std::make_unique<SocketGamemanager>(*lobby_, *requestContext_);

@@ -64,13 +64,13 @@ class AppContext : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        QString dataFolder;      // the private data folder (save file); empty: the platform's
-        QString preferencesFile; // an INI file for the preferences; empty: the platform's store
-        QString serverUrl;       // base URL of the server; empty: the practice server default
-        bool sound = true;       // false: no sound player (tests without audio)
-        QString nmeaFile;        // an NMEA log replayed as the device location; empty: the device's
+        QString dataFolder;                           // the private data folder (save file); empty: the platform's
+        QString preferencesFile;                      // an INI file for the preferences; empty: the platform's store
+        QString serverUrl;                            // base URL of the server; empty: the practice server default
+        bool sound = true;                            // false: no sound player (tests without audio)
+        QString nmeaFile;                             // an NMEA log replayed as the device location; empty: the device's
         bool customServer = QM_DEFAULT_CUSTOM_SERVER; // ask for the address first (the Custom choice)
-        QString credentialService; // the credential store's service name; empty: the app's own
+        QString credentialService;                    // the credential store's service name; empty: the app's own
     };
 
     explicit AppContext(Scheduler& scheduler, Options options, QObject* parent = nullptr);

@@ -68,22 +68,26 @@ int main(int argc, char** argv)
 
     if (parser.isSet(reportStartup)) {
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&sinceStart] {
-            std::printf("first frame after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
-            std::fflush(stdout);
-        }, Qt::SingleShotConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app, [&sinceStart] {
+                std::printf("first frame after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+                std::fflush(stdout);
+            },
+            Qt::SingleShotConnection);
     }
 
     if (parser.isSet(screenshot)) {
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
         const QString file = parser.value(screenshot);
         const int delay = std::max(0, parser.value(screenshotDelay).toInt());
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [window, file, delay] {
-            QTimer::singleShot(delay, window, [window, file] {
-                const bool ok = window->grabWindow().save(file);
-                QCoreApplication::exit(ok ? 0 : 1);
-            });
-        }, Qt::SingleShotConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app, [window, file, delay] {
+                QTimer::singleShot(delay, window, [window, file] {
+                    const bool ok = window->grabWindow().save(file);
+                    QCoreApplication::exit(ok ? 0 : 1);
+                });
+            },
+            Qt::SingleShotConnection);
     }
     return app.exec();
 }

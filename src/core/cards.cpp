@@ -37,10 +37,14 @@ std::optional<int> GetCardRank(QChar rank)
 std::optional<PokerCardSuit> GetCardSuit(QChar suit)
 {
     switch (suit.unicode()) {
-    case u'S': case u's': return PokerCardSuit::S;
-    case u'D': case u'd': return PokerCardSuit::D;
-    case u'C': case u'c': return PokerCardSuit::C;
-    case u'H': case u'h': return PokerCardSuit::H;
+    case u'S':
+    case u's': return PokerCardSuit::S;
+    case u'D':
+    case u'd': return PokerCardSuit::D;
+    case u'C':
+    case u'c': return PokerCardSuit::C;
+    case u'H':
+    case u'h': return PokerCardSuit::H;
     default: return std::nullopt;
     }
 }

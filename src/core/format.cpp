@@ -47,7 +47,8 @@ Decimal ToSignificant(double value, int significant)
     return d;
 }
 
-enum class Cut { HalfAwayFromZero, Truncate };
+enum class Cut { HalfAwayFromZero,
+                 Truncate };
 
 // The magnitude of `d` with exactly `decimals` fraction digits: integer digits (at least one,
 // no leading zeros) and fraction digits.
@@ -257,7 +258,7 @@ QString Utility::GetShortenName(const QString& name) const
     if (codePoints.size() < 9)
         return name;
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), 8)
-        + QStringLiteral("..");
+           + QStringLiteral("..");
 }
 
 QString Utility::GetActionName(int actionNumber) const
@@ -288,7 +289,7 @@ QString Utility::AddSpacesToSentence(const QString& text, bool preserveAcronyms)
         if (c.isUpper()) {
             const bool wordStart = p != u' ' && !p.isUpper();
             const bool acronymEnd = preserveAcronyms && p.isUpper() && i + 1 < text.size()
-                && !text[i + 1].isUpper();
+                                    && !text[i + 1].isUpper();
             if (wordStart || acronymEnd)
                 result.append(u' ');
         }

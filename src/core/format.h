@@ -44,8 +44,8 @@ public:
     [[nodiscard]] static QString PlainNumber(double value);
     // Plain integer, for every integer type: decimal digits, "-" in front of negative values.
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    [[nodiscard]] static QString PlainNumber(T value)
+    requires(!std::same_as<T, bool>)
+        [[nodiscard]] static QString PlainNumber(T value)
     {
         return QString::number(value);
     }

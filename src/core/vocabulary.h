@@ -25,47 +25,98 @@
 #include <string_view>
 #include <type_traits>
 
-enum class PokerCardSuit : std::int32_t { S = 0, D = 1, C = 2, H = 3 };
+enum class PokerCardSuit : std::int32_t { S = 0,
+                                          D = 1,
+                                          C = 2,
+                                          H = 3 };
 
 enum class PokerCardRank : std::int32_t {
-    two = 0, three = 1, four = 2, five = 3, six = 4, seven = 5, eight = 6,
-    nine = 7, ten = 8, jack = 9, queen = 10, king = 11, ace = 12
+    two = 0,
+    three = 1,
+    four = 2,
+    five = 3,
+    six = 4,
+    seven = 5,
+    eight = 6,
+    nine = 7,
+    ten = 8,
+    jack = 9,
+    queen = 10,
+    king = 11,
+    ace = 12
 };
 
-enum class PokerGameRound : std::int32_t { Preflop = 0, Flop = 1, Turn = 2, River = 3, Showdown = 4 };
+enum class PokerGameRound : std::int32_t { Preflop = 0,
+                                           Flop = 1,
+                                           Turn = 2,
+                                           River = 3,
+                                           Showdown = 4 };
 
 // There is no member with value 5; the server never sends it.
 enum class PokerPlayerAction : std::int32_t {
-    SmallBlind = 0, BigBlind = 1, Check = 2, Bet = 3, Call = 4, Fold = 6, Timeout = 7, Allin = 8
+    SmallBlind = 0,
+    BigBlind = 1,
+    Check = 2,
+    Bet = 3,
+    Call = 4,
+    Fold = 6,
+    Timeout = 7,
+    Allin = 8
 };
 
 enum class PokerHandRank : std::int32_t {
-    HighCard = 1, OnePair = 2, TwoPair = 3, ThreeOfAKind = 4, Straight = 5, Flush = 6,
-    FullHouse = 7, FourOfAKind = 8, StraightFlush = 9, RoyalFlush = 10
+    HighCard = 1,
+    OnePair = 2,
+    TwoPair = 3,
+    ThreeOfAKind = 4,
+    Straight = 5,
+    Flush = 6,
+    FullHouse = 7,
+    FourOfAKind = 8,
+    StraightFlush = 9,
+    RoyalFlush = 10
 };
 
 // `Ideal` is a player who sits out.
 enum class PlayerStatus : std::int32_t {
-    None = 0, Subscribed = 1, Waiting = 2, Playing = 3, Fold = 4, Allin = 5, Ideal = 6
+    None = 0,
+    Subscribed = 1,
+    Waiting = 2,
+    Playing = 3,
+    Fold = 4,
+    Allin = 5,
+    Ideal = 6
 };
 
 // Never sent; derived from a room's `pokerGameFormat` (Utility::GetGameFormatFromString).
-enum class GameType : std::int32_t { cash = 0, sng = 1, Touranment = 2 };
+enum class GameType : std::int32_t { cash = 0,
+                                     sng = 1,
+                                     Touranment = 2 };
 
-enum class GameSpeed : std::int32_t { regular = 0, turbo = 1, hyper_turbo = 2 };
+enum class GameSpeed : std::int32_t { regular = 0,
+                                      turbo = 1,
+                                      hyper_turbo = 2 };
 
 // Travels lower-cased ("all", "limit", "no_limit", "pot_limit").
-enum class LimitType : std::int32_t { All = 0, Limit = 1, No_Limit = 2, Pot_Limit = 3 };
+enum class LimitType : std::int32_t { All = 0,
+                                      Limit = 1,
+                                      No_Limit = 2,
+                                      Pot_Limit = 3 };
 
-enum class PokerGameType : std::int32_t { all = 0, texas = 1, omaha = 2 };
+enum class PokerGameType : std::int32_t { all = 0,
+                                          texas = 1,
+                                          omaha = 2 };
 
 // The currency of the lobby search. It belongs to the shell's UIManager, which declares
 // `using CurrencyType = UIManagerCurrencyType;`; it lives here so that the core and the
 // request layer can name it without depending on the shell. `count` is never set.
-enum class UIManagerCurrencyType : std::int32_t { cash = 0, coin = 1, count = 2 };
+enum class UIManagerCurrencyType : std::int32_t { cash = 0,
+                                                  coin = 1,
+                                                  count = 2 };
 
 // Travels as an integer.
-enum class VideoCallStatusEnum : std::int32_t { on = 0, off = 1 };
+enum class VideoCallStatusEnum : std::int32_t { on = 0,
+                                                off = 1 };
 
 // Member tables: each enumeration's members with their names, in declaration order.
 template <class E>
@@ -77,11 +128,11 @@ struct EnumMember {
 template <class E>
 struct EnumMembers; // specialised for every enumeration of the vocabulary
 
-#define QM_ENUM_MEMBERS(E, ...)                                                          \
-    template <>                                                                          \
-    struct EnumMembers<E> {                                                              \
-        using M = EnumMember<E>;                                                         \
-        static constexpr auto list = std::to_array<M>({__VA_ARGS__});                    \
+#define QM_ENUM_MEMBERS(E, ...)                                       \
+    template <>                                                       \
+    struct EnumMembers<E> {                                           \
+        using M = EnumMember<E>;                                      \
+        static constexpr auto list = std::to_array<M>({__VA_ARGS__}); \
     };
 
 QM_ENUM_MEMBERS(PokerCardSuit, {PokerCardSuit::S, u"S"}, {PokerCardSuit::D, u"D"},
@@ -129,7 +180,10 @@ QM_ENUM_MEMBERS(VideoCallStatusEnum, {VideoCallStatusEnum::on, u"on"},
 #undef QM_ENUM_MEMBERS
 
 template <class E>
-concept VocabularyEnum = std::is_enum_v<E> && requires { EnumMembers<E>::list; };
+concept VocabularyEnum = std::is_enum_v<E> && requires
+{
+    EnumMembers<E>::list;
+};
 
 namespace vocabulary_detail {
 // Parses an optionally signed run of ASCII digits that fits in 32 bits; nothing else.

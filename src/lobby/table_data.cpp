@@ -230,9 +230,15 @@ QVariant TableDataModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> TableDataModel::roleNames() const
 {
     return {
-        {RoomIdRole, "roomId"},     {NameRole, "name"},       {SeatsRole, "seats"},
-        {BlindsRole, "blinds"},     {TypeRole, "tableType"},  {MinBuyInRole, "minBuyIn"},
-        {OddBackgroundRole, "oddBackground"}, {LockRole, "locked"}, {GpsRole, "gpsRestricted"},
+        {RoomIdRole, "roomId"},
+        {NameRole, "name"},
+        {SeatsRole, "seats"},
+        {BlindsRole, "blinds"},
+        {TypeRole, "tableType"},
+        {MinBuyInRole, "minBuyIn"},
+        {OddBackgroundRole, "oddBackground"},
+        {LockRole, "locked"},
+        {GpsRole, "gpsRestricted"},
     };
 }
 
@@ -348,8 +354,8 @@ void TableDataModel::ApplyNewSet(QList<RoomsListing::Room>& rooms)
     // position while the list runs as before, and by lookup where it does not.
     const int n = count();
     std::vector<int> target(size_t(n), -1); // per present row: its row in the new list, -1 when it goes
-    std::vector<TableData*> existing;        // per new row: the present row that goes there, or null
-    std::vector<int> listedAt;               // per new row: the received room it shows
+    std::vector<TableData*> existing;       // per new row: the present row that goes there, or null
+    std::vector<int> listedAt;              // per new row: the received room it shows
     existing.reserve(size_t(rooms.size()));
     listedAt.reserve(size_t(rooms.size()));
     QHash<QString, int> added; // rooms without a row: their new row
@@ -357,7 +363,7 @@ void TableDataModel::ApplyNewSet(QList<RoomsListing::Room>& rooms)
     for (int i = 0; i < rooms.size(); ++i) {
         const QString& id = rooms.at(i).roomId;
         TableData* row = cursor < n && SameText(rows_[size_t(cursor)]->data.roomId, id) ? rows_[size_t(cursor)].get()
-                                                                                       : rowOf_.value(id, nullptr);
+                                                                                        : rowOf_.value(id, nullptr);
         if (row) {
             cursor = row->position + 1;
             int& to = target[size_t(row->position)];

@@ -33,7 +33,7 @@ struct TableData {
     QString txtBlinds;
     QString txtType;
     QString txtMinBuyIn;
-    bool oddBackground = false;  // the second of the two row backgrounds
+    bool oddBackground = false; // the second of the two row backgrounds
     bool lockVisible = false;
 
     // Fills the row with `room` shown at position `i` of the server's list.
@@ -93,6 +93,6 @@ private:
     void Renumber(size_t from);
 
     std::vector<std::unique_ptr<TableData>> rows_;
-    QHash<QString, TableData*> rowOf_;  // roomId -> its row (room ids are unique among the rows)
+    QHash<QString, TableData*> rowOf_; // roomId -> its row (room ids are unique among the rows)
     quint64 nextSerial_ = 1;
 };

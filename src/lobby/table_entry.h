@@ -82,7 +82,7 @@ private:
 
     LobbyPanel& lobby_;
     PrivateTablePasswordPopup passwordPopup_;
-    quint64 generation_ = 1; // a pending location check belongs to the generation it started in
-    bool locating_ = false;  // a location fix or its validation is pending (the loader is up)
+    quint64 generation_ = 1;   // a pending location check belongs to the generation it started in
+    bool locating_ = false;    // a location fix or its validation is pending (the loader is up)
     bool handingOver_ = false; // the room went to the table screen; the lobby goes next
 };

@@ -28,9 +28,16 @@ QString PacketText(const QJsonArray& packet)
 const std::vector<QString>& MiniTable::TileEvents()
 {
     static const std::vector<QString> events{
-        E::OnTurnTimer,  E::PlayerAction, E::OnPlayerCards,           E::GameFinished,
-        E::ResetGame,    E::PlayerLeft,   E::IAmBack,                 E::OnSwitchRoom,
-        E::OnSngTournamentFinished,       E::RegularTournamentFinished,
+        E::OnTurnTimer,
+        E::PlayerAction,
+        E::OnPlayerCards,
+        E::GameFinished,
+        E::ResetGame,
+        E::PlayerLeft,
+        E::IAmBack,
+        E::OnSwitchRoom,
+        E::OnSngTournamentFinished,
+        E::RegularTournamentFinished,
     };
     return events;
 }

@@ -49,7 +49,8 @@ struct Options;
 
 // The server choice, a build setting. Each choice but Custom selects a fixed base URL (a
 // deployment setting); Custom connects to the address stored under "CUSTOM_URL".
-enum class SERVER { Practice, Custom };
+enum class SERVER { Practice,
+                    Custom };
 
 struct ServerSettings {
     SERVER server = SERVER::Practice;
@@ -207,8 +208,8 @@ private:
     std::unique_ptr<sio::Backoff> backoff_;
     std::unique_ptr<sio::Timer> rejoinTimer_;    // the next "ReconnectPlayer" after a refusal
     std::unique_ptr<sio::Timer> namespaceTimer_; // joining again the namespaces the server disconnected
-    bool rejoining_ = false;          // from a lost root namespace until the rejoin ends
-    bool announceOnConnect_ = false;  // the server disconnected the root namespace
+    bool rejoining_ = false;                     // from a lost root namespace until the rejoin ends
+    bool announceOnConnect_ = false;             // the server disconnected the root namespace
     bool retryLoaderShown_ = false;
     std::vector<HeldRequest> held_;
 };

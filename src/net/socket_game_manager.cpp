@@ -105,12 +105,12 @@ bool SocketGamemanager::GetplayerForgotPassword(const QString& Email, AckCallbac
     return Send(RequestRoute::Root(), E::playerForgotPassword, w, std::move(ack), Net::Skip);
 }
 
-#define QM_PLAYER_ONLY(Operation, Event, Route, NetCheck)                                          \
-    bool SocketGamemanager::Operation(AckCallback ack)                                             \
-    {                                                                                              \
-        JsonObjectWriter w;                                                                        \
-        w.Text(u"playerId", P()).Text(u"productName", context_.ProductName());                      \
-        return Send(Route, Event, w, std::move(ack), NetCheck);                                    \
+#define QM_PLAYER_ONLY(Operation, Event, Route, NetCheck)                      \
+    bool SocketGamemanager::Operation(AckCallback ack)                         \
+    {                                                                          \
+        JsonObjectWriter w;                                                    \
+        w.Text(u"playerId", P()).Text(u"productName", context_.ProductName()); \
+        return Send(Route, Event, w, std::move(ack), NetCheck);                \
     }
 
 QM_PLAYER_ONLY(GetCheckRunningGame, E::GetCheckRunningGame, RequestRoute::Root(), Net::Check)
@@ -311,12 +311,12 @@ bool SocketGamemanager::getTournamentInfo(const QString& tournamentId, const QSt
 }
 
 // Regular tournaments name the tournament as `tournamentId`; Sit-n-Go requests call it `roomId`.
-#define QM_TOURNAMENT(Operation, Event, Key)                                                       \
-    bool SocketGamemanager::Operation(const QString& tournamentId, const QString& pokerGameType,   \
-                                      AckCallback ack)                                             \
-    {                                                                                              \
-        return TournamentRequest(Event, QStringLiteral(Key), tournamentId, pokerGameType,         \
-                                 std::move(ack));                                                  \
+#define QM_TOURNAMENT(Operation, Event, Key)                                                     \
+    bool SocketGamemanager::Operation(const QString& tournamentId, const QString& pokerGameType, \
+                                      AckCallback ack)                                           \
+    {                                                                                            \
+        return TournamentRequest(Event, QStringLiteral(Key), tournamentId, pokerGameType,        \
+                                 std::move(ack));                                                \
     }
 
 QM_TOURNAMENT(getSngTournamentInfo, E::SngTournamentInfo, "roomId")
@@ -443,13 +443,12 @@ bool SocketGamemanager::DefaultActionSelection(const QString& roomId, const QStr
     return Send(RequestRoute::Table(), E::DefaultActionSelection, w, std::move(ack), Net::Skip);
 }
 
-#define QM_TABLE_TOGGLE(Operation, Event, Key)                                                     \
-    bool SocketGamemanager::Operation(const QString& roomId, bool value, AckCallback ack)          \
-    {                                                                                              \
-        JsonObjectWriter w;                                                                        \
-        w.Text(u"playerId", P()).Text(u"roomId", roomId).Bool(u"" Key, value)                      \
-            .Text(u"productName", context_.ProductName());                                          \
-        return Send(RequestRoute::Table(), Event, w, std::move(ack), Net::Skip);                   \
+#define QM_TABLE_TOGGLE(Operation, Event, Key)                                                                              \
+    bool SocketGamemanager::Operation(const QString& roomId, bool value, AckCallback ack)                                   \
+    {                                                                                                                       \
+        JsonObjectWriter w;                                                                                                 \
+        w.Text(u"playerId", P()).Text(u"roomId", roomId).Bool(u"" Key, value).Text(u"productName", context_.ProductName()); \
+        return Send(RequestRoute::Table(), Event, w, std::move(ack), Net::Skip);                                            \
     }
 
 QM_TABLE_TOGGLE(SitOutNextHand, E::SitOutNextHand, "actionValue")
@@ -495,8 +494,7 @@ bool SocketGamemanager::PlayerAddChips(double chips, AckCallback ack)
 bool SocketGamemanager::GetReBuyInChips(const QString& roomId, const QString& tournamentId, AckCallback ack)
 {
     JsonObjectWriter w;
-    w.Text(u"roomId", roomId).Text(u"tournamentId", tournamentId).Text(u"playerId", P())
-        .Text(u"productName", context_.ProductName());
+    w.Text(u"roomId", roomId).Text(u"tournamentId", tournamentId).Text(u"playerId", P()).Text(u"productName", context_.ProductName());
     return Send(RequestRoute::Table(), E::GetReBuyInChips, w, std::move(ack), Net::Skip);
 }
 

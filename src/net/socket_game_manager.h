@@ -24,7 +24,9 @@ using AckCallback = std::function<void(const QJsonArray& args)>;
 // Where a request travels. Root is the manager's default socket; Table is the namespace of
 // the room on the table screen; a mini table names its own namespace.
 struct RequestRoute {
-    enum class Kind { Root, Table, Namespace };
+    enum class Kind { Root,
+                      Table,
+                      Namespace };
     Kind kind = Kind::Root;
     QString nsp; // Namespace only, e.g. "/room_7"
 
@@ -54,10 +56,10 @@ public:
     virtual QString Timezone() const { return {}; }             // the "timezone" preference
     // Latitude, longitude; 0, 0 when unknown.
     virtual std::pair<double, double> Location() const { return {0, 0}; }
-    virtual QString TableNamespace() const { return {}; }       // namespace of the table socket, with its "/"
-    virtual QString TableId() const { return {}; }              // Poker.TableId: the room of the table in front
-    virtual bool NetworkReachable() const { return true; }      // any reachability (mobile data or local)
-    virtual void ShowMessage(const QString&) {}                 // the shell's message dialog, default OK
+    virtual QString TableNamespace() const { return {}; }  // namespace of the table socket, with its "/"
+    virtual QString TableId() const { return {}; }         // Poker.TableId: the room of the table in front
+    virtual bool NetworkReachable() const { return true; } // any reachability (mobile data or local)
+    virtual void ShowMessage(const QString&) {}            // the shell's message dialog, default OK
     virtual QString ProductName() const { return QStringLiteral(QM_PRODUCT_NAME); }
 };
 
@@ -161,7 +163,8 @@ public:
     bool SubscribeMiniTable(const QString& nsp, const QString& roomId, AckCallback ack);
 
 private:
-    enum class Net { Skip, Check };
+    enum class Net { Skip,
+                     Check };
     bool Send(const RequestRoute& route, const QString& event, const JsonObjectWriter& payload,
               AckCallback ack, Net net);
     bool SendArgs(const RequestRoute& route, const QString& event, const QByteArray& argsJson,

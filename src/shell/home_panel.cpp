@@ -30,7 +30,7 @@ bool HomePanel::IsUsableAddress(const QString& text)
 {
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty()
-        && url.path().isEmpty() && !url.hasQuery() && !url.hasFragment();
+           && url.path().isEmpty() && !url.hasQuery() && !url.hasFragment();
 }
 
 void HomePanel::OnSubmitButtonTap()

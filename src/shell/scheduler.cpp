@@ -288,7 +288,7 @@ bool Scheduler::NextDue(double limit, Id* id, double* due) const
     const Entry* best = nullptr;
     for (const auto& [eid, e] : entries_) {
         const bool timed = e.kind == Kind::Call || e.kind == Kind::Periodic
-            || e.kind == Kind::SequenceWait || e.kind == Kind::SequenceDestroy;
+                           || e.kind == Kind::SequenceWait || e.kind == Kind::SequenceDestroy;
         if (!timed || e.running || e.due > limit)
             continue;
         if (e.cancelled && e.kind != Kind::SequenceDestroy)

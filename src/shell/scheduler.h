@@ -46,7 +46,8 @@
 class Scheduler : public QObject {
     Q_OBJECT
 public:
-    enum class Clock { Real, Manual };
+    enum class Clock { Real,
+                       Manual };
     using Owner = const void*;
     using Id = std::uint64_t; // 0 is never a valid id
 
@@ -68,7 +69,9 @@ public:
     Id EveryFrame(Owner owner, std::function<void(double dt)> fn);
 
     // --- Timed sequences -----------------------------------------------------------------
-    struct Wait { double seconds; };
+    struct Wait {
+        double seconds;
+    };
     struct NextFrame {};
 
     class Sequence {
@@ -157,21 +160,27 @@ public:
     double FrameInterval() const { return frameInterval_; }
 
 private:
-    enum class Kind { Call, Periodic, Frame, SequenceWait, SequenceFrame, SequenceAwait, SequenceDestroy };
+    enum class Kind { Call,
+                      Periodic,
+                      Frame,
+                      SequenceWait,
+                      SequenceFrame,
+                      SequenceAwait,
+                      SequenceDestroy };
     struct Entry {
         Id id = 0;
         Owner owner = nullptr;
         Kind kind = Kind::Call;
-        double due = 0;       // timed kinds
-        double period = 0;    // Periodic
+        double due = 0;          // timed kinds
+        double period = 0;       // Periodic
         std::uint64_t order = 0; // FIFO among equal due times
         std::function<void()> call;
         std::function<void(double)> frame;
         Sequence::Handle sequence; // Sequence* kinds
         bool running = false;      // a sequence currently executing
         bool cancelled = false;
-        Id parent = 0;             // the sequence awaiting this one
-        Id child = 0;              // the sequence this one awaits (SequenceAwait)
+        Id parent = 0; // the sequence awaiting this one
+        Id child = 0;  // the sequence this one awaits (SequenceAwait)
     };
 
     Id NewEntry(Owner owner, Kind kind);

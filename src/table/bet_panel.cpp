@@ -318,9 +318,10 @@ void BetPanel::OnFoldButtonTap()
             self->SendAction(0, action, false);
     };
     // The free check is the prominent answer; folding stays one deliberate tap away.
-    ui_.DisplayConfirmationPanel(kFoldWhenCheckIsFree, kCheckInstead, kFoldAnyway,
-                                 [answer] { answer(PokerPlayerAction::Check); },
-                                 [answer] { answer(PokerPlayerAction::Fold); });
+    ui_.DisplayConfirmationPanel(
+        kFoldWhenCheckIsFree, kCheckInstead, kFoldAnyway,
+        [answer] { answer(PokerPlayerAction::Check); },
+        [answer] { answer(PokerPlayerAction::Fold); });
 }
 void BetPanel::OnCheckButtonTap() { SendAction(0, PokerPlayerAction::Check, false); }
 void BetPanel::OnCallButtonTap() { SendAction(_callAmount, PokerPlayerAction::Call, false); }

@@ -501,8 +501,7 @@ void GamePanel::OnIAmBackButtonTap()
     SetIAmBackShown(false);
     QPointer<GamePanel> self(this);
     const bool sent = requests_.SendPlayerOnline([self](const QJsonArray& ack) {
-        Log::Debug(QStringLiteral("OnSendPlayerOnline  : ") +
-                   QString::fromUtf8(QJsonDocument(ack).toJson(QJsonDocument::Compact)));
+        Log::Debug(QStringLiteral("OnSendPlayerOnline  : ") + QString::fromUtf8(QJsonDocument(ack).toJson(QJsonDocument::Compact)));
         if (self)
             self->video_.Join();
     });
@@ -663,8 +662,7 @@ QString GamePanel::blindsText() const
     const RoomsListing::Room& room = state_.room();
     if (room.smallBlind <= 0 && room.bigBlind <= 0)
         return {};
-    return QStringLiteral("Blinds ") + MyExtension::ConvertToCommaSeparatedValue(room.smallBlind) +
-           QStringLiteral("/") + MyExtension::ConvertToCommaSeparatedValue(room.bigBlind);
+    return QStringLiteral("Blinds ") + MyExtension::ConvertToCommaSeparatedValue(room.smallBlind) + QStringLiteral("/") + MyExtension::ConvertToCommaSeparatedValue(room.bigBlind);
 }
 
 QString GamePanel::potText() const

@@ -268,8 +268,7 @@ void TableSeats::OnSeatButtonTap(int slot)
     const int seat = Seats[size_t(slot)].seat;
     const auto message = [this](const QString& text) { screen_.ShowMessage(text); };
     if (GetActivePlayerCount() >= state_.room().maxPlayers) {
-        message(QStringLiteral("Maximum ") + QString::number(state_.room().maxPlayers) +
-                QStringLiteral(" players are allowed to play on this table"));
+        message(QStringLiteral("Maximum ") + QString::number(state_.room().maxPlayers) + QStringLiteral(" players are allowed to play on this table"));
         return;
     }
     const double balance = wallet_.Balance();

@@ -331,15 +331,17 @@ Scheduler::Sequence TableHand::DealSequence(QList<PlayerCards> playersCards)
 }
 
 Scheduler::Sequence TableHand::DealtCardFlight(QPointer<PokerPlayer> seat, QString playerId, int card, int r, QPointF to,
-                                              double toAngle)
+                                               double toAngle)
 {
     TransientObjects& objects = *panel_.transient();
     const TransientObjects::Item start = objects.Get(card);
     bool landed = false;
-    Scheduler::Sequence flight = Flight(card, kDealFlightSeconds, [start, to, toAngle](TransientObjects::Item& item, double a) {
-        item.pos = start.pos + (to - start.pos) * a;
-        item.angle = start.angle + (toAngle - start.angle) * a;
-    }, Guard(), &landed);
+    Scheduler::Sequence flight = Flight(
+        card, kDealFlightSeconds, [start, to, toAngle](TransientObjects::Item& item, double a) {
+            item.pos = start.pos + (to - start.pos) * a;
+            item.angle = start.angle + (toAngle - start.angle) * a;
+        },
+        Guard(), &landed);
     co_await std::move(flight);
     if (!landed)
         co_return;
@@ -535,7 +537,8 @@ Scheduler::Sequence TableHand::TableCardsSequence(QStringList cards)
 {
     const ResetGuard guard = Guard();
     const int n = int(std::min<qsizetype>(cards.size(), qsizetype(panel_.TableCards.size())));
-    const int atOnce = cards.size() == 4 ? 3 : cards.size() == 5 ? 4 : 0;
+    const int atOnce = cards.size() == 4 ? 3 : cards.size() == 5 ? 4
+                                                                 : 0;
     for (int i = 0; i < atOnce; ++i)
         panel_.TableCards[size_t(i)]->SetShown(true);
 
@@ -555,10 +558,12 @@ Scheduler::Sequence TableHand::TableCardsSequence(QStringList cards)
         const int id = objects.Add(card);
         const QPointF to = TableLayout::CommunityCard(i);
         bool landed = false;
-        Scheduler::Sequence flight = Flight(id, kCommunityFlightSeconds, [to](TransientObjects::Item& item, double a) {
-            item.pos = TableLayout::kDealer + (to - TableLayout::kDealer) * a;
-            item.scale = a;
-        }, guard, &landed);
+        Scheduler::Sequence flight = Flight(
+            id, kCommunityFlightSeconds, [to](TransientObjects::Item& item, double a) {
+                item.pos = TableLayout::kDealer + (to - TableLayout::kDealer) * a;
+                item.scale = a;
+            },
+            guard, &landed);
         co_await std::move(flight);
         if (!landed)
             co_return; // the table was cleared meanwhile
@@ -700,11 +705,11 @@ void TableHand::OnRevertPointFoldedReceived(const QJsonArray& packet)
     const int id = panel_.transient()->Add(chips);
     Play(HandSound::ChipsFromPot);
     scheduler_.Run(&panel_, ReturnedPotFlight(QPointer<PokerPlayer>(seat), record.playerId, id,
-                                                   ChipsLabelPoint(slot), record.chips));
+                                              ChipsLabelPoint(slot), record.chips));
 }
 
 Scheduler::Sequence TableHand::ReturnedPotFlight(QPointer<PokerPlayer> seat, QString playerId, int chips, QPointF to,
-                                                double chipsAfter)
+                                                 double chipsAfter)
 {
     TransientObjects& objects = *panel_.transient();
     bool landed = false;
@@ -979,8 +984,7 @@ Scheduler::Sequence TableHand::WinnersSequence(PokerGameWinner winners, double s
                 if (w.sidePotPlayerIndex >= 0 && w.sidePotPlayerIndex < panel_.seatCount())
                     from = TableLayout::SidePot(w.sidePotPlayerIndex, panel_.seatCount());
                 else
-                    Log::Debug(QStringLiteral("Exception  : ") +
-                               QStringLiteral("no view slot %1 for a side pot").arg(w.sidePotPlayerIndex));
+                    Log::Debug(QStringLiteral("Exception  : ") + QStringLiteral("no view slot %1 for a side pot").arg(w.sidePotPlayerIndex));
             }
         }
 

@@ -44,8 +44,8 @@ class UIManager;
 struct GameBoot {
     struct BlindPlayer {
         QString playerId;
-        double chips = 0;        // posted
-        double playerChips = 0;  // stack after posting
+        double chips = 0;       // posted
+        double playerChips = 0; // stack after posting
 
         static constexpr auto fields = std::tuple{
             Json::Field{"playerId", &BlindPlayer::playerId},
@@ -106,7 +106,7 @@ public:
     static constexpr double kPotRedrawDelaySeconds = 0.7;
     static constexpr double kBetChipsFlightSeconds = 0.2;
     static constexpr double kBetChipsLifeSeconds = 0.23;
-    static constexpr double kPotFlightSeconds = 0.5;      // returned chips, winners' shares, bets into the pot
+    static constexpr double kPotFlightSeconds = 0.5; // returned chips, winners' shares, bets into the pot
     static constexpr double kBetToPotShrinkSeconds = 0.25;
     static constexpr double kWinnersStartSeconds = 0.25;
     static constexpr double kWinnersEndSeconds = 3.0;

@@ -39,14 +39,14 @@ public:
 // The sounds of the table (SoundManager's play operations of the same names) and the
 // vibration, each subject to the player's settings. Answered by the app's sound player.
 enum class HandSound {
-    Attention,     // AttentionSoundOnce
-    CardDealt,     // Card_DealtClickOnce
-    Check,         // CheckClickOnce
-    Call,          // CallClickOnce
-    Raise,         // RaiseClickOnce
-    Fold,          // FoldClickOnce
-    ChipsToPot,    // chips_moved_to_potClickOnce
-    ChipsFromPot,  // chips_moved_from_potClickOnce
+    Attention,    // AttentionSoundOnce
+    CardDealt,    // Card_DealtClickOnce
+    Check,        // CheckClickOnce
+    Call,         // CallClickOnce
+    Raise,        // RaiseClickOnce
+    Fold,         // FoldClickOnce
+    ChipsToPot,   // chips_moved_to_potClickOnce
+    ChipsFromPot, // chips_moved_from_potClickOnce
 };
 class TableSounds {
 public:

@@ -33,9 +33,7 @@ QVariant TransientObjects::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> TransientObjects::roleNames() const
 {
-    return {{KindRole, "kind"},       {XRole, "posX"},         {YRole, "posY"},
-            {TextRole, "text"},       {SourceRole, "source"},  {OpacityRole, "itemOpacity"},
-            {ScaleRole, "itemScale"}, {AngleRole, "itemAngle"}, {IdRole, "objectId"}};
+    return {{KindRole, "kind"}, {XRole, "posX"}, {YRole, "posY"}, {TextRole, "text"}, {SourceRole, "source"}, {OpacityRole, "itemOpacity"}, {ScaleRole, "itemScale"}, {AngleRole, "itemAngle"}, {IdRole, "objectId"}};
 }
 
 int TransientObjects::Row(int id) const

@@ -19,20 +19,30 @@ class TransientObjects : public QAbstractListModel {
     QML_UNCREATABLE("made by the app")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
-    enum class Kind { Card, Chips, Label };
+    enum class Kind { Card,
+                      Chips,
+                      Label };
     Q_ENUM(Kind)
 
     struct Item {
         Kind kind = Kind::Card;
-        QPointF pos;         // centre, in table units
-        QString text;        // chips: the amount; label: the text
-        QString source;      // card: the picture (Cards::ImageSource)
+        QPointF pos;    // centre, in table units
+        QString text;   // chips: the amount; label: the text
+        QString source; // card: the picture (Cards::ImageSource)
         double opacity = 1;
         double scale = 1;
-        double angle = 0;    // card: rotation in degrees
+        double angle = 0; // card: rotation in degrees
     };
 
-    enum Role { KindRole = Qt::UserRole + 1, XRole, YRole, TextRole, SourceRole, OpacityRole, ScaleRole, AngleRole, IdRole };
+    enum Role { KindRole = Qt::UserRole + 1,
+                XRole,
+                YRole,
+                TextRole,
+                SourceRole,
+                OpacityRole,
+                ScaleRole,
+                AngleRole,
+                IdRole };
 
     explicit TransientObjects(Scheduler& scheduler, QObject* parent = nullptr);
     ~TransientObjects() override;

@@ -208,13 +208,13 @@ TEST(PurchaseHistory, DatesAreWrittenInTheShownZoneWithTheHalfOfTheDay)
     } cases[] = {
         {"2024-05-01T18:30:00Z", utc, "2024-05-01 18:30 PM"},
         {"2024-05-01T08:05:00Z", utc, "2024-05-01 08:05 AM"},
-        {"2024-05-01T18:30:00Z", berlin, "2024-05-01 20:30 PM"},   // summer time, two hours ahead
-        {"2024-12-31T23:30:00Z", berlin, "2025-01-01 00:30 AM"},   // a new day and year there
+        {"2024-05-01T18:30:00Z", berlin, "2024-05-01 20:30 PM"}, // summer time, two hours ahead
+        {"2024-12-31T23:30:00Z", berlin, "2025-01-01 00:30 AM"}, // a new day and year there
         {"2024-05-01T18:30:00.250+02:00", utc, "2024-05-01 16:30 PM"},
-        {"2024-05-01 18:30:00", berlin, "2024-05-01 18:30 PM"},    // no zone: already the shown zone's
+        {"2024-05-01 18:30:00", berlin, "2024-05-01 18:30 PM"}, // no zone: already the shown zone's
         {"2024-05-01T18:30", utc, "2024-05-01 18:30 PM"},
         {"Wed, 01 May 2024 18:30:00 +0000", utc, "2024-05-01 18:30 PM"},
-        {"yesterday", utc, "yesterday"},                            // unreadable: as it came
+        {"yesterday", utc, "yesterday"}, // unreadable: as it came
         {"", utc, "---"},
     };
     for (const auto& c : cases) {

@@ -188,7 +188,7 @@ TEST(LoginPage, OwnPictureIsDownloadedOnlyFromTheServer)
         f.TypeLogin(QStringLiteral("bob"), QStringLiteral("secret1"));
         f.login().OnLoginButtonTap();
         const QByteArray answer = QByteArray(R"([{"status":"success","result":{"profilePic":2,"profilePicUrl":")")
-            + c.path + R"("}}])";
+                                  + c.path + R"("}}])";
         f.channel.sent.back().ack(QJsonDocument::fromJson(answer).array());
         if (c.download.isEmpty()) {
             EXPECT_TRUE(f.downloads.isEmpty());
@@ -547,17 +547,17 @@ TEST(EmailTest, AcceptsWordCharactersOfAnyScriptAndTwoOrThreeLetterEndings)
         {"a_b@host.org", true},
         {"user@host.com.au", true},
         {"user@host.co.uk", true},
-        {"jos\xc3\xa9@ex\xc3\xa4mple.de", true},       // letters of other scripts
+        {"jos\xc3\xa9@ex\xc3\xa4mple.de", true}, // letters of other scripts
         {"\xe7\x8e\x8b@\xe4\xbe\x8b\xe5\xad\x90.com", true},
         {"user123@host.io", true},
         {"", false},
-        {"user@host", false},                          // no ending
-        {"user@host.c", false},                        // one-letter ending
-        {"user@host.info", false},                     // four-letter ending
+        {"user@host", false},      // no ending
+        {"user@host.c", false},    // one-letter ending
+        {"user@host.info", false}, // four-letter ending
         {"user@host.com.", false},
         {"@host.com", false},
         {"us er@host.com", false},
-        {"user@host.com\n", false},                    // the whole text must match
+        {"user@host.com\n", false}, // the whole text must match
         {"user@@host.com", false},
     };
     for (const Case& c : cases)

@@ -62,7 +62,8 @@ protected:
                 if (Find(other) != page && Find(other)->isVisible())
                     return false;
             return page->opacity() == 1.0;
-        }, 10000));
+        },
+                                    10000));
     }
     // The text input inside a FormField.
     QQuickItem* Input(const char* field)

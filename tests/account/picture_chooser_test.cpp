@@ -41,7 +41,7 @@ TEST(PictureChooser, ATapIsSavedAtOnceAndConfirmSendsIt)
     f.avatar().ProfileImageSet(5);
     EXPECT_EQ(f.saved().SelectedAvatar, 5);
     EXPECT_EQ(f.avatar().highlightedAvatar(), 5);
-    EXPECT_EQ(f.ui.ProfilePic(), 2); // not the shell's picture yet
+    EXPECT_EQ(f.ui.ProfilePic(), 2);                            // not the shell's picture yet
     f.avatar().ProfileImageSet(UIManager::kBuiltInAvatarCount); // no such picture
     EXPECT_EQ(f.saved().SelectedAvatar, 5);
 

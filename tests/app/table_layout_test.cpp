@@ -300,8 +300,7 @@ TEST_F(TableLayout, NothingAPlayerReadsOrTapsLiesUnderSomethingElse)
                     app->betPanel().OpenBetPanelTurn(123456.78, 0, 2000, 1234567.89, 1234567.89, true, false, false,
                                                      true, true, 15, false);
                     const bool shot = dealer == 0;
-                    Frame(shot ? QStringLiteral("turn_%1_%2x%3%4.png").arg(seats).arg(size.width()).arg(size.height())
-                                     .arg(showdown ? QStringLiteral("_showdown") : QString())
+                    Frame(shot ? QStringLiteral("turn_%1_%2x%3%4.png").arg(seats).arg(size.width()).arg(size.height()).arg(showdown ? QStringLiteral("_showdown") : QString())
                                : QString());
                     std::vector<Box> turn = Boxes();
                     EXPECT_TRUE(std::any_of(turn.begin(), turn.end(), [](const Box& b) { return b.what == QLatin1String("control btnMoreTime"); }));
@@ -316,8 +315,7 @@ TEST_F(TableLayout, NothingAPlayerReadsOrTapsLiesUnderSomethingElse)
                     app->betPanel().HideBetPanel();
                     app->preBetPanel().Show();
                     app->preBetPanel().ShowSitOutToggles();
-                    Frame(shot ? QStringLiteral("waiting_%1_%2x%3%4.png").arg(seats).arg(size.width()).arg(size.height())
-                                     .arg(showdown ? QStringLiteral("_showdown") : QString())
+                    Frame(shot ? QStringLiteral("waiting_%1_%2x%3%4.png").arg(seats).arg(size.width()).arg(size.height()).arg(showdown ? QStringLiteral("_showdown") : QString())
                                : QString());
                     std::vector<Box> waiting = Boxes();
                     const QStringList duringWait = Clashes(waiting);

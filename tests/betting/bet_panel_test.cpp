@@ -309,7 +309,7 @@ TEST_F(Bet, EveryActionAnswerClearsTheTurnFlag)
     const char* answers[] = {
         R"([{"status":"success","message":""}])",
         R"([{"status":"fail","message":"Not your turn"}])", // a refusal too: the next turn reopens
-        R"([{"status":["success"]}])",                     // unreadable
+        R"([{"status":["success"]}])",                      // unreadable
         R"([])",
     };
     CapturedLog log;

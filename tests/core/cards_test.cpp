@@ -17,10 +17,27 @@ TEST(CardRank, DigitsAndUpperCaseLettersOnly)
         char16_t rank;
         std::optional<int> index;
     } cases[] = {
-        {u'2', 0}, {u'3', 1}, {u'4', 2}, {u'5', 3}, {u'6', 4}, {u'7', 5}, {u'8', 6}, {u'9', 7},
-        {u'T', 8}, {u'J', 9}, {u'Q', 10}, {u'K', 11}, {u'A', 12},
-        {u'0', std::nullopt}, {u'1', std::nullopt}, {u't', std::nullopt}, {u'a', std::nullopt},
-        {u'k', std::nullopt}, {u'X', std::nullopt}, {u' ', std::nullopt}, {u'B', std::nullopt},
+        {u'2', 0},
+        {u'3', 1},
+        {u'4', 2},
+        {u'5', 3},
+        {u'6', 4},
+        {u'7', 5},
+        {u'8', 6},
+        {u'9', 7},
+        {u'T', 8},
+        {u'J', 9},
+        {u'Q', 10},
+        {u'K', 11},
+        {u'A', 12},
+        {u'0', std::nullopt},
+        {u'1', std::nullopt},
+        {u't', std::nullopt},
+        {u'a', std::nullopt},
+        {u'k', std::nullopt},
+        {u'X', std::nullopt},
+        {u' ', std::nullopt},
+        {u'B', std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Cards::GetCardRank(QChar(c.rank)), c.index) << char(c.rank);
@@ -42,12 +59,19 @@ TEST(CardCode, LooksUpTheImage)
         {u"BC", CardImage{List::BackCard, 0}},
         // Broken codes choose no image.
         {u"ah", std::nullopt}, // ranks are upper case only
-        {u"1S", std::nullopt}, {u"0H", std::nullopt}, {u"AX", std::nullopt},
+        {u"1S", std::nullopt},
+        {u"0H", std::nullopt},
+        {u"AX", std::nullopt},
         {u"A0", std::nullopt}, // a digit is not a suit
-        {u"A", std::nullopt}, {u"", std::nullopt},
-        {u"ASX", std::nullopt}, {u"10H", std::nullopt}, // exactly two characters
-        {u" AS", std::nullopt}, {u"AS ", std::nullopt},
-        {u"bc", std::nullopt}, {u"Bc", std::nullopt}, {u"CB", std::nullopt},
+        {u"A", std::nullopt},
+        {u"", std::nullopt},
+        {u"ASX", std::nullopt},
+        {u"10H", std::nullopt}, // exactly two characters
+        {u" AS", std::nullopt},
+        {u"AS ", std::nullopt},
+        {u"bc", std::nullopt},
+        {u"Bc", std::nullopt},
+        {u"CB", std::nullopt},
     };
     for (const auto& c : cases) {
         const QString code = QString::fromUtf16(c.code);

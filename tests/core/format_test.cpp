@@ -162,9 +162,7 @@ TEST(RoundTo, RoundsToTheNearestStepWithHalvesToEven)
     const struct {
         float value, step, expected;
     } cases[] = {
-        {25, 10, 20}, {35, 10, 40}, {26, 10, 30}, {24, 10, 20}, {15, 10, 20},
-        {-25, 10, -20}, {-26, 10, -30}, {1.25f, 0.5f, 1.0f}, {0.75f, 0.5f, 1.0f},
-        {0, 10, 0}, {12.5f, 0, 12.5f}, // a zero step leaves the value alone
+        {25, 10, 20}, {35, 10, 40}, {26, 10, 30}, {24, 10, 20}, {15, 10, 20}, {-25, 10, -20}, {-26, 10, -30}, {1.25f, 0.5f, 1.0f}, {0.75f, 0.5f, 1.0f}, {0, 10, 0}, {12.5f, 0, 12.5f}, // a zero step leaves the value alone
     };
     for (const auto& c : cases)
         EXPECT_EQ(MyExtension::RoundTo(c.value, c.step), c.expected)
@@ -215,8 +213,18 @@ TEST(Utility, ActionNames)
         int action;
         const char* name;
     } cases[] = {
-        {0, "Small Blind"}, {1, "Big Blind"}, {2, "Check"}, {3, "Bet"}, {4, "Call"},
-        {5, ""}, {6, "Fold"}, {7, "Timeout"}, {8, "All-in"}, {9, ""}, {-1, ""}, {100, ""},
+        {0, "Small Blind"},
+        {1, "Big Blind"},
+        {2, "Check"},
+        {3, "Bet"},
+        {4, "Call"},
+        {5, ""},
+        {6, "Fold"},
+        {7, "Timeout"},
+        {8, "All-in"},
+        {9, ""},
+        {-1, ""},
+        {100, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(S(Utility::Instance().GetActionName(c.action)), c.name) << c.action;
@@ -253,10 +261,17 @@ TEST(Utility, HandRankLabels)
         const char* rank;
         const char* label;
     } cases[] = {
-        {"HighCard", "HIGH CARD"}, {"OnePair", "ONE PAIR"}, {"TwoPair", "TWO PAIR"},
-        {"ThreeOfAKind", "THREE OF A KIND"}, {"Straight", "STRAIGHT"}, {"Flush", "FLUSH"},
-        {"FullHouse", "FULL HOUSE"}, {"FourOfAKind", "FOUR OF A KIND"},
-        {"StraightFlush", "STRAIGHT FLUSH"}, {"RoyalFlush", "ROYAL FLUSH"}, {"", ""},
+        {"HighCard", "HIGH CARD"},
+        {"OnePair", "ONE PAIR"},
+        {"TwoPair", "TWO PAIR"},
+        {"ThreeOfAKind", "THREE OF A KIND"},
+        {"Straight", "STRAIGHT"},
+        {"Flush", "FLUSH"},
+        {"FullHouse", "FULL HOUSE"},
+        {"FourOfAKind", "FOUR OF A KIND"},
+        {"StraightFlush", "STRAIGHT FLUSH"},
+        {"RoyalFlush", "ROYAL FLUSH"},
+        {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(S(Utility::Instance().GetHandRank(QString::fromUtf8(c.rank))), c.label);

@@ -42,15 +42,7 @@ TEST_P(PasswordsNeverReachTheLog, InRequestAndReceivedLines)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Payloads, PasswordsNeverReachTheLog, ::testing::Values(
-    SecretCase{R"({"username":"ann","password":"hunter22","forceLogin":false})", "hunter22"},
-    SecretCase{R"({"playerId":"p","newPassword":"n3wpass","verifyNewPassword":"n3wpass","oldPassword":"0ldpass"})", "pass"},
-    SecretCase{R"({"password" : "with \"quote\" inside"})", "inside"},
-    SecretCase{R"({"password":"back\\slash","x":1})", "slash"},
-    SecretCase{R"({"password":123456})", "123456"},
-    SecretCase{R"(["ack",{"nested":{"password":"deep-secret"}}])", "deep"},
-    SecretCase{R"({"password":"unterminated)", "unterminated"},
-    SecretCase{R"({"password":"caf\u00e9-ünï"})", "ünï"}));
+INSTANTIATE_TEST_SUITE_P(Payloads, PasswordsNeverReachTheLog, ::testing::Values(SecretCase{R"({"username":"ann","password":"hunter22","forceLogin":false})", "hunter22"}, SecretCase{R"({"playerId":"p","newPassword":"n3wpass","verifyNewPassword":"n3wpass","oldPassword":"0ldpass"})", "pass"}, SecretCase{R"({"password" : "with \"quote\" inside"})", "inside"}, SecretCase{R"({"password":"back\\slash","x":1})", "slash"}, SecretCase{R"({"password":123456})", "123456"}, SecretCase{R"(["ack",{"nested":{"password":"deep-secret"}}])", "deep"}, SecretCase{R"({"password":"unterminated)", "unterminated"}, SecretCase{R"({"password":"caf\u00e9-ünï"})", "ünï"}));
 
 TEST(Log, NonSecretKeysThatMerelyContainTheWordAreKept)
 {
@@ -65,9 +57,16 @@ TEST(Log, TheMaskedKeysAreTheSecretKeys)
         const char* key;
         bool secret;
     } cases[] = {
-        {"password", true},       {"oldPassword", true},  {"newPassword", true}, {"verifyNewPassword", true},
-        {"sessionToken", true},   {"Password", false},    {"passwordHint", false}, {"session", false},
-        {"sessionTokenAge", false}, {"username", false},
+        {"password", true},
+        {"oldPassword", true},
+        {"newPassword", true},
+        {"verifyNewPassword", true},
+        {"sessionToken", true},
+        {"Password", false},
+        {"passwordHint", false},
+        {"session", false},
+        {"sessionTokenAge", false},
+        {"username", false},
     };
     for (const auto& c : cases) {
         const QString key = QLatin1String(c.key);

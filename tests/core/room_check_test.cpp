@@ -18,12 +18,12 @@ TEST(RoomCheck, EveryRuleAgainstEveryKindOfRoomId)
         {R"({"roomId":"R1"})", true, true, true},
         {R"({"roomId":"R2"})", false, false, false},
         {R"({"roomId":""})", false, true, false},
-        {R"({"playerId":"p"})", false, true, true},   // no key
-        {R"({"roomId":null})", false, true, true},    // null counts as no key
-        {R"({"roomId":1})", false, false, false},     // not text: never this room's
+        {R"({"playerId":"p"})", false, true, true}, // no key
+        {R"({"roomId":null})", false, true, true},  // null counts as no key
+        {R"({"roomId":1})", false, false, false},   // not text: never this room's
         {R"({"roomId":["R1"]})", false, false, false},
         {R"({"roomId":{"id":"R1"}})", false, false, false},
-        {R"({"roomId":"r1"})", false, false, false},  // exact, case included
+        {R"({"roomId":"r1"})", false, false, false}, // exact, case included
     };
     for (const auto& c : cases) {
         const QJsonObject record = QJsonDocument::fromJson(c.record).object();

@@ -103,16 +103,28 @@ void ExpectToEnum(const std::vector<ToEnumCase>& cases)
 TEST(ToEnum, NamesMatchWithoutRegardToCaseAndBlanks)
 {
     ExpectToEnum<PlayerStatus>({
-        {u"ideal", 6}, {u"Ideal", 6}, {u"IDEAL", 6},
-        {u"fold", 4}, {u"FOLD", 4}, {u"Fold", 4},
-        {u"None", 0}, {u"\tPlaying\n", 3}, {u"allin", 5},
+        {u"ideal", 6},
+        {u"Ideal", 6},
+        {u"IDEAL", 6},
+        {u"fold", 4},
+        {u"FOLD", 4},
+        {u"Fold", 4},
+        {u"None", 0},
+        {u"\tPlaying\n", 3},
+        {u"allin", 5},
     });
     ExpectToEnum<PokerGameRound>({
-        {u" River ", 3}, {u"preflop", 0}, {u"SHOWDOWN", 4}, {u"flop", 1}, {u"Turn", 2},
+        {u" River ", 3},
+        {u"preflop", 0},
+        {u"SHOWDOWN", 4},
+        {u"flop", 1},
+        {u"Turn", 2},
     });
     ExpectToEnum<PokerCardSuit>({{u"S", 0}, {u"d", 1}, {u"c", 2}, {u"h", 3}});
     ExpectToEnum<PokerHandRank>({
-        {u"royalflush", 10}, {u"HighCard", 1}, {u"threeofakind", 4},
+        {u"royalflush", 10},
+        {u"HighCard", 1},
+        {u"threeofakind", 4},
     });
 }
 
@@ -126,17 +138,17 @@ TEST(ToEnum, WholeNumbersGiveTheirValueEvenWithoutAMember)
 TEST(ToEnum, EverythingElseFails)
 {
     ExpectToEnum<PlayerStatus>({
-        {u"", std::nullopt}, {u"   ", std::nullopt}, {u"Idea", std::nullopt},
-        {u"Fold Call", std::nullopt}, {u"Playing!", std::nullopt},
+        {u"", std::nullopt},
+        {u"   ", std::nullopt},
+        {u"Idea", std::nullopt},
+        {u"Fold Call", std::nullopt},
+        {u"Playing!", std::nullopt},
     });
     ExpectToEnum<PokerCardSuit>({
-        {u"X", std::nullopt}, {u"SD", std::nullopt},
-        {u"\u017F", std::nullopt}, // long s, which Unicode case folding maps to "s"
+        {u"X", std::nullopt}, {u"SD", std::nullopt}, {u"\u017F", std::nullopt}, // long s, which Unicode case folding maps to "s"
     });
     ExpectToEnum<PokerGameRound>({
-        {u"1.5", std::nullopt}, {u"3a", std::nullopt}, {u"0x1", std::nullopt},
-        {u"1 2", std::nullopt}, {u"-", std::nullopt}, {u"2147483648", std::nullopt},
-        {u"99999999999999999999", std::nullopt}, {u"\u0663", std::nullopt}, // Arabic-Indic 3
+        {u"1.5", std::nullopt}, {u"3a", std::nullopt}, {u"0x1", std::nullopt}, {u"1 2", std::nullopt}, {u"-", std::nullopt}, {u"2147483648", std::nullopt}, {u"99999999999999999999", std::nullopt}, {u"\u0663", std::nullopt}, // Arabic-Indic 3
     });
     ExpectToEnum<PokerHandRank>({{u"High Card", std::nullopt}});
 }
@@ -147,9 +159,12 @@ TEST(GameFormat, ComparesExactly)
         const char16_t* text;
         GameType expected;
     } cases[] = {
-        {u"tournament", GameType::Touranment}, {u"sng", GameType::sng},
-        {u"Tournament", GameType::cash},       {u"SNG", GameType::cash},
-        {u" sng", GameType::cash},             {u"cash", GameType::cash},
+        {u"tournament", GameType::Touranment},
+        {u"sng", GameType::sng},
+        {u"Tournament", GameType::cash},
+        {u"SNG", GameType::cash},
+        {u" sng", GameType::cash},
+        {u"cash", GameType::cash},
         {u"", GameType::cash},
     };
     for (const auto& c : cases)

@@ -117,12 +117,15 @@ inline Frames FrameTimes(QQuickWindow* window, int ms, bool keepDrawing = true)
     QElapsedTimer clock;
     clock.start();
     qint64 last = -1, start = -1;
-    auto a = QObject::connect(window, &QQuickWindow::beforeSynchronizing, window,
-                              [&] { start = clock.nsecsElapsed(); }, Qt::DirectConnection);
-    auto b = QObject::connect(window, &QQuickWindow::afterRendering, window, [&] {
-        if (start >= 0)
-            f.work.push_back(double(clock.nsecsElapsed() - start) / 1e6);
-    }, Qt::DirectConnection);
+    auto a = QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [&] { start = clock.nsecsElapsed(); }, Qt::DirectConnection);
+    auto b = QObject::connect(
+        window, &QQuickWindow::afterRendering, window, [&] {
+            if (start >= 0)
+                f.work.push_back(double(clock.nsecsElapsed() - start) / 1e6);
+        },
+        Qt::DirectConnection);
     auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
         const qint64 now = clock.nsecsElapsed();
         if (last >= 0)

@@ -149,7 +149,9 @@ TEST(HandJourney, ThreeHandsAgainstBotsThroughTheBettingPanel)
                     if (own->Card(i).currentCard() != cards[i] || !own->Card(i).isOpened() || !own->Card(i).shown())
                         return false;
                 return true;
-            }, 8000)) << cards.join(' ').toStdString();
+            },
+                                8000))
+                << cards.join(' ').toStdString();
             ++cardsChecked;
             dealtHand = handNo;
         } else if (name == u"RoundComplete") {
@@ -166,7 +168,9 @@ TEST(HandJourney, ThreeHandsAgainstBotsThroughTheBettingPanel)
                     if (!table.tableCard(i)->shown() || table.tableCard(i)->currentCard() != cards[i])
                         return false;
                 return true;
-            }, 8000)) << cards.join(' ').toStdString();
+            },
+                                8000))
+                << cards.join(' ').toStdString();
             ++boardsChecked;
         } else if (name == u"GameFinishedPlayersCards") {
             ++showdowns;
@@ -177,7 +181,8 @@ TEST(HandJourney, ThreeHandsAgainstBotsThroughTheBettingPanel)
                         if (seats.seatView(slot)->winnerOn())
                             return true;
                     return false;
-                }, 4000);
+                },
+                        4000);
                 app.Shot("showdown.png", 150);
                 showdownShot = true;
             }
@@ -190,7 +195,7 @@ TEST(HandJourney, ThreeHandsAgainstBotsThroughTheBettingPanel)
 
     while (!(finished >= 3 && showdowns >= 1 && checks + calls >= 1 && raises >= 1 && folds >= 1)) {
         ASSERT_LT(deadline.elapsed(), 240000) << "hands " << finished << " showdowns " << showdowns << " checks " << checks
-                                               << " calls " << calls << " raises " << raises << " folds " << folds;
+                                              << " calls " << calls << " raises " << raises << " folds " << folds;
         QTest::qWait(30);
         while (!pushed.events.empty()) {
             const Pushed::Event e = pushed.events.front();

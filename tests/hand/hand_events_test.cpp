@@ -238,9 +238,15 @@ TEST_F(HandTable, EachActionShowsItsLabelPlaysItsSoundAndUpdatesTheSeat)
         const char* label; // "" for none
         const char* sound; // "" for none
     } cases[] = {
-        {0, 5, "SMALL BLIND", ""}, {1, 10, "BIG BLIND", ""}, {2, 0, "CHECK", "check"},
-        {3, 20, "RAISE", "raise"}, {3, 0, "", ""},          {4, 10, "CALL", "call"},
-        {4, 0, "CHECK", "check"},  {8, 990, "ALL IN", ""},  {7, 0, "", ""},
+        {0, 5, "SMALL BLIND", ""},
+        {1, 10, "BIG BLIND", ""},
+        {2, 0, "CHECK", "check"},
+        {3, 20, "RAISE", "raise"},
+        {3, 0, "", ""},
+        {4, 10, "CALL", "call"},
+        {4, 0, "CHECK", "check"},
+        {8, 990, "ALL IN", ""},
+        {7, 0, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "action " << c.action << " bet " << c.bet);

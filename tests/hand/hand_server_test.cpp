@@ -49,8 +49,7 @@ TEST(HandOnTheServer, WatchedHandsOfTheBotsApplyCleanlyAndEndOnAnEmptyTable)
     // Cards that flew (dealt and community cards), counted as they are created.
     int flyingCards = 0;
     QObject::connect(table.transient(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int) {
-        flyingCards += table.transient()->data(table.transient()->index(first), TransientObjects::KindRole).toInt() ==
-                       int(TransientObjects::Kind::Card);
+        flyingCards += table.transient()->data(table.transient()->index(first), TransientObjects::KindRole).toInt() == int(TransientObjects::Kind::Card);
     });
 
     app.Start();

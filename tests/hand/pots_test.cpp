@@ -197,7 +197,9 @@ TEST_F(HandTable, ASidePotShareListedFirstFliesFromItsSeatThenTheMainPotFollows)
     clock.Advance(0.26);
     ASSERT_EQ(CountOf(TransientObjects::Kind::Chips), 1);
     EXPECT_LT(QLineF(objects().Get(objects().data(objects().index(0), TransientObjects::IdRole).toInt()).pos,
-                     TableLayout::kMainPot).length(), 10.0);
+                     TableLayout::kMainPot)
+                  .length(),
+              10.0);
     EXPECT_TRUE(log.Has(QStringLiteral("Exception  : ")));
 }
 

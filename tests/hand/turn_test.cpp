@@ -100,7 +100,7 @@ TEST_F(HandTable, SitOutTogglesAreOfferedOnlyToASeatedCashPlayerNotWaitingForThe
         {"cash", true, "a", false},        // the wait-for-big-blind toggle is offered instead
         {"tournament", false, "a", false}, // never at a tournament table
         {"sng", false, "a", false},
-        {"cash", false, "me", false},      // the betting panel is shown
+        {"cash", false, "me", false}, // the betting panel is shown
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.format << " wait " << c.waitForBigBlind << " turn " << c.turnOf);

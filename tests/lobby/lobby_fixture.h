@@ -36,7 +36,12 @@ inline QString RoomJson(const RoomSpec& r, int n = 0)
                           R"("isGPSRestriction":%10,"namespaceString":"/%1","pokerGameType":"texas",)"
                           R"("pokerGameFormat":"cash","tableNumber":"%11","isTournament":false})")
         .arg(QString::fromUtf8(r.id), QString::fromUtf8(r.name))
-        .arg(n + 1).arg(2 * (n + 1)).arg(r.players).arg(r.seats).arg(40 * (n + 1)).arg(200 * (n + 1))
+        .arg(n + 1)
+        .arg(2 * (n + 1))
+        .arg(r.players)
+        .arg(r.seats)
+        .arg(40 * (n + 1))
+        .arg(200 * (n + 1))
         .arg(r.password ? "true" : "false", r.gps ? "true" : "false")
         .arg(100 + n)
         .arg(QString::fromUtf8(r.type));

@@ -219,9 +219,9 @@ TEST_F(LobbyTest, ARowShowsItsRoom)
 {
     ShowLobby();
     Answer(kSearchLobby, QStringLiteral(
-        R"([null,{"result":[{"roomId":"a","roomName":"Emerald","stake":"5/10","type":"no_limit","playerCount":4,)"
-        R"("maxPlayers":6,"minBuyIn":250.5,"isPasswordProtected":true,"unknownKey":[1]},)"
-        R"({"roomId":"b","roomName":"","stake":"","type":"","playerCount":0,"maxPlayers":9}],"status":"success"}])"));
+                             R"([null,{"result":[{"roomId":"a","roomName":"Emerald","stake":"5/10","type":"no_limit","playerCount":4,)"
+                             R"("maxPlayers":6,"minBuyIn":250.5,"isPasswordProtected":true,"unknownKey":[1]},)"
+                             R"({"roomId":"b","roomName":"","stake":"","type":"","playerCount":0,"maxPlayers":9}],"status":"success"}])"));
     ASSERT_EQ(lobby->cashRows()->count(), 2);
     const TableData& a = lobby->cashRows()->at(0);
     EXPECT_EQ(a.txtName, QStringLiteral("Emerald"));

@@ -166,7 +166,7 @@ TEST(TableRows, ARefreshKeepsInsertsRemovesOrMovesRowsAsTheSetChanged)
         const char* name;
         const char* before;
         const char* after;
-        const char* rows;   // the rows afterwards
+        const char* rows; // the rows afterwards
         int inserts, removals, moves;
         bool reset;
     };
@@ -286,8 +286,7 @@ TEST(TableRows, ARefreshSignalsOnlyTheRowsAndRolesThatChanged)
         {"stakes", [](Room& r) { r.stake = QStringLiteral("5/10"); }, {M::BlindsRole}, true},
         {"type", [](Room& r) { r.type = QStringLiteral("limit"); }, {M::TypeRole}, true},
         {"minimum buy-in", [](Room& r) { r.minBuyIn = 80; }, {M::MinBuyInRole}, true},
-        {"password and location", [](Room& r) { r.isPasswordProtected = r.isGPSRestriction = true; },
-         {M::LockRole, M::GpsRole}, true},
+        {"password and location", [](Room& r) { r.isPasswordProtected = r.isGPSRestriction = true; }, {M::LockRole, M::GpsRole}, true},
         // Fields no role shows still change the record the row hands on: the row is reported
         // without naming roles (all of them).
         {"only the pot", [](Room& r) { r.pot = 12.5; }, {}, true},

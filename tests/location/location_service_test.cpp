@@ -268,7 +268,9 @@ TEST(IPReportPracticeServer, TheDefaultAddressIsAnsweredByThePracticeServer)
         if (m.hasMatch())
             baseUrl = m.captured(1);
         return !baseUrl.isEmpty();
-    }, 30000)) << server.readAllStandardError().toStdString();
+    },
+                                30000))
+        << server.readAllStandardError().toStdString();
 
     Shell shell;
     UnavailableLocationSource noGps{QStringLiteral("none")};

@@ -45,12 +45,12 @@ TEST_F(MultiTable, TheTurnPulsesOnlyForTheOwnPlayerAndAnyActionStopsIt)
     } steps[] = {
         {"OnTurnTimer", R"({"roomId":"R1","playerId":"me","timer":12,"maxTimer":15})", true},
         {"OnTurnTimer", R"({"roomId":"R1","playerId":"b2","timer":12})", false},
-        {"OnTurnTimer", R"({"roomId":"","playerId":"me"})", true},        // empty room: this tile's
-        {"OnTurnTimer", R"({"roomId":"R7","playerId":"b2"})", true},      // another room: ignored
+        {"OnTurnTimer", R"({"roomId":"","playerId":"me"})", true},   // empty room: this tile's
+        {"OnTurnTimer", R"({"roomId":"R7","playerId":"b2"})", true}, // another room: ignored
         {"PlayerAction", R"({"roomId":"R7","action":{"playerId":"b2","action":4}})", true},
         {"PlayerAction", R"({"roomId":"R1","action":{"playerId":"b2","action":4}})", false},
         {"OnTurnTimer", R"({"roomId":"R1","playerId":"me"})", true},
-        {"OnTurnTimer", R"({"roomId":"R1","playerId":42})", true},        // malformed: nothing changes
+        {"OnTurnTimer", R"({"roomId":"R1","playerId":42})", true}, // malformed: nothing changes
         {"PlayerAction", R"({"action":{"playerId":"me","action":2}})", false},
     };
     for (const auto& s : steps) {
@@ -162,9 +162,9 @@ TEST_F(MultiTable, OwnCardsShowAsManyViewsAsCodesAndHandEndsHideThem)
         {"ResetGame", R"({"roomId":"R7"})", false},
         {"ResetGame", R"({"roomId":""})", true},
         {"PlayerLeft", R"({"roomId":"R1","playerId":"b2"})", false},
-        {"PlayerLeft", R"({"roomId":"","playerId":"me"})", false},        // present and not this room
+        {"PlayerLeft", R"({"roomId":"","playerId":"me"})", false}, // present and not this room
         {"PlayerLeft", R"({"roomId":"R7","playerId":"me"})", false},
-        {"PlayerLeft", R"({"playerId":"me"})", true},                     // no room id: this tile's
+        {"PlayerLeft", R"({"playerId":"me"})", true}, // no room id: this tile's
         {"PlayerLeft", R"({"roomId":"R1","playerId":"me"})", true},
         {"onIdealPlayer", R"({"roomId":"R1","playerId":"me","status":false})", false},
         {"onIdealPlayer", R"({"roomId":"R1","playerId":"b2","status":true})", false},

@@ -31,7 +31,11 @@ struct RecordingUi : ConnectionUi {
     bool popupVisible = false;
     int messagesShown = 0;
 
-    void DisplayLoader(const QString& text) override { loaderVisible = true; loaderTexts << text; }
+    void DisplayLoader(const QString& text) override
+    {
+        loaderVisible = true;
+        loaderTexts << text;
+    }
     void HideLoader() override { loaderVisible = false; }
     void DisplayMessagePanel(const QString& text, std::function<void()> action) override
     {

@@ -19,8 +19,9 @@ struct CatalogueRow {
 
 // Context of the catalogue: player "p-7", device "dev-1", product "Quillmark Poker",
 // location 51.5 / -0.125, timezone "Europe/London", table "room-9" on namespace "/table_9".
-inline qm::test::FieldContext CatalogueContext(std::function<bool()> reachable = [] { return true; },
-                                       std::function<void(const QString&)> show = {})
+inline qm::test::FieldContext CatalogueContext(
+    std::function<bool()> reachable = [] { return true; },
+    std::function<void(const QString&)> show = {})
 {
     qm::test::FieldContext c;
     c.playerId = [] { return QStringLiteral("p-7"); };
@@ -47,10 +48,12 @@ inline std::vector<CatalogueRow> Catalogue()
     const QString v = QStringLiteral(QM_APP_VERSION);
     static const QByteArray login =
         (R"([{"username":"mixedcase","password":"s3cret!","forceLogin":true,"AppId":"","deviceId":"dev-1","fcmId":"","os":"android","appVersion":")"
-         + v + R"(",)" QM_N "}]").toUtf8();
+         + v + R"(",)" QM_N "}]")
+            .toUtf8();
     static const QByteArray registration =
         (R"([{"name":"Ann Lee","username":"annlee","password":"pa55word","email":"ann@example.com","device_id":"dev-1","os":"android","appVersion":")"
-         + v + R"(",)" QM_N "}]").toUtf8();
+         + v + R"(",)" QM_N "}]")
+            .toUtf8();
     return {
         {"Login", [](S& s, AckCallback a) { return s.Login("MixedCase", "s3cret!", true, a); }, K::Root, "LoginPlayer", login.constData()},
         {"RegisterPlayer", [](S& s, AckCallback a) { return s.RegisterPlayer("Ann Lee", "AnnLee", "pa55word", "ann@example.com", a); }, K::Root, "RegisterPlayer", registration.constData()},
@@ -123,7 +126,9 @@ inline std::vector<CatalogueRow> Catalogue()
         {"SendPlayerOnline", [](S& s, AckCallback a) { return s.SendPlayerOnline(a); }, K::Table, "PlayerOnline", "[{" QM_P R"(,"roomId":"room-9",)" QM_N "}]"},
         {"ShowMyCards", [](S& s, AckCallback a) { return s.ShowMyCards("g-42", a); }, K::Table, "ShowMyCards", R"([{"roomId":"room-9","gameId":"g-42",)" QM_P "," QM_N "}]"},
         {"SendChat", [](S& s, AckCallback a) { return s.SendChat(QString::fromUtf8("gg \"wp\" \xE2\x99\xA0\n"), a); }, K::Table, "Chat",
-         "[{" QM_P R"(,"roomId":"room-9","message":"gg \"wp\" )" "\xE2\x99\xA0" R"(\n",)" QM_N "}]"},
+         "[{" QM_P R"(,"roomId":"room-9","message":"gg \"wp\" )"
+         "\xE2\x99\xA0"
+         R"(\n",)" QM_N "}]"},
         {"GetPlayerReBuyInChips", [](S& s, AckCallback a) { return s.GetPlayerReBuyInChips(a); }, K::Table, "GetPlayerReBuyInChips", R"([{"roomId":"room-9",)" QM_P "," QM_N "}]"},
         {"PlayerAddChips", [](S& s, AckCallback a) { return s.PlayerAddChips(1500, a); }, K::Table, "PlayerAddChips", R"([{"roomId":"room-9","chips":1500,)" QM_P "," QM_N "}]"},
         {"GetReBuyInChips", [](S& s, AckCallback a) { return s.GetReBuyInChips("room-9", "t-1", a); }, K::Table, "GetReBuyInChips", R"([{"roomId":"room-9","tournamentId":"t-1",)" QM_P "," QM_N "}]"},

@@ -118,7 +118,9 @@ TEST(JsonObjectWriterText, EscapesAndNumbers)
         .Int(u"neg", -3)
         .Bool(u"b", false);
     EXPECT_EQ(w.Json().toStdString(),
-              std::string(R"({"t":"a\"b\\c\u0001/)" "\xC3\xA9" R"(","big":1E+15,"small":1E-06,"nan":0,"amount":"2500000","neg":-3,"b":false})"));
+              std::string(R"({"t":"a\"b\\c\u0001/)"
+                          "\xC3\xA9"
+                          R"(","big":1E+15,"small":1E-06,"nan":0,"amount":"2500000","neg":-3,"b":false})"));
     QJsonParseError error{};
     QJsonDocument::fromJson(w.Json(), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError);

@@ -119,7 +119,8 @@ TEST(ConnectionJourneys, TheServerFrozenPastItsHeartbeatAndThawed)
     ASSERT_TRUE(app.WaitFor([&] {
         return table.shown() && table.roomId() == QStringLiteral("room-2") && table.seats()->GetOwnPlayer()
                && !app.ui().loader()->visible();
-    }, QStringLiteral("the table rebuilt"), 30000))
+    },
+                            QStringLiteral("the table rebuilt"), 30000))
         << app.why();
     EXPECT_EQ(app.DialogText(), QString());
     EXPECT_FALSE(app.app().loginScreen().shown());

@@ -18,8 +18,8 @@ const QString kLeaveQuestion = QStringLiteral("Are you sure you want to leave Ga
 bool IntoTheLobby(PlayerDriver& app, const QString& username)
 {
     return app.Start({QStringLiteral("--bots"), QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("7")})
-        && app.Register(username, QStringLiteral("pa55word")) && app.LogIn(username, QStringLiteral("pa55word"))
-        && app.OpenCashLobby();
+           && app.Register(username, QStringLiteral("pa55word")) && app.LogIn(username, QStringLiteral("pa55word"))
+           && app.OpenCashLobby();
 }
 
 // "SubscribeRoom" requests for `roomId`: the table screen's (with the location and the product

@@ -166,7 +166,7 @@ bool CheckOrCall(PlayerDriver& app, int ms = PlayerDriver::kWaitMs)
 {
     const int actions = app.Sent(QStringLiteral("PlayerAction"));
     QQuickItem* act = app.FindAll(QStringLiteral("btnCheck")).isEmpty() ? app.Find(QStringLiteral("btnCall"), nullptr, 2000)
-                                                                       : app.Find(QStringLiteral("btnCheck"), nullptr, 2000);
+                                                                        : app.Find(QStringLiteral("btnCheck"), nullptr, 2000);
     return act && app.Tap(act)
            && app.WaitFor([&] { return app.Sent(QStringLiteral("PlayerAction")) == actions + 1; }, QStringLiteral("the action"), ms);
 }

@@ -42,4 +42,4 @@ QString Disagreement(QByteArrayView text)
     return d;
 }
 
-}  // namespace DecoderAgreement
+} // namespace DecoderAgreement

@@ -10,7 +10,9 @@
 
 namespace {
 
-enum class Colour { Red = 0, Green = 1, Blue = 2 };
+enum class Colour { Red = 0,
+                    Green = 1,
+                    Blue = 2 };
 
 struct Item {
     QString id;
@@ -32,9 +34,9 @@ struct Probe {
     QList<Item> items;
     Item inner;
     Colour colour = Colour::Red;
-    QString code;     // text or number
-    int level = 0;    // number or text holding a number
-    QString anyText;  // anything; only a string gives text
+    QString code;    // text or number
+    int level = 0;   // number or text holding a number
+    QString anyText; // anything; only a string gives text
 
     static constexpr auto fields = std::tuple{
         Json::Field{"text", &Probe::text},
@@ -71,8 +73,8 @@ void expectDefaults(const Probe& p)
 
 struct Case {
     const char* name;
-    const char* object;  // JSON text of the object decoded
-    const char* error;   // expected failure message; nullptr when the decode succeeds
+    const char* object; // JSON text of the object decoded
+    const char* error;  // expected failure message; nullptr when the decode succeeds
     std::function<void(const Probe&)> check = {};
 };
 
@@ -231,8 +233,8 @@ TEST(DecoderPaths, NonObjectValueHasNoPath)
 struct PacketCase {
     const char* name;
     const char* packet;
-    const char* error;   // nullptr: decodes
-    const char* roomId;  // the decoded id when it decodes
+    const char* error;  // nullptr: decodes
+    const char* roomId; // the decoded id when it decodes
 };
 
 struct RoomOnly {
@@ -300,4 +302,4 @@ TEST(PacketText, Utf8TextSurvives)
     EXPECT_EQ(d->roomId, QStringView(u"Caf\u00e9 \u2660").toString());
 }
 
-}  // namespace
+} // namespace

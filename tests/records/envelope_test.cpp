@@ -267,4 +267,4 @@ TEST(Envelope, ARefusalKeepsTheFieldsThatReadAndDefaultsTheRest)
     EXPECT_TRUE(rooms->result.isEmpty());
 }
 
-}  // namespace
+} // namespace

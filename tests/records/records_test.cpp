@@ -358,4 +358,4 @@ TEST(Records, ServerNotices)
               "Freeroll at 8 pm!");
 }
 
-}  // namespace
+} // namespace

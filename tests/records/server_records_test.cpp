@@ -26,7 +26,8 @@
 namespace {
 
 // An answer is an acknowledgement's argument array ([{...}]); a push is ["Event",{...}].
-enum class Kind { Answer, Push };
+enum class Kind { Answer,
+                  Push };
 
 struct Reader {
     const char* event;
@@ -126,9 +127,7 @@ struct LiveClient {
     }
     bool RegisterAndLogIn(const QString& username)
     {
-        const QJsonObject account{{QStringLiteral("name"), username}, {QStringLiteral("username"), username},
-                                  {QStringLiteral("password"), QStringLiteral("pa55word")},
-                                  {QStringLiteral("email"), username + QStringLiteral("@example.com")}};
+        const QJsonObject account{{QStringLiteral("name"), username}, {QStringLiteral("username"), username}, {QStringLiteral("password"), QStringLiteral("pa55word")}, {QStringLiteral("email"), username + QStringLiteral("@example.com")}};
         if (!Json::DecodePacket<PokerEventResponse<>>(Ask(QStringLiteral("RegisterPlayer"), account))->isSuccess())
             return false;
         const auto login = Json::DecodePacket<PokerEventResponse<PlayerLoginResponse>>(

@@ -194,7 +194,8 @@ std::vector<Sample> HostileTexts()
         {"bad unicode escape", R"(["E",{"roomId":"\u00g0"}])"},
         {"short unicode escape at end", R"(["E",{"roomId":"\u12)"},
         {"escape at end", R"(["E",{"roomId":"ab\)"},
-        {"control characters kept", "[\"E\",{\"roomId\":\"a\tb\x01" "c\x1f\"}]"},
+        {"control characters kept", "[\"E\",{\"roomId\":\"a\tb\x01"
+                                    "c\x1f\"}]"},
         {"NUL inside a string", QByteArray("[\"E\",{\"roomId\":\"a\0b\"}]", 22)},
         {"NUL between tokens", QByteArray("[\"E\",\0{\"roomId\":\"a\"}]", 21)},
         {"valid UTF-8", "[\"E\",{\"roomId\":\"caf\xc3\xa9 \xe2\x99\xa0 \xf0\x9f\x82\xa1 \xef\xbf\xbf \xf4\x8f\xbf\xbf\"}]"},
@@ -329,4 +330,4 @@ TEST(TextDecoderAgreement, RecordedTrafficCutShort)
     }
 }
 
-}  // namespace
+} // namespace

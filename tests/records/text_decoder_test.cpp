@@ -27,7 +27,7 @@ struct Probe {
     int count = 0;
     double amount = 0;
     bool flag = false;
-    bool on = true;  // a default that is not the type's own
+    bool on = true; // a default that is not the type's own
     QStringList cards;
     QList<Item> items;
     Item inner;
@@ -50,8 +50,8 @@ struct Probe {
 
 struct Case {
     const char* name;
-    QByteArray object;  // the JSON text decoded
-    const char* error;  // the failure message; nullptr when it decodes
+    QByteArray object; // the JSON text decoded
+    const char* error; // the failure message; nullptr when it decodes
     std::function<void(const Probe&)> check = {};
 };
 
@@ -199,4 +199,4 @@ TEST(TextDecoder, RecordOutlivesTheFrame)
     EXPECT_EQ(d->items.value(0).id, QStringView(u"caf\u00e9").toString());
 }
 
-}  // namespace
+} // namespace

@@ -28,20 +28,9 @@ TEST_P(PicturePaths, StayOnTheServersHost)
         EXPECT_EQ(url.value_or(QUrl()).toString().toStdString(), std::string(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PicturePaths, ::testing::Values(
-    ResolveCase{"http://127.0.0.1:3000", "/pictures/p-7.png", "http://127.0.0.1:3000/pictures/p-7.png"},
-    ResolveCase{"https://game.example", "pictures/a.png", "https://game.example/pictures/a.png"},
-    ResolveCase{"http://127.0.0.1:3000/", "/a.png?v=2", "http://127.0.0.1:3000/a.png?v=2"},
-    ResolveCase{"http://127.0.0.1:3000", "//evil.example/a.png", ""},
-    ResolveCase{"http://127.0.0.1:3000", "http://evil.example/a.png", ""},
-    ResolveCase{"http://127.0.0.1:3000", "file:///etc/passwd", ""},
-    ResolveCase{"http://127.0.0.1:3000", "/../../etc/passwd", ""},
-    ResolveCase{"http://127.0.0.1:3000", "/pictures/%2e%2e/secret", ""},
-    // Joined after a slash, an "@" stays in the path instead of becoming user information.
-    ResolveCase{"http://127.0.0.1:3000", "@evil.example/a.png", "http://127.0.0.1:3000/@evil.example/a.png"},
-    ResolveCase{"http://127.0.0.1:3000", "\\\\evil\\a.png", ""},
-    ResolveCase{"http://127.0.0.1:3000", "", ""},
-    ResolveCase{"", "/a.png", ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, PicturePaths, ::testing::Values(ResolveCase{"http://127.0.0.1:3000", "/pictures/p-7.png", "http://127.0.0.1:3000/pictures/p-7.png"}, ResolveCase{"https://game.example", "pictures/a.png", "https://game.example/pictures/a.png"}, ResolveCase{"http://127.0.0.1:3000/", "/a.png?v=2", "http://127.0.0.1:3000/a.png?v=2"}, ResolveCase{"http://127.0.0.1:3000", "//evil.example/a.png", ""}, ResolveCase{"http://127.0.0.1:3000", "http://evil.example/a.png", ""}, ResolveCase{"http://127.0.0.1:3000", "file:///etc/passwd", ""}, ResolveCase{"http://127.0.0.1:3000", "/../../etc/passwd", ""}, ResolveCase{"http://127.0.0.1:3000", "/pictures/%2e%2e/secret", ""},
+                                                                // Joined after a slash, an "@" stays in the path instead of becoming user information.
+                                                                ResolveCase{"http://127.0.0.1:3000", "@evil.example/a.png", "http://127.0.0.1:3000/@evil.example/a.png"}, ResolveCase{"http://127.0.0.1:3000", "\\\\evil\\a.png", ""}, ResolveCase{"http://127.0.0.1:3000", "", ""}, ResolveCase{"", "/a.png", ""}));
 
 // A one-request-per-connection HTTP server: /ok.png gives a picture, /junk gives bytes that
 // are no picture, anything else 404.
@@ -60,8 +49,14 @@ public:
                     const QByteArray request = s->readAll();
                     const QByteArray path = request.split(' ').value(1);
                     QByteArray body = "not found", status = "404 Not Found";
-                    if (path == "/ok.png") { body = png_; status = "200 OK"; }
-                    if (path == "/junk") { body = "<html>nope</html>"; status = "200 OK"; }
+                    if (path == "/ok.png") {
+                        body = png_;
+                        status = "200 OK";
+                    }
+                    if (path == "/junk") {
+                        body = "<html>nope</html>";
+                        status = "200 OK";
+                    }
                     s->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size())
                              + "\r\nConnection: close\r\n\r\n" + body);
                     s->disconnectFromHost();
@@ -94,8 +89,9 @@ TEST(DownloadImage, APictureArrivesTheLoaderShowsAndTheSpinnerComesAndGoes)
     QByteArray raw;
     QList<bool> spinner;
     bool done = false;
-    downloader.DownloadImage(server.Url("/ok.png"), [&](const QImage& i) { got = i; done = true; }, true,
-                             [&](bool on) { spinner << on; }, [&](const QByteArray& d) { raw = d; });
+    downloader.DownloadImage(
+        server.Url("/ok.png"), [&](const QImage& i) { got = i; done = true; }, true,
+        [&](bool on) { spinner << on; }, [&](const QByteArray& d) { raw = d; });
     EXPECT_EQ(ui.loaderShown, 1);
     EXPECT_EQ(spinner, QList<bool>{true});
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
@@ -117,8 +113,9 @@ TEST(DownloadImage, FailuresGiveTheDefaultPicture)
         QImage got;
         bool done = false;
         QByteArray raw = "unset";
-        downloader.DownloadImage(url, [&](const QImage& i) { got = i; done = true; }, false, {},
-                                 [&](const QByteArray& d) { raw = d; });
+        downloader.DownloadImage(
+            url, [&](const QImage& i) { got = i; done = true; }, false, {},
+            [&](const QByteArray& d) { raw = d; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 15000));
         EXPECT_EQ(got, fallback);
         if (url.path() != u"/junk") {

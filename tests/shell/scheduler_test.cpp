@@ -14,7 +14,7 @@ using Seq = Scheduler::Sequence;
 
 struct ManualClock : ::testing::Test {
     Scheduler s{Scheduler::Clock::Manual};
-    int owner = 0;   // any address names an owner
+    int owner = 0; // any address names an owner
     int other = 0;
     std::vector<std::string> log;
     void Note(std::string what) { log.push_back(std::to_string(s.Now()).substr(0, 5) + " " + what); }
@@ -292,7 +292,9 @@ TEST(SchedulerLifetime, ASequenceNeverRunIsDestroyedWithoutStarting)
         *st = true;
         co_return;
     };
-    { Seq unused = seq(&started); }
+    {
+        Seq unused = seq(&started);
+    }
     EXPECT_FALSE(started);
 }
 

@@ -87,8 +87,9 @@ TEST_F(Shell, AMessageShownByTheYesActionStaysOnScreen)
 TEST_F(Shell, ConfirmationWithOwnLabelsRunsEachActionWithoutClosing)
 {
     int yes = 0, no = 0;
-    ui.DisplayConfirmationPanel(QStringLiteral("Rebuy?"), QStringLiteral("Rebuy"), QStringLiteral("Later"),
-                                [&] { ++yes; }, [&] { ++no; });
+    ui.DisplayConfirmationPanel(
+        QStringLiteral("Rebuy?"), QStringLiteral("Rebuy"), QStringLiteral("Later"),
+        [&] { ++yes; }, [&] { ++no; });
     EXPECT_EQ(dialog.txtAffirmativeButton(), QStringLiteral("Rebuy"));
     dialog.OnAffirmativeButtonTap();
     dialog.OnNegativeButtonTap();

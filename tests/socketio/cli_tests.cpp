@@ -41,13 +41,13 @@ TEST(QuillmarkSio, StepsPrintOneJsonObjectPerLine)
     NodePeer server;
     ASSERT_TRUE(server.start(QStringLiteral("server.js"))) << server.errorText().toStdString();
     const ToolRun run = Tool({QStringLiteral("--query"), QStringLiteral("device_id=d 1"), QStringLiteral("--query"), QStringLiteral("os=linux"),
-        QStringLiteral("--timeout"), QStringLiteral("2"), server.url().toString(),
-        QStringLiteral("listen"), QStringLiteral("/t"), QStringLiteral("tick"),
-        QStringLiteral("emit"), QStringLiteral("/t"), QStringLiteral("push"), QStringLiteral("2"),
-        QStringLiteral("send"), QStringLiteral("/"), QStringLiteral("echo"), QStringLiteral("{\"a\":[1,\"ü\"]}"),
-        QStringLiteral("emit"), QStringLiteral("/"), QStringLiteral("query"), QStringLiteral("null"),
-        QStringLiteral("wait"), QStringLiteral("0.1"),
-        QStringLiteral("emit"), QStringLiteral("/refused"), QStringLiteral("echo"), QStringLiteral("1")});
+                              QStringLiteral("--timeout"), QStringLiteral("2"), server.url().toString(),
+                              QStringLiteral("listen"), QStringLiteral("/t"), QStringLiteral("tick"),
+                              QStringLiteral("emit"), QStringLiteral("/t"), QStringLiteral("push"), QStringLiteral("2"),
+                              QStringLiteral("send"), QStringLiteral("/"), QStringLiteral("echo"), QStringLiteral("{\"a\":[1,\"ü\"]}"),
+                              QStringLiteral("emit"), QStringLiteral("/"), QStringLiteral("query"), QStringLiteral("null"),
+                              QStringLiteral("wait"), QStringLiteral("0.1"),
+                              QStringLiteral("emit"), QStringLiteral("/refused"), QStringLiteral("echo"), QStringLiteral("1")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     for (const QString& line : run.lines) {
         QJsonParseError error{};
@@ -58,14 +58,14 @@ TEST(QuillmarkSio, StepsPrintOneJsonObjectPerLine)
     QStringList joins = run.lines.mid(0, 3);
     joins.sort();
     EXPECT_EQ(joins, (QStringList{QStringLiteral("{\"type\":\"connect\",\"ns\":\"/\"}"),
-                         QStringLiteral("{\"type\":\"connect\",\"ns\":\"/t\"}"),
-                         QStringLiteral("{\"type\":\"connect_error\",\"ns\":\"/refused\",\"message\":\"namespace refused\"}")}));
+                                  QStringLiteral("{\"type\":\"connect\",\"ns\":\"/t\"}"),
+                                  QStringLiteral("{\"type\":\"connect_error\",\"ns\":\"/refused\",\"message\":\"namespace refused\"}")}));
     EXPECT_EQ(run.lines.mid(3), (QStringList{
-        QStringLiteral("{\"type\":\"event\",\"ns\":\"/t\",\"event\":\"tick\",\"args\":[0]}"),
-        QStringLiteral("{\"type\":\"event\",\"ns\":\"/t\",\"event\":\"tick\",\"args\":[1]}"),
-        QStringLiteral("{\"type\":\"ack\",\"ns\":\"/t\",\"event\":\"push\",\"args\":[2]}"),
-        QStringLiteral("{\"type\":\"ack\",\"ns\":\"/\",\"event\":\"query\",\"args\":[\"EIO=4&transport=websocket&device_id=d%201&os=linux\"]}"),
-        QStringLiteral("{\"type\":\"error\",\"message\":\"/refused is not connected; echo not sent\"}")}));
+                                    QStringLiteral("{\"type\":\"event\",\"ns\":\"/t\",\"event\":\"tick\",\"args\":[0]}"),
+                                    QStringLiteral("{\"type\":\"event\",\"ns\":\"/t\",\"event\":\"tick\",\"args\":[1]}"),
+                                    QStringLiteral("{\"type\":\"ack\",\"ns\":\"/t\",\"event\":\"push\",\"args\":[2]}"),
+                                    QStringLiteral("{\"type\":\"ack\",\"ns\":\"/\",\"event\":\"query\",\"args\":[\"EIO=4&transport=websocket&device_id=d%201&os=linux\"]}"),
+                                    QStringLiteral("{\"type\":\"error\",\"message\":\"/refused is not connected; echo not sent\"}")}));
 }
 
 TEST(QuillmarkSio, ReportsLostConnectionAndGivesUpAfterTheAttempts)
@@ -74,7 +74,7 @@ TEST(QuillmarkSio, ReportsLostConnectionAndGivesUpAfterTheAttempts)
     ASSERT_TRUE(server.start(QStringLiteral("server.js"))) << server.errorText().toStdString();
     QProcess p;
     p.start(QStringLiteral(QM_SIO_TOOL), {QStringLiteral("--reconnection-attempts"), QStringLiteral("1"), QStringLiteral("--timeout"),
-                                             QStringLiteral("3"), server.url().toString(), QStringLiteral("wait"), QStringLiteral("30")});
+                                          QStringLiteral("3"), server.url().toString(), QStringLiteral("wait"), QStringLiteral("30")});
     QByteArray out;
     ASSERT_TRUE(QTest::qWaitFor([&] { out += p.readAllStandardOutput(); return out.contains("connect"); }, 15000));
     server.kill();

@@ -139,7 +139,7 @@ TEST_F(ServerTest, ConnectingTwiceJoinsOnce)
     Socket* root = manager.socket();
     ASSERT_TRUE(WaitFor([&] { return root->connected(); }));
     Socket* table = manager.socket(QStringLiteral("/table_5")); // CONNECT sent now
-    table->connect();                                            // still unanswered
+    table->connect();                                           // still unanswered
     manager.socket(QStringLiteral("/table_5"));
     int connects = 0;
     table->on(QStringLiteral("connect"), [&](const QJsonArray&) { ++connects; });
@@ -255,7 +255,7 @@ TEST_F(ServerTest, KilledAndRestartedServerIsRejoinedWithListenersStillBound)
     Socket* root = manager.socket();
     Socket* table = manager.socket(QStringLiteral("/table_3"));
     rec.watch(&manager, {QStringLiteral("reconnect_attempt"), QStringLiteral("reconnecting"), QStringLiteral("reconnect"),
-                            QStringLiteral("reconnect_failed")});
+                         QStringLiteral("reconnect_failed")});
     rec.watch(root, {QStringLiteral("connect"), QStringLiteral("disconnect"), QStringLiteral("reconnect")});
     rec.watch(table, {QStringLiteral("connect"), QStringLiteral("disconnect")});
     QList<int> ticks;
@@ -276,7 +276,7 @@ TEST_F(ServerTest, KilledAndRestartedServerIsRejoinedWithListenersStillBound)
     // reports the attempts it took, and only then do the namespaces connect again.
     const QStringList& e = rec.events;
     EXPECT_EQ(e.mid(0, 2), (QStringList{QStringLiteral("/ disconnect:[\"transport close\"]"),
-                               QStringLiteral("/table_3 disconnect:[\"transport close\"]")}));
+                                        QStringLiteral("/table_3 disconnect:[\"transport close\"]")}));
     const int reconnect = rec.indexOf(QStringLiteral("manager reconnect:"));
     ASSERT_GT(reconnect, 0);
     int attempt = 0;
@@ -378,7 +378,7 @@ TEST_F(FastPingTest, FrozenServerIsNoticedAtExactlyPingIntervalPlusPingTimeout)
     clock.advanceMs(400);
     const int seen = pings;
     ASSERT_TRUE(WaitFor([&] { return pings > seen; }));
-    server.pause(); // the TCP connection stays up, the server is silent
+    server.pause();       // the TCP connection stays up, the server is silent
     clock.advanceMs(499); // 899 ms: past a deadline counted from the handshake
     EXPECT_TRUE(root->connected()) << "noticed before pingInterval + pingTimeout had passed";
     EXPECT_TRUE(reason.isEmpty());
@@ -422,7 +422,7 @@ TEST(Reconnection, AttemptsUsedUpRaiseReconnectFailedOnceAndStop)
         if (!e.startsWith(QStringLiteral("manager error")))
             attempts << e;
     EXPECT_EQ(attempts, (QStringList{QStringLiteral("manager reconnect_attempt:[1]"), QStringLiteral("manager reconnect_attempt:[2]"),
-                            QStringLiteral("manager reconnect_attempt:[3]"), QStringLiteral("manager reconnect_failed:[]")}));
+                                     QStringLiteral("manager reconnect_attempt:[3]"), QStringLiteral("manager reconnect_failed:[]")}));
     EXPECT_EQ(rec.count(QStringLiteral("manager error")), 4); // the first try and three attempts
     EXPECT_EQ(connectErrors, 4);
     EXPECT_FALSE(manager.reconnecting());
@@ -473,9 +473,9 @@ TEST_F(ServerTest, QueryParametersReachTheServerInTheOrderSent)
 {
     Options o = Quick();
     o.query = {{QStringLiteral("__sails_io_sdk_version"), QStringLiteral("0.12.13")},
-        {QStringLiteral("zeta"), QStringLiteral("1")},
-        {QStringLiteral("alpha"), QStringLiteral("a&b=c+d %/?#")},
-        {QStringLiteral("device_id"), QStringLiteral("Gerät-♠")}};
+               {QStringLiteral("zeta"), QStringLiteral("1")},
+               {QStringLiteral("alpha"), QStringLiteral("a&b=c+d %/?#")},
+               {QStringLiteral("device_id"), QStringLiteral("Gerät-♠")}};
     Manager manager(server.url(), o);
     const QString raw = Call(manager.socket(), QStringLiteral("query"), {}).at(0).toString();
     QStringList keys;
@@ -485,7 +485,7 @@ TEST_F(ServerTest, QueryParametersReachTheServerInTheOrderSent)
         values << QUrl::fromPercentEncoding(pair.section(u'=', 1).toUtf8());
     }
     EXPECT_EQ(keys, (QStringList{QStringLiteral("EIO"), QStringLiteral("transport"), QStringLiteral("__sails_io_sdk_version"),
-                        QStringLiteral("zeta"), QStringLiteral("alpha"), QStringLiteral("device_id")}));
+                                 QStringLiteral("zeta"), QStringLiteral("alpha"), QStringLiteral("device_id")}));
     EXPECT_EQ(values.mid(2), (QStringList{QStringLiteral("0.12.13"), QStringLiteral("1"), QStringLiteral("a&b=c+d %/?#"), QStringLiteral("Gerät-♠")}));
 }
 
@@ -589,8 +589,8 @@ TEST(Tls, BadCertificateIsAConnectionError)
     const QString cert = dir.filePath(QStringLiteral("cert.pem"));
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"), {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-        QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-        QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
+                                              QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                                              QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
     if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
         GTEST_SKIP() << "openssl is not available to make a test certificate";
     NodePeer server;
@@ -618,7 +618,7 @@ TEST(RawPeer, MalformedFramesAreLoggedAndSurvived)
     Socket* root = manager.socket();
     QStringList events;
     for (const QString& name : {QStringLiteral("after"), QStringLiteral("hidden"), QStringLiteral("odd"), QStringLiteral("connect"),
-             QStringLiteral("disconnect"), QStringLiteral("password")})
+                                QStringLiteral("disconnect"), QStringLiteral("password")})
         root->on(name, [&events, name](const QJsonArray& a) { events << name + Text(a); });
     ASSERT_TRUE(WaitFor([&] { return events.contains(QStringLiteral("after[1]")); }));
     // "connect" from the handshake only; none of the malformed frames reached a listener
@@ -627,9 +627,9 @@ TEST(RawPeer, MalformedFramesAreLoggedAndSurvived)
     EXPECT_TRUE(root->connected());
 
     for (const char* expected : {"unknown frame type '9'", "unknown packet type '7'", "unknown namespace /nope",
-             "invalid JSON payload", "EVENT payload is not [name, ...]", "binary attachments are not supported",
-             "acknowledgement for unknown id 999", "ACK without an id", "acknowledgement id too long",
-             "DISCONNECT with a payload", "reserved name \"connect\"", "second handshake", "ignored binary frame"})
+                                 "invalid JSON payload", "EVENT payload is not [name, ...]", "binary attachments are not supported",
+                                 "acknowledgement for unknown id 999", "ACK without an id", "acknowledgement id too long",
+                                 "DISCONNECT with a payload", "reserved name \"connect\"", "second handshake", "ignored binary frame"})
         EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected;
     for (const QString& line : log.lines)
         EXPECT_FALSE(line.contains(QStringLiteral("hunter2"))) << line.toStdString();

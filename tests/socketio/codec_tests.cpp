@@ -117,7 +117,7 @@ TEST(PacketCodec, EngineFramesAndHandshake)
     EXPECT_EQ(open.info.pingInterval, 300);
     EXPECT_EQ(open.info.pingTimeout, 200);
     for (const char16_t* bad : {u"", u"[]", u"{}", u"{\"sid\":\"\"}", u"{\"sid\":1}", u"{\"sid\":\"s\",\"pingInterval\":0}",
-             u"{\"sid\":\"s\",\"pingTimeout\":-5}", u"{\"sid\":\"s\",\"pingInterval\":0.2}", u"{\"sid\":\"s\",\"pingInterval\":\"25000\"}", u"{\"sid\":\"s\",\"pingInterval\":1e300}"})
+                                u"{\"sid\":\"s\",\"pingTimeout\":-5}", u"{\"sid\":\"s\",\"pingInterval\":0.2}", u"{\"sid\":\"s\",\"pingInterval\":\"25000\"}", u"{\"sid\":\"s\",\"pingInterval\":1e300}"})
         EXPECT_FALSE(DecodeOpen(bad).ok) << QString::fromUtf16(bad).toStdString();
 }
 
@@ -239,7 +239,8 @@ TEST(EngineUrl, PathAndQueryInOrder)
     };
     for (const auto& [address, path, expected] : cases)
         EXPECT_EQ(sio::Manager::EngineUrl(QUrl(QString::fromLatin1(address)), QString::fromLatin1(path), query).toString(QUrl::FullyEncoded).toStdString(),
-            expected) << address;
+                  expected)
+            << address;
 }
 
 } // namespace

@@ -64,7 +64,8 @@ public:
         QString error;
         if (Pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
                    QStringLiteral("sink_name=") + name},
-                  &m_module, &error) != 0) {
+                  &m_module, &error)
+            != 0) {
             m_module.clear();
             *why = QStringLiteral("pactl could not load a null sink: ") + error;
             return false;
@@ -116,8 +117,7 @@ public:
             return false;
         }
         if (!WaitForBytes(kBytesPerSecond / 10, 20000)) {
-            *why = QStringLiteral("parecord delivered no samples: ") +
-                   QString::fromLocal8Bit(m_process.readAllStandardError());
+            *why = QStringLiteral("parecord delivered no samples: ") + QString::fromLocal8Bit(m_process.readAllStandardError());
             return false;
         }
         return true;

@@ -62,7 +62,10 @@ QImage Render(const QString& file, QSize size, QString* error)
 
 constexpr QSize kSize(120, 168);
 
-enum class Ink { Red, Black, Blue, Green };
+enum class Ink { Red,
+                 Black,
+                 Blue,
+                 Green };
 
 bool IsInk(QRgb p, Ink ink)
 {
@@ -109,16 +112,8 @@ TEST(CardArtTest, EveryPictureExistsAndDrawsAsACardOfItsSuitColour)
         << "Qt's SVG image plugin is missing (package qt6-svg)";
 
     const Set sets[] = {
-        {"default", QString(),
-         {{CardImage::List::spadesCardsList, Ink::Black},
-          {CardImage::List::clubsCardsList, Ink::Black},
-          {CardImage::List::heartsCardsList, Ink::Red},
-          {CardImage::List::diamondsCardsList, Ink::Red}}},
-        {"four colours", QStringLiteral("four_color"),
-         {{CardImage::List::spadesCardsList, Ink::Black},
-          {CardImage::List::clubsCardsList, Ink::Green},
-          {CardImage::List::heartsCardsList, Ink::Red},
-          {CardImage::List::diamondsCardsList, Ink::Blue}}},
+        {"default", QString(), {{CardImage::List::spadesCardsList, Ink::Black}, {CardImage::List::clubsCardsList, Ink::Black}, {CardImage::List::heartsCardsList, Ink::Red}, {CardImage::List::diamondsCardsList, Ink::Red}}},
+        {"four colours", QStringLiteral("four_color"), {{CardImage::List::spadesCardsList, Ink::Black}, {CardImage::List::clubsCardsList, Ink::Green}, {CardImage::List::heartsCardsList, Ink::Red}, {CardImage::List::diamondsCardsList, Ink::Blue}}},
     };
     for (const Set& set : sets) {
         QMap<QByteArray, QString> seen; // pixels hash -> code: no two pictures alike

@@ -319,8 +319,7 @@ TEST_F(PlaybackTest, ARepeatedCallRestartsItsClipFromTheBeginning)
             player->AttentionSoundOnce();
         }
         EXPECT_TRUE(capture.WaitForQuiet(0.3, 20000));
-        return double(capture.LastAbove(onset, AudioCapture::kSilence) - onset) /
-               AudioCapture::kBytesPerSecond;
+        return double(capture.LastAbove(onset, AudioCapture::kSilence) - onset) / AudioCapture::kBytesPerSecond;
     };
     const double once = heardFor(std::nullopt);
     const double twice = heardFor(0.25);

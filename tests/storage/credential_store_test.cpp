@@ -42,14 +42,14 @@ CredentialStore::Result RemoveNow(CredentialStore& store, const QString& key)
 }
 
 // Skips the test when no store is reachable outside the test command's session.
-#define REQUIRE_KEYRING(store)                                                                  \
-    do {                                                                                        \
-        const CredentialStore::Result probe = ReadNow(store, QStringLiteral("probe"));          \
-        if (probe.status == Status::Unavailable) {                                              \
-            if (qEnvironmentVariableIsSet("QM_TEST_TMP"))                                       \
-                FAIL() << "credential store unreachable: " << probe.error.toStdString();       \
+#define REQUIRE_KEYRING(store)                                                                    \
+    do {                                                                                          \
+        const CredentialStore::Result probe = ReadNow(store, QStringLiteral("probe"));            \
+        if (probe.status == Status::Unavailable) {                                                \
+            if (qEnvironmentVariableIsSet("QM_TEST_TMP"))                                         \
+                FAIL() << "credential store unreachable: " << probe.error.toStdString();          \
             GTEST_SKIP() << "no credential store in this session: " << probe.error.toStdString(); \
-        }                                                                                       \
+        }                                                                                         \
     } while (0)
 
 TEST(KeychainCredentialStore, WritesReadsReplacesAndRemoves)

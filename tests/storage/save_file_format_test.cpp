@@ -12,15 +12,15 @@ namespace {
 // Header, library and class records, the same for every record.
 QByteArray Preamble()
 {
-    return Hex("00 01000000 ffffffff 01000000 00000000")      // header: root 1, header -1, v1.0
-         + Hex("0c 02000000 40")                               // library 2, name of 64 bytes
-         + "Quillmark, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null"
-         + Hex("05 01000000 0d") + "LocalSaveData"             // class record, object 1
-         + Hex("03000000")                                     // three members
-         + Hex("08") + "Username" + Hex("08") + "password" + Hex("0c") + "isRememberMe"
-         + Hex("01 01 00")                                     // String, String, Primitive
-         + Hex("01")                                           // Boolean
-         + Hex("02000000");                                    // library id
+    return Hex("00 01000000 ffffffff 01000000 00000000") // header: root 1, header -1, v1.0
+           + Hex("0c 02000000 40")                       // library 2, name of 64 bytes
+           + "Quillmark, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null"
+           + Hex("05 01000000 0d") + "LocalSaveData" // class record, object 1
+           + Hex("03000000")                         // three members
+           + Hex("08") + "Username" + Hex("08") + "password" + Hex("0c") + "isRememberMe"
+           + Hex("01 01 00")  // String, String, Primitive
+           + Hex("01")        // Boolean
+           + Hex("02000000"); // library id
 }
 
 struct BytesCase {
@@ -32,14 +32,12 @@ struct BytesCase {
 TEST(SaveFileFormat, WritesExactRecordsAndReadsThemBack)
 {
     const BytesCase cases[] = {
-        {"both texts", {QStringLiteral("alice"), QStringLiteral("pw"), false},
-         Hex("06 03000000 05") + "alice" + Hex("06 04000000 02") + "pw" + Hex("00 0b")},
+        {"both texts", {QStringLiteral("alice"), QStringLiteral("pw"), false}, Hex("06 03000000 05") + "alice" + Hex("06 04000000 02") + "pw" + Hex("00 0b")},
         {"nulls", {std::nullopt, std::nullopt, false}, Hex("0a 0a 00 0b")},
         {"remember me, UTF-8 name, empty password",
          {QStringLiteral(u"j\u00fcrgen"), QString(QLatin1StringView("")), true},
          Hex("06 03000000 07 6a c3bc 72 67 65 6e  06 04000000 00  01 0b")},
-        {"null name takes no id", {std::nullopt, QStringLiteral("x"), true},
-         Hex("0a 06 03000000 01") + "x" + Hex("01 0b")},
+        {"null name takes no id", {std::nullopt, QStringLiteral("x"), true}, Hex("0a 06 03000000 01") + "x" + Hex("01 0b")},
     };
     for (const BytesCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,7 +51,10 @@ TEST(SaveFileFormat, WritesExactRecordsAndReadsThemBack)
 
 TEST(SaveFileFormat, LongTextsUseMultiByteLengthPrefixes)
 {
-    struct Case { int length; const char* prefix; };
+    struct Case {
+        int length;
+        const char* prefix;
+    };
     for (const Case& c : {Case{127, "7f"}, Case{128, "8001"}, Case{200, "c801"}, Case{20000, "a09c01"}}) {
         SCOPED_TRACE(c.length);
         const LocalSaveData record{QString(c.length, QLatin1Char('a')), std::nullopt, false};
@@ -121,7 +122,10 @@ TEST(SaveFileFormat, DamagedStreamsReadAsNothing)
     const qsizetype memberCount = Preamble().indexOf(Hex("03000000"));
     const qsizetype classId = Preamble().indexOf(Hex("05 01000000 0d")) + 1;
 
-    struct Case { const char* name; QByteArray bytes; };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
     auto patched = [&](qsizetype at, const QByteArray& with, qsizetype replace = 1) {
         QByteArray b = good;
         b.replace(at, replace, with);

@@ -38,11 +38,11 @@ bool NodePeer::start(const QString& script, const QStringList& args)
     const bool ok = QTest::qWaitFor([&] {
         out += process_->readAllStandardOutput();
         return out.contains('\n') || process_->state() != QProcess::Running;
-    }, 20000);
+    },
+                                    20000);
     const int at = out.indexOf("PORT ");
     if (!ok || at < 0) {
-        error_ = QStringLiteral("no port from %1: %2 %3").arg(script, QString::fromUtf8(out),
-            QString::fromUtf8(process_->readAllStandardError()));
+        error_ = QStringLiteral("no port from %1: %2 %3").arg(script, QString::fromUtf8(out), QString::fromUtf8(process_->readAllStandardError()));
         return false;
     }
     port_ = out.mid(at + 5, out.indexOf('\n', at) - at - 5).trimmed().toInt();

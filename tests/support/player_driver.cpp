@@ -84,7 +84,7 @@ Match NamedLike(const QRegularExpression& pattern)
 {
     return [pattern](QQuickItem* item) {
         return pattern.match(item->objectName()).hasMatch()
-            || pattern.match(PlayerDriver::AccessibleName(item)).hasMatch();
+               || pattern.match(PlayerDriver::AccessibleName(item)).hasMatch();
     };
 }
 
@@ -162,8 +162,7 @@ QString PlayerDriver::Describe() const
     QStringList shown;
     UIManager& shell = context_->ui();
     const std::pair<const char*, Screen*> screens[] = {
-        {"login", shell.LoginRegisterScreen}, {"game selection", shell.GameSelectionScreen},
-        {"lobby", shell.LobbyScreeen}, {"table", shell.GameScreeen}};
+        {"login", shell.LoginRegisterScreen}, {"game selection", shell.GameSelectionScreen}, {"lobby", shell.LobbyScreeen}, {"table", shell.GameScreeen}};
     for (const auto& [label, screen] : screens)
         if (screen && screen->shown())
             shown << QString::fromLatin1(label);
@@ -215,7 +214,8 @@ bool PlayerDriver::StartAgainst(const QString& serverUrl)
     return WaitFor([&] {
         sio::Socket* root = context_->connection().RootSocket();
         return root && root->connected() && login.loginScreen()->shown();
-    }, QStringLiteral("login page"));
+    },
+                   QStringLiteral("login page"));
 }
 
 // --- Finding ---------------------------------------------------------------------------------------
@@ -298,7 +298,8 @@ QQuickItem* PlayerDriver::WaitForMatch(const std::function<bool(QQuickItem*)>& m
                 break;
             }
         return found != nullptr;
-    }, ms);
+    },
+                                    ms);
     if (!ok) {
         Fail(what + QStringLiteral(" is not on view"));
         return nullptr;
@@ -487,8 +488,9 @@ bool PlayerDriver::KeyStroke(unsigned long keysym, bool shift, bool control)
     const int strokes = 1 + modifiers;
     if (!QTest::qWaitFor([&] {
             return deliveries_->keyPresses >= pressesBefore + strokes
-                && deliveries_->keyReleases >= releasesBefore + strokes;
-        }, kDeliveryMs))
+                   && deliveries_->keyReleases >= releasesBefore + strokes;
+        },
+                         kDeliveryMs))
         return Fail(QStringLiteral("a key did not reach the window"));
     return true;
 }

@@ -70,7 +70,8 @@ bool PracticeServer::Launch(const QStringList& args)
         out += process_->readAllStandardOutput();
         stderr_ += process_->readAllStandardError();
         return out.contains('\n') || process_->state() != QProcess::Running;
-    }, 30000);
+    },
+                                    30000);
     const int at = out.indexOf(ready);
     if (!ok || at < 0) {
         error_ = QStringLiteral("no ready line: ") + QString::fromUtf8(out + stderr_);
@@ -87,7 +88,7 @@ void PracticeServer::Stop()
         return;
     if (process_->state() != QProcess::NotRunning) {
         ::kill(pid_t(process_->processId()), SIGCONT); // a frozen server cannot settle
-        process_->terminate(); // SIGTERM: the server settles its tables and stops
+        process_->terminate();                         // SIGTERM: the server settles its tables and stops
         if (!process_->waitForFinished(10000)) {
             process_->kill();
             process_->waitForFinished(5000);

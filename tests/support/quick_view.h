@@ -22,10 +22,10 @@ namespace qm::test {
 
 struct ViewSetup {
     QSize size{1280, 720};
-    QColor color;                                        // the window's colour, when valid
-    bool rootFollowsView = true;                         // the root item takes the window's size
-    QVariantMap initialProperties;                       // required properties of the root
-    std::function<void(QQmlEngine&)> prepare;            // e.g. image providers, warning hooks
+    QColor color;                             // the window's colour, when valid
+    bool rootFollowsView = true;              // the root item takes the window's size
+    QVariantMap initialProperties;            // required properties of the root
+    std::function<void(QQmlEngine&)> prepare; // e.g. image providers, warning hooks
 };
 
 // A screen or component of the app's QML module, as the app loads it: "LobbyScreen" is

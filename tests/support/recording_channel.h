@@ -90,7 +90,10 @@ inline qm::test::FieldContext TableRequestContext(UIManager& ui, std::function<Q
 struct CapturedLog {
     QStringList lines;
     Log::Sink previous;
-    CapturedLog() { previous = Log::SetSink([this](const QString& l) { lines << l; }); }
+    CapturedLog()
+    {
+        previous = Log::SetSink([this](const QString& l) { lines << l; });
+    }
     ~CapturedLog() { Log::SetSink(std::move(previous)); }
     bool Has(const QString& part) const
     {

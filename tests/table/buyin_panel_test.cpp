@@ -125,9 +125,9 @@ struct SliderCase {
     const char* name;
     double min, max, smallBlind;
     float drag;
-    float value;        // where the slider settles
-    const char* text;   // the selected-amount text
-    double amount;      // the amount that would be sent
+    float value;      // where the slider settles
+    const char* text; // the selected-amount text
+    double amount;    // the amount that would be sent
 };
 
 TEST_F(Buyin, SliderClampsAndSnapsInsideTheRangeOnly)

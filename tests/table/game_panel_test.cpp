@@ -234,12 +234,12 @@ TEST_F(TableScreen, EveryEventPassesItsRoomCheckBeforeItsHandler)
         const char* event;
         bool own, other, empty, absent;
     } cases[] = {
-        {"PlayerAction", true, false, true, true},      // same room or empty
+        {"PlayerAction", true, false, true, true}, // same room or empty
         {"RevertPoint", true, false, true, true},
-        {"RoundComplete", true, false, false, false},   // same room
-        {"GameStarted", true, false, false, true},      // same room if present
-        {"Chat", true, false, false, false},            // and the shown table's id
-        {"TableCards", true, true, true, true},         // no check
+        {"RoundComplete", true, false, false, false}, // same room
+        {"GameStarted", true, false, false, true},    // same room if present
+        {"Chat", true, false, false, false},          // and the shown table's id
+        {"TableCards", true, true, true, true},       // no check
         {"NewRoundStarted", true, true, true, true},
     };
     for (const Case& c : cases) {

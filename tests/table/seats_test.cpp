@@ -54,7 +54,7 @@ struct Calls {
     std::optional<bool> waitOffered;
     std::optional<bool> waitValue;
     double balanceAdded = 0;
-    std::vector<int> tapped;               // seats asked for the buy-in dialog
+    std::vector<int> tapped;                    // seats asked for the buy-in dialog
     std::vector<std::pair<int, double>> joined; // direct rejoins
     std::vector<QString> messages;
     std::vector<QUrl> downloads;
@@ -158,7 +158,9 @@ TEST_F(Seats, OwnSeatThreeIsDrawnAtTheBottomAndTheOthersTurnAroundIt)
     EXPECT_EQ(SlotOf("c"), 3);
     EXPECT_EQ(Slot(8).SeatIndex(), 4);
 
-    struct Case { int seat, slot; };
+    struct Case {
+        int seat, slot;
+    };
     for (Case c : {Case{3, 0}, {4, 8}, {5, 7}, {8, 4}, {0, 3}, {1, 2}, {2, 1}})
         EXPECT_EQ(seats->GetSeatIndexForPlayer(c.seat), c.slot) << "seat " << c.seat;
 
@@ -241,7 +243,7 @@ TEST_F(Seats, ASeatTapRejoinsWithTheEarlierBuyInOrAsksForTheDialog)
 {
     EditRoom([](RoomsListing::Room& r) { r.maxBuyIn = 0; });
     seats->OnPlayerInfoListReceived(List({}));
-    seats->OnSeatButtonTap(6); // server seat 3
+    seats->OnSeatButtonTap(6);              // server seat 3
     EXPECT_EQ(state.room().maxBuyIn, 5000); // no maximum: the balance is the limit
     EXPECT_EQ(calls.tapped, (std::vector<int>{3}));
 
@@ -255,7 +257,12 @@ TEST_F(Seats, ASeatTapRejoinsWithTheEarlierBuyInOrAsksForTheDialog)
 
 TEST_F(Seats, FoldedWinsOverAllInUnlessThePlayerIsWaiting)
 {
-    struct Case { const char* status; const char* flags; PlayerStatus seat; const char* text; };
+    struct Case {
+        const char* status;
+        const char* flags;
+        PlayerStatus seat;
+        const char* text;
+    };
     const Case cases[] = {
         {"Playing", R"("allIn":true)", PlayerStatus::Allin, "Allin"},
         {"Playing", R"("folded":true)", PlayerStatus::Fold, "Fold"},
@@ -445,9 +452,12 @@ struct Seat : ::testing::Test {
 
 TEST_F(Seat, AmountsShowTheChipFormatAndTheBetMarkerOnlyWhenPositive)
 {
-    struct Case { double bet; bool marker; const char* text; };
-    for (Case c : {Case{0, false, "0.00"}, {-3, false, "-3.00"}, {0.01, true, "0.01"},
-                   {1234.5, true, "1,234.50"}}) {
+    struct Case {
+        double bet;
+        bool marker;
+        const char* text;
+    };
+    for (Case c : {Case{0, false, "0.00"}, {-3, false, "-3.00"}, {0.01, true, "0.01"}, {1234.5, true, "1,234.50"}}) {
         seat.SetBetAmount(c.bet);
         EXPECT_EQ(seat.betMarkerShown(), c.marker) << c.bet;
         EXPECT_EQ(seat.txtPotAmount(), QString::fromLatin1(c.text)) << c.bet;
@@ -511,8 +521,8 @@ TEST_F(Seat, TheRingStepsOnItsOwnSignalAndAnIdleSeatWakesNothing)
     ringSteps = 0;
     clock.Advance(3.0); // 180 frames of the manual clock
     EXPECT_EQ(seatChanges, 0);
-    EXPECT_GE(ringSteps, 60);  // 72 one-degree steps in a fifth of the turn
-    EXPECT_LE(ringSteps, 90);  // and never more than 30 a second
+    EXPECT_GE(ringSteps, 60); // 72 one-degree steps in a fifth of the turn
+    EXPECT_LE(ringSteps, 90); // and never more than 30 a second
     EXPECT_NEAR(seat.ringFill(), 0.2, 1.0 / 360);
 
     // The time is up: the ring rests full and nothing more is pending.
@@ -551,7 +561,8 @@ TEST_F(Seat, ShownCardsRevealTwoOrFourAndCloseAfterTheirTime)
     EXPECT_FALSE(seat.ShowCard(0).shown());
 
     seat.OpenShowCards({QStringLiteral("AS"), QStringLiteral("KD"), QStringLiteral("2C"),
-                        QStringLiteral("3H")}, 1);
+                        QStringLiteral("3H")},
+                       1);
     EXPECT_TRUE(seat.ShowCard(3).shown());
     seat.OpenShowCards({QStringLiteral("AS")}, 1); // too short: nothing is read past its end
     clock.Advance(1.1);
@@ -561,7 +572,11 @@ TEST_F(Seat, ShownCardsRevealTwoOrFourAndCloseAfterTheirTime)
 
 TEST_F(Seat, CardsAreLaidOutForTheGameTypeAndTheProfileSide)
 {
-    struct Case { bool texas, left; int placed; QPointF card0, card1, hidden1; };
+    struct Case {
+        bool texas, left;
+        int placed;
+        QPointF card0, card1, hidden1;
+    };
     const Case cases[] = {
         {true, true, 2, {0, 17.78}, {56.685, 4.61}, {18, 5}},
         {true, false, 2, {-56.685, 4.61}, {0, 17.78}, {18, 5}},
@@ -635,7 +650,10 @@ TEST_F(Seat, HandEventsActOnlyForThisTableAndOnlyWhileShown)
         seat.Card(0).SetShown(true);
         seat.IsAnimationOn(true);
     };
-    struct Case { const char* room; bool applies; };
+    struct Case {
+        const char* room;
+        bool applies;
+    };
     for (Case c : {Case{R"("roomId":"R1",)", true}, {"", true}, {R"("roomId":"R2",)", false}}) {
         const QString pot = QStringLiteral(R"([{%1"PlayerSidePot":{"mainPot":70}}])").arg(c.room);
         const QString plain = QStringLiteral(R"([{%1"x":0}])").arg(c.room);

@@ -318,16 +318,14 @@ TEST_F(TableView, WatchedTableOffersTheFreeSeats)
     ASSERT_TRUE(panel->seats()->seatButtonShown(slot));
     Tap(OnScreen(panel->seatPoint(slot)));
     ASSERT_EQ(SentCount("GetBuyinsAndPlayerchips"), 1);
-    Last("GetBuyinsAndPlayerchips")->ack(Packet(QStringLiteral(
-        R"([{"status":"success","result":{"playerChips":5000,"minBuyIn":100,"maxBuyIn":1000},"message":""}])")));
+    Last("GetBuyinsAndPlayerchips")->ack(Packet(QStringLiteral(R"([{"status":"success","result":{"playerChips":5000,"minBuyIn":100,"maxBuyIn":1000},"message":""}])")));
     ASSERT_TRUE(panel->buyin()->shown());
     EXPECT_EQ(panel->buyin()->selectedSeatIndex(), panel->seats()->SeatRequestedAt(slot));
 
     // A player taking a seat hides its button at once.
     panel->buyin()->OnCloseButtonTap();
     panel->Dispatch(QStringLiteral("playerInfoList"),
-                    List({{"p1", "Mariana", 0, 1520}, {"p2", "Kenji", 2, 860.5}, {"p3", "Oluwaseun_the_great", 5, 2400},
-                          {"p4", "Ines", 7, 300}, {"p5", "Zoe", panel->seats()->SeatRequestedAt(slot), 500}}));
+                    List({{"p1", "Mariana", 0, 1520}, {"p2", "Kenji", 2, 860.5}, {"p3", "Oluwaseun_the_great", 5, 2400}, {"p4", "Ines", 7, 300}, {"p5", "Zoe", panel->seats()->SeatRequestedAt(slot), 500}}));
     QTRY_VERIFY_WITH_TIMEOUT(!Find(QStringLiteral("seatButton%1").arg(slot))->isVisible(), 5000);
     EXPECT_TRUE(Find(QStringLiteral("seat%1").arg(slot))->isVisible());
 }
@@ -565,8 +563,7 @@ TEST_F(TableView, BuyInDialog)
     const QImage before = Grab(QStringLiteral("table_before_buyin.png"));
     panel->seats()->OnSeatButtonTap(3);
     ASSERT_TRUE(Last("GetBuyinsAndPlayerchips"));
-    Last("GetBuyinsAndPlayerchips")->ack(Packet(QStringLiteral(
-        R"([{"status":"success","result":{"playerChips":5000,"minBuyIn":100,"maxBuyIn":1000},"message":""}])")));
+    Last("GetBuyinsAndPlayerchips")->ack(Packet(QStringLiteral(R"([{"status":"success","result":{"playerChips":5000,"minBuyIn":100,"maxBuyIn":1000},"message":""}])")));
     ASSERT_TRUE(panel->buyin()->shown());
 
     for (const QSize size : {QSize(1280, 720), QSize(960, 540)}) {
@@ -630,8 +627,7 @@ TEST_F(TableView, BuyInDialog)
                     List({{"me", "you", 6, 40}, {"p1", "Mariana", 0, 1520}, {"p2", "Kenji", 4, 860.5}}));
     panel->buyin()->GetPlayerReBuyInChips();
     ASSERT_TRUE(Last("GetPlayerReBuyInChips"));
-    Last("GetPlayerReBuyInChips")->ack(Packet(QStringLiteral(
-        R"([{"status":"success","result":{"roomId":"R1","playerChips":4220,"minBuyIn":0,"maxBuyIn":960},"message":""}])")));
+    Last("GetPlayerReBuyInChips")->ack(Packet(QStringLiteral(R"([{"status":"success","result":{"roomId":"R1","playerChips":4220,"minBuyIn":0,"maxBuyIn":960},"message":""}])")));
     ASSERT_TRUE(panel->buyin()->isRebuyIn());
     QTRY_VERIFY_WITH_TIMEOUT(Effective(Find(QStringLiteral("buyInCard"))), 5000);
     Grab(QStringLiteral("table_topup_1280x720.png"));
@@ -644,8 +640,7 @@ TEST_F(TableView, OmahaSeatsHoldFourCards)
 {
     Open(QStringLiteral("omaha"));
     panel->Dispatch(QStringLiteral("playerInfoList"),
-                    List({{"me", "you", 2, 900}, {"p1", "Mariana", 0, 1520}, {"p2", "Kenji", 4, 860.5},
-                          {"p3", "Lars", 6, 2300}, {"p4", "Priya", 8, 410}},
+                    List({{"me", "you", 2, 900}, {"p1", "Mariana", 0, 1520}, {"p2", "Kenji", 4, 860.5}, {"p3", "Lars", 6, 2300}, {"p4", "Priya", 8, 410}},
                          "p1"));
     PokerPlayer* own = panel->seats()->GetOwnPlayer();
     ASSERT_TRUE(own);
@@ -658,8 +653,7 @@ TEST_F(TableView, OmahaSeatsHoldFourCards)
     for (const char* id : {"p1", "p2", "p3"})
         for (int i = 0; i < 4; ++i)
             panel->seats()->GetPlayerById(QLatin1String(id))->HiddenCard(i).SetShown(true);
-    panel->seats()->GetPlayerById(QStringLiteral("p4"))->OpenShowCards(
-        {QStringLiteral("9H"), QStringLiteral("9C"), QStringLiteral("8H"), QStringLiteral("7C")}, 5);
+    panel->seats()->GetPlayerById(QStringLiteral("p4"))->OpenShowCards({QStringLiteral("9H"), QStringLiteral("9C"), QStringLiteral("8H"), QStringLiteral("7C")}, 5);
     for (const QSize size : {QSize(1280, 720), QSize(960, 540)}) {
         SCOPED_TRACE(size.width());
         if (!view)

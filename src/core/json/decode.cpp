@@ -154,7 +154,7 @@ bool parse(const QByteArray& text, QJsonDocument& doc, QString& error)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool parseArray(const QByteArray& text, QJsonArray& out, QString& error)
 {
@@ -182,5 +182,5 @@ bool parseObject(const QByteArray& text, QJsonObject& out, QString& error)
     return true;
 }
 
-}  // namespace detail
-}  // namespace Json
+} // namespace detail
+} // namespace Json

@@ -62,7 +62,9 @@
 namespace Json {
 
 // How strictly a field takes its JSON value (see above).
-enum class As { Strict, NumberOrText, AnyText };
+enum class As { Strict,
+                NumberOrText,
+                AnyText };
 
 // One field of a record: its JSON key and the member it fills.
 template <class Owner, class Member>
@@ -82,8 +84,8 @@ struct Field {
 
 // A decode failure: where (key path inside the decoded object) and what was expected.
 struct DecodeError {
-    QString path;      // "playerInfo[2].chips"; empty when the failure is the whole value
-    QString expected;  // "number", "object", ...; or a description of what went wrong
+    QString path;     // "playerInfo[2].chips"; empty when the failure is the whole value
+    QString expected; // "number", "object", ...; or a description of what went wrong
 
     // "playerInfo[2].chips: expected number"
     QString message() const;
@@ -128,13 +130,19 @@ private:
 };
 
 template <class T>
-concept Record = requires { T::fields; };
+concept Record = requires
+{
+    T::fields;
+};
 
 // A record that carries a verdict (see "Answers" above).
 template <class T>
-concept Answer = Record<T> && std::is_same_v<decltype(T::status), QString>
-                 && std::is_same_v<decltype(T::message), QString>
-                 && requires(const T& t) { { t.isSuccess() } -> std::same_as<bool>; };
+concept Answer = Record<T> && std::is_same_v<decltype(T::status), QString> && std::is_same_v<decltype(T::message), QString> && requires(const T& t)
+{
+    {
+        t.isSuccess()
+        } -> std::same_as<bool>;
+};
 
 namespace detail {
 
@@ -153,8 +161,7 @@ bool decodeValue(ValueRef v, bool& out, As mode, DecodeError& err);
 // Scoped enumerations over int only: every int is then a valid value of the type, so the
 // server's number is kept as sent (a value without a member is the reader's business).
 template <class E>
-concept IntEnum = std::is_enum_v<E> && !std::is_convertible_v<E, int>
-                  && std::is_same_v<std::underlying_type_t<E>, int>;
+concept IntEnum = std::is_enum_v<E> && !std::is_convertible_v<E, int> && std::is_same_v<std::underlying_type_t<E>, int>;
 
 template <IntEnum E>
 bool decodeValue(ValueRef v, E& out, As mode, DecodeError& err)
@@ -266,7 +273,7 @@ bool lastObject(const QJsonArray& packet, QJsonObject& out, QString& error);
 bool parseArray(const QByteArray& text, QJsonArray& out, QString& error);
 bool parseObject(const QByteArray& text, QJsonObject& out, QString& error);
 
-}  // namespace detail
+} // namespace detail
 
 // Decodes one object into a fresh record.
 template <Record T>
@@ -331,4 +338,4 @@ Decoded<T> DecodeObjectText(const QByteArray& objectText)
     return Decode<T>(object);
 }
 
-}  // namespace Json
+} // namespace Json

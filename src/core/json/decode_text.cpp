@@ -12,7 +12,15 @@ namespace {
 bool startsNumber(char c)
 {
     switch (c) {
-    case '"': case 'n': case 't': case 'f': case '[': case '{': case ',': case ']': case '}':
+    case '"':
+    case 'n':
+    case 't':
+    case 'f':
+    case '[':
+    case '{':
+    case ',':
+    case ']':
+    case '}':
         return false;
     default:
         return true;
@@ -28,7 +36,7 @@ bool wholeInt(double d, int& out)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 Step skipWrong(TextReader& r, DecodeError& err, QString expected)
 {
@@ -120,4 +128,4 @@ Step readValue(TextReader& r, bool& out, As, DecodeError& err)
     return skipWrong(r, err, QStringLiteral("boolean"));
 }
 
-}  // namespace Json::detail
+} // namespace Json::detail

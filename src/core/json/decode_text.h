@@ -43,7 +43,9 @@ namespace detail {
 
 // How the reading of one value ended: read; not of the field's type (the failure is filled and
 // the value was skipped, so the text goes on); or the text is broken (stop).
-enum class Step : unsigned char { Read, Wrong, Broken };
+enum class Step : unsigned char { Read,
+                                  Wrong,
+                                  Broken };
 
 template <Record T>
 inline constexpr std::size_t kFieldCount = std::tuple_size_v<std::remove_cvref_t<decltype(T::fields)>>;
@@ -167,9 +169,11 @@ struct FieldTable {
         return true;
     }();
     static_assert(plainKeys, "field keys are printable ASCII without quotes or backslashes");
-    static constexpr std::array<Reader, N> readers = []<std::size_t... I>(std::index_sequence<I...>) {
+    static constexpr std::array<Reader, N> readers = []<std::size_t... I>(std::index_sequence<I...>)
+    {
         return std::array<Reader, N>{&readField<T, I>...};
-    }(std::make_index_sequence<N>{});
+    }
+    (std::make_index_sequence<N>{});
 
     static bool matches(const TextReader::Key& key, std::size_t i)
     {
@@ -326,7 +330,8 @@ Decoded<T> finish(T&& out, FieldStates<kFieldCount<T>>& states)
         return Decoded<T>::success(std::move(out));
     if constexpr (Answer<T>) {
         bool verdictRead = true;
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
             (
                 [&] {
                     if (!states.isWrong(I))
@@ -340,14 +345,15 @@ Decoded<T> finish(T&& out, FieldStates<kFieldCount<T>>& states)
                     }
                 }(),
                 ...);
-        }(std::make_index_sequence<kFieldCount<T>>{});
+        }
+        (std::make_index_sequence<kFieldCount<T>>{});
         if (verdictRead && !out.isSuccess())
             return Decoded<T>::success(std::move(out));
     }
     return Decoded<T>::failure(objectError<T>(states).message());
 }
 
-}  // namespace detail
+} // namespace detail
 
 // Decodes the JSON text of one object (UTF-8) into a fresh record: DecodeObjectText's outcome.
 template <Record T>
@@ -447,4 +453,4 @@ Decoded<T> DecodePacketText(QByteArrayView packetText)
     return detail::finish(std::move(out), states);
 }
 
-}  // namespace Json
+} // namespace Json

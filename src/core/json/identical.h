@@ -59,7 +59,7 @@ bool sameValue(const QList<X>& a, const QList<X>& b, DecodeError& where)
         }
     }
     if (a.size() != b.size()) {
-        where.prependIndex(n);  // the first element only one of them has
+        where.prependIndex(n); // the first element only one of them has
         return false;
     }
     return true;
@@ -81,7 +81,7 @@ bool sameValue(const T& a, const T& b, DecodeError& where)
         T::fields);
 }
 
-}  // namespace detail
+} // namespace detail
 
 template <Record T>
 bool Identical(const T& a, const T& b)
@@ -99,4 +99,4 @@ std::optional<QString> FirstDifference(const T& a, const T& b)
     return where.path;
 }
 
-}  // namespace Json
+} // namespace Json

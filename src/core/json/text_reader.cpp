@@ -172,7 +172,7 @@ struct TextSink {
     }
 };
 
-}  // namespace
+} // namespace
 
 QString TextReader::errorMessage() const
 {
@@ -371,7 +371,7 @@ bool TextReader::Key::equals(const char* key, std::size_t keySize) const
                 break;
             }
         } else if (unit >= 0x80) {
-            return false;  // not ASCII: no field key holds it
+            return false; // not ASCII: no field key holds it
         }
         if (i >= keySize || unit != Byte(key[i]))
             return false;
@@ -553,4 +553,4 @@ bool TextReader::skipValue()
     }
 }
 
-}  // namespace Json::detail
+} // namespace Json::detail

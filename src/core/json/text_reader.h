@@ -101,7 +101,13 @@ public:
             return 0;
         const char c = *m_pos++;
         switch (c) {
-        case '[': case '{': case ':': case ',': case ']': case '}': case '"':
+        case '[':
+        case '{':
+        case ':':
+        case ',':
+        case ']':
+        case '}':
+        case '"':
             return c;
         default:
             return 0;
@@ -179,4 +185,4 @@ private:
     qsizetype m_errorOffset = 0;
 };
 
-}  // namespace Json::detail
+} // namespace Json::detail

@@ -53,9 +53,9 @@ struct TournamentData {
 
 // One chip movement of the purchase history.
 struct purchaseHistoryData {
-    QString date;       // when it happened, as the server writes it
+    QString date; // when it happened, as the server writes it
     double chips = 0;
-    QString fromTo;     // the other party
+    QString fromTo;        // the other party
     bool isCredit = false; // true for chips received
 
     static constexpr auto fields = std::tuple{

@@ -11,8 +11,8 @@
 struct PlayerCards {
     QString roomId;
     QString playerId;
-    QStringList cards;         // card codes; 2 for Texas Hold'em, 4 for Omaha
-    float cardActiveTime = 0;  // seconds shown cards stay up
+    QStringList cards;        // card codes; 2 for Texas Hold'em, 4 for Omaha
+    float cardActiveTime = 0; // seconds shown cards stay up
     bool flipAnimation = false;
 
     static constexpr auto fields = std::tuple{
@@ -41,7 +41,7 @@ struct PokerPlayerCards {
     struct PC {
         QString playerId;
         QStringList cards;
-        double chips = 0;  // the player's stack
+        double chips = 0; // the player's stack
 
         static constexpr auto fields = std::tuple{
             Json::Field{"playerId", &PC::playerId},
@@ -76,9 +76,9 @@ struct PlayerAction {
     struct PA {
         QString roomId;
         QString playerId;
-        double betAmount = 0;       // chips put in by this action
-        double totalBetAmount = 0;  // the player's whole bet in the round afterwards
-        int action = 0;             // a PokerPlayerAction value
+        double betAmount = 0;      // chips put in by this action
+        double totalBetAmount = 0; // the player's whole bet in the round afterwards
+        int action = 0;            // a PokerPlayerAction value
         bool hasRaised = false;
         QString gameRound;
 
@@ -97,8 +97,8 @@ struct PlayerAction {
     using Player = PokerGameWinner::Player;
 
     PA action;
-    double playerBuyIn = 0;          // the acting player's stack afterwards
-    double totalTablePotAmount = 0;  // total pot afterwards
+    double playerBuyIn = 0;         // the acting player's stack afterwards
+    double totalTablePotAmount = 0; // total pot afterwards
     QList<Player> players;
     QString roomId;
 
@@ -114,8 +114,8 @@ struct PlayerAction {
 // "RoundComplete": a betting round ended and the next one begins.
 struct RoundComplete {
     QString roomId;
-    QString roundStarted;  // a PokerGameRound name
-    QStringList cards;     // every community card dealt so far
+    QString roundStarted; // a PokerGameRound name
+    QStringList cards;    // every community card dealt so far
     double potAmount = 0;
     ::PlayerSidePot PlayerSidePot;
 
@@ -161,7 +161,7 @@ struct OnBlindLevelsData {
     QString roomId;
     Current current;
     Next next;
-    double remain = 0;  // seconds until the next level
+    double remain = 0; // seconds until the next level
 
     static constexpr auto fields = std::tuple{
         Json::Field{"roomId", &OnBlindLevelsData::roomId},

@@ -10,8 +10,8 @@
 
 // Wait-for-big-blind state of one player.
 struct WaitForBigBlindData {
-    bool waitForBigBlindCheckbox = false;       // offer the toggle
-    bool waitForBigBlindCheckboxValue = false;  // its checked state
+    bool waitForBigBlindCheckbox = false;      // offer the toggle
+    bool waitForBigBlindCheckboxValue = false; // its checked state
 
     static constexpr auto fields = std::tuple{
         Json::Field{"waitForBigBlindCheckbox", &WaitForBigBlindData::waitForBigBlindCheckbox},
@@ -25,15 +25,15 @@ struct PlayerInfoList {
     struct PlayerInfos {
         QString id;
         QString username;
-        double chips = 0;      // stack at the table
-        double betAmount = 0;  // bet in the current round
+        double chips = 0;     // stack at the table
+        double betAmount = 0; // bet in the current round
         bool folded = false;
         bool allIn = false;
         bool talked = false;
-        bool idealPlayer = false;  // sitting out
-        int seatIndex = 0;         // server seat
+        bool idealPlayer = false; // sitting out
+        int seatIndex = 0;        // server seat
         QStringList cards;
-        QString status;  // a PlayerStatus name
+        QString status; // a PlayerStatus name
         int avatar = 0;
         QString fb_avatar;
         QString token;
@@ -41,8 +41,8 @@ struct PlayerInfoList {
         Profile player;
         WaitForBigBlindData waitForBigBlindData;
         QString uid;
-        int videoCallStatus = 0;  // a VideoCallStatusEnum value
-        QString profilePicUrl;    // path under the server base URL; empty with an avatar
+        int videoCallStatus = 0; // a VideoCallStatusEnum value
+        QString profilePicUrl;   // path under the server base URL; empty with an avatar
 
         static constexpr auto fields = std::tuple{
             Json::Field{"id", &PlayerInfos::id},
@@ -68,7 +68,7 @@ struct PlayerInfoList {
         };
     };
 
-    QList<PlayerInfos> playerInfo;  // in the server's order
+    QList<PlayerInfos> playerInfo; // in the server's order
     QString dealerPlayerId;
     QString smallBlindPlayerId;
     QString bigBlindPlayerId;
@@ -89,7 +89,7 @@ struct PlayerInfoList {
 struct IAmBack {
     QString roomId;
     QString playerId;
-    bool status = false;  // true: the player has become idle; false: the player is back
+    bool status = false; // true: the player has become idle; false: the player is back
 
     static constexpr auto fields = std::tuple{
         Json::Field{"roomId", &IAmBack::roomId},

@@ -21,7 +21,7 @@ struct PlayerSidePot {
         };
     };
 
-    QList<SidePot> sidePot;  // in the server's order
+    QList<SidePot> sidePot; // in the server's order
     double mainPot = 0;
 
     static constexpr auto fields = std::tuple{
@@ -38,8 +38,8 @@ struct PokerGameWinner {
         QString playerId;
         QString playerName;
         double amount = 0;
-        QString winningType;  // name of the winning hand; empty shows nothing
-        double chips = 0;     // the winner's stack after the share
+        QString winningType; // name of the winning hand; empty shows nothing
+        double chips = 0;    // the winner's stack after the share
         // -1: from the main pot; otherwise the sidePotPlayerSeatIndex of its side pot.
         int sidePotPlayerIndex = 0;
         QString sidePotPlayerId;

@@ -8,7 +8,7 @@ struct Profile {
     QString playerId;
     QString email;
     QString username;
-    int avatar = 0;  // index of a built-in avatar picture
+    int avatar = 0; // index of a built-in avatar picture
     double chips = 0;
 
     static constexpr auto fields = std::tuple{

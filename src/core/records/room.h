@@ -67,7 +67,7 @@ struct RoomsListing {
         };
     };
 
-    QList<Room> result;  // in the server's order
+    QList<Room> result; // in the server's order
     QString message;
     QString status;
     QString statusCode;
@@ -88,7 +88,7 @@ struct StacksUpdateResult {
     double minStack = 0;
     double maxStack = 0;
     QString flag;
-    int v = 0;  // JSON key "__v"; a C++ name with a double underscore is reserved
+    int v = 0; // JSON key "__v"; a C++ name with a double underscore is reserved
 
     static constexpr auto fields = std::tuple{
         Json::Field{"_id", &StacksUpdateResult::_id},

@@ -29,8 +29,8 @@ struct PokerGameHistory {
     // The running hand.
     struct GA {
         QList<PlayerAction::PA> history;
-        QString currentRound;      // a PokerGameRound name
-        QStringList cards;         // community cards dealt so far
+        QString currentRound; // a PokerGameRound name
+        QStringList cards;    // community cards dealt so far
         double potAmount = 0;
         ::PlayerSidePot PlayerSidePot;
         double totalTablePotAmount = 0;

@@ -7,10 +7,7 @@
 namespace sio {
 
 Backoff::Backoff(double minMs, double maxMs, double jitter, Random random)
-    : min_(minMs != 0 && !std::isnan(minMs) ? minMs : 100)
-    , max_(maxMs != 0 && !std::isnan(maxMs) ? maxMs : 10000)
-    , jitter_(jitter > 0 && jitter <= 1 ? jitter : 0)
-    , random_(random ? std::move(random) : Random([] { return QRandomGenerator::global()->generateDouble(); }))
+    : min_(minMs != 0 && !std::isnan(minMs) ? minMs : 100), max_(maxMs != 0 && !std::isnan(maxMs) ? maxMs : 10000), jitter_(jitter > 0 && jitter <= 1 ? jitter : 0), random_(random ? std::move(random) : Random([] { return QRandomGenerator::global()->generateDouble(); }))
 {
 }
 

@@ -16,9 +16,7 @@ constexpr qint64 kCloseGraceMs = 1000;
 } // namespace
 
 Engine::Engine(Callbacks callbacks, std::shared_ptr<TimerSource> timers, QObject* parent)
-    : QObject(parent)
-    , callbacks_(std::move(callbacks))
-    , timers_(timers ? std::move(timers) : std::make_shared<QtTimerSource>())
+    : QObject(parent), callbacks_(std::move(callbacks)), timers_(timers ? std::move(timers) : std::make_shared<QtTimerSource>())
 {
     pingTimer_ = timers_->singleShot(this, [this] { finish(QStringLiteral("ping timeout"), QString()); });
 }

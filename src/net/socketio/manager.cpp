@@ -41,12 +41,9 @@ QString NormalisedNsp(const QString& nsp)
 } // namespace
 
 Manager::Manager(const QUrl& address, Options options, QObject* parent)
-    : QObject(parent)
-    , options_(std::move(options))
-    , engineUrl_(EngineUrl(address, options_.path, options_.query))
-    , backoff_(options_.reconnectionDelay != 0 ? options_.reconnectionDelay : 1000,
-          options_.reconnectionDelayMax != 0 ? options_.reconnectionDelayMax : 5000,
-          options_.randomizationFactor, options_.random)
+    : QObject(parent), options_(std::move(options)), engineUrl_(EngineUrl(address, options_.path, options_.query)), backoff_(options_.reconnectionDelay != 0 ? options_.reconnectionDelay : 1000,
+                                                                                                                             options_.reconnectionDelayMax != 0 ? options_.reconnectionDelayMax : 5000,
+                                                                                                                             options_.randomizationFactor, options_.random)
 {
     if (!options_.timers)
         options_.timers = std::make_shared<QtTimerSource>();
@@ -309,7 +306,7 @@ void Manager::dropEngine()
 {
     if (!engine_)
         return;
-    engine_->close(); // reports nothing after this
+    engine_->close();       // reports nothing after this
     engine_->deleteLater(); // may be inside one of its own callbacks right now
     engine_ = nullptr;
 }

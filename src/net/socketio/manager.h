@@ -52,13 +52,13 @@ class Engine;
 struct Options {
     bool autoConnect = true;
     bool reconnection = true;
-    qint64 reconnectionAttempts = -1; // negative: unlimited
-    double reconnectionDelay = 1000;  // ms; 0 means the default
+    qint64 reconnectionAttempts = -1;   // negative: unlimited
+    double reconnectionDelay = 1000;    // ms; 0 means the default
     double reconnectionDelayMax = 5000; // ms; 0 means the default
     double randomizationFactor = 0.5;
-    int timeout = 20000;              // ms per connection attempt; 0 or less: none
+    int timeout = 20000; // ms per connection attempt; 0 or less: none
     QList<QPair<QString, QString>> query;
-    QString path;                     // engine path; empty: the address's path, else "/socket.io/"
+    QString path; // engine path; empty: the address's path, else "/socket.io/"
     // Writes one debug line per received packet (payload shortened, secrets masked).
     bool logPackets = true;
     // Where every timer of the connection comes from; empty: Qt timers on the event loop.
@@ -100,7 +100,9 @@ public:
 
 private:
     friend class Socket;
-    enum class State { Closed, Opening, Open };
+    enum class State { Closed,
+                       Opening,
+                       Open };
 
     void openEngine();
     bool sendPacket(const Packet& packet);

@@ -16,7 +16,13 @@
 
 namespace sio {
 
-enum class EngineType { Open = 0, Close = 1, Ping = 2, Pong = 3, Message = 4, Upgrade = 5, Noop = 6 };
+enum class EngineType { Open = 0,
+                        Close = 1,
+                        Ping = 2,
+                        Pong = 3,
+                        Message = 4,
+                        Upgrade = 5,
+                        Noop = 6 };
 
 struct EnginePacket {
     EngineType type = EngineType::Noop;
@@ -63,7 +69,7 @@ enum class PacketType {
 struct Packet {
     PacketType type = PacketType::Event;
     QString nsp = QStringLiteral("/");
-    qint64 id = -1;         // acknowledgement id, -1 when absent
+    qint64 id = -1;                                      // acknowledgement id, -1 when absent
     QJsonValue data = QJsonValue(QJsonValue::Undefined); // Undefined when the packet has no payload
     // The payload already written as JSON text; when set it is sent instead of `data`, so a
     // caller can keep the key order of its objects (QJsonObject sorts keys).

@@ -11,8 +11,7 @@
 namespace sio {
 
 Socket::Socket(Manager* manager, const QString& nsp)
-    : manager_(manager)
-    , nsp_(nsp)
+    : manager_(manager), nsp_(nsp)
 {
 }
 
@@ -21,11 +20,16 @@ Socket::~Socket() = default;
 bool Socket::IsReservedEvent(const QString& name)
 {
     static const QStringList reserved{
-        QStringLiteral("connect"),         QStringLiteral("connect_error"),
-        QStringLiteral("disconnect"),      QStringLiteral("disconnecting"),
-        QStringLiteral("newListener"),     QStringLiteral("removeListener"),
-        QStringLiteral("reconnect"),       QStringLiteral("reconnect_attempt"),
-        QStringLiteral("reconnecting"),    QStringLiteral("reconnect_error"),
+        QStringLiteral("connect"),
+        QStringLiteral("connect_error"),
+        QStringLiteral("disconnect"),
+        QStringLiteral("disconnecting"),
+        QStringLiteral("newListener"),
+        QStringLiteral("removeListener"),
+        QStringLiteral("reconnect"),
+        QStringLiteral("reconnect_attempt"),
+        QStringLiteral("reconnecting"),
+        QStringLiteral("reconnect_error"),
         QStringLiteral("reconnect_failed"),
     };
     return reserved.contains(name);
@@ -164,7 +168,7 @@ void Socket::onPacket(const Packet& packet)
         if (!sid.isString() || sid.toString().isEmpty()) {
             // A server of an older protocol answers without a session id.
             dispatch(QStringLiteral("connect_error"),
-                QJsonArray{QJsonObject{{QStringLiteral("message"), QStringLiteral("CONNECT answer without a session id")}}});
+                     QJsonArray{QJsonObject{{QStringLiteral("message"), QStringLiteral("CONNECT answer without a session id")}}});
             return;
         }
         sid_ = sid.toString();
@@ -215,8 +219,8 @@ void Socket::onPacket(const Packet& packet)
         active_ = false;
         connectPending_ = false;
         QJsonObject error = packet.data.isObject()
-            ? packet.data.toObject()
-            : QJsonObject{{QStringLiteral("message"), packet.data.toString()}};
+                                ? packet.data.toObject()
+                                : QJsonObject{{QStringLiteral("message"), packet.data.toString()}};
         QPointer<Socket> self(this);
         dispatch(QStringLiteral("connect_error"), QJsonArray{error});
         if (self && manager_)

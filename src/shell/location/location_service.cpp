@@ -27,8 +27,7 @@ bool IsPlausibleTimezone(const QString& zone)
         return false;
     for (QChar c : zone) {
         const char16_t u = c.unicode();
-        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
-                        u == '/' || u == '_' || u == '-' || u == '+' || u == ':';
+        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '/' || u == '_' || u == '-' || u == '+' || u == ':';
         if (!ok)
             return false;
     }
@@ -261,8 +260,7 @@ void IPLocationService::CheckGPSLocationFunction()
             return;
         case FixOutcome::Fixed:
             locationCordinates = fix.coordinates;
-            ui_.DisplayMessagePanel(QStringLiteral("GPS:") + MyExtension::PlainNumber(fix.coordinates.latitude) +
-                                    QStringLiteral(",") + MyExtension::PlainNumber(fix.coordinates.longitude));
+            ui_.DisplayMessagePanel(QStringLiteral("GPS:") + MyExtension::PlainNumber(fix.coordinates.latitude) + QStringLiteral(",") + MyExtension::PlainNumber(fix.coordinates.longitude));
             emit onGPSCollect(true);
             return;
         }

@@ -28,8 +28,7 @@ CredentialStore::Result WaitForResult(const std::function<void(CredentialStore::
     }
     if (!result->has_value()) {
         // Mark the slot as answered so that a late callback changes nothing.
-        *result = CredentialStore::Result{CredentialStore::Status::Unavailable, {},
-                                          QStringLiteral("no answer from the credential store")};
+        *result = CredentialStore::Result{CredentialStore::Status::Unavailable, {}, QStringLiteral("no answer from the credential store")};
     }
     return **result;
 }

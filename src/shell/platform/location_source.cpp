@@ -160,17 +160,15 @@ std::unique_ptr<LocationSource> CreateLocationSource(const QString& nmeaFile)
             Log::Debug(QStringLiteral("Location: replaying ") + source->Description());
             return source;
         }
-        const QString reason = QStringLiteral("Location: cannot read the NMEA log ") + nmeaFile +
-                               QStringLiteral("; no location available");
+        const QString reason = QStringLiteral("Location: cannot read the NMEA log ") + nmeaFile + QStringLiteral("; no location available");
         Log::Debug(reason);
         return std::make_unique<UnavailableLocationSource>(reason);
     }
     if (auto source = GeoLocationSource::Desktop()) {
         Log::Debug(QStringLiteral("Location: device source ") + source->Description());
         if (!source->IsEnabledByUser())
-            Log::Debug(QStringLiteral("Location: ") + source->Description() +
-                       QStringLiteral(" offers no positioning method now (its service is not running or "
-                                      "location is turned off); checks report the location service as disabled"));
+            Log::Debug(QStringLiteral("Location: ") + source->Description() + QStringLiteral(" offers no positioning method now (its service is not running or "
+                                                                                             "location is turned off); checks report the location service as disabled"));
         return source;
     }
     const QString reason = QStringLiteral("Location: this device has no location source; no location available");

@@ -166,9 +166,9 @@ void SaveLoad::LoadGame()
         // password; move it into the store and take it out of the file.
         const QString secret = *record.password;
         const CredentialStore::Result r = m_store
-            ? WaitForResult([&](CredentialStore::Callback done) { m_store->Write(key, secret, done); },
-                            m_storeTimeoutMs)
-            : unavailable;
+                                              ? WaitForResult([&](CredentialStore::Callback done) { m_store->Write(key, secret, done); },
+                                                              m_storeTimeoutMs)
+                                              : unavailable;
         if (r.status == CredentialStore::Status::Ok) {
             m_state->stored = secret;
             WriteFile(record);
@@ -178,9 +178,9 @@ void SaveLoad::LoadGame()
     } else if (record.password) {
         // The empty text: a password, if any, is in the store.
         const CredentialStore::Result r = m_store
-            ? WaitForResult([&](CredentialStore::Callback done) { m_store->Read(key, done); },
-                            m_storeTimeoutMs)
-            : unavailable;
+                                              ? WaitForResult([&](CredentialStore::Callback done) { m_store->Read(key, done); },
+                                                              m_storeTimeoutMs)
+                                              : unavailable;
         switch (r.status) {
         case CredentialStore::Status::Ok:
             record.password = r.value;
