@@ -4,6 +4,7 @@
 #include "table/table_state.h"
 #include "shell/ui_manager.h"
 
+#include <QMetaMethod>
 #include <algorithm>
 #include <cmath>
 
@@ -439,8 +440,9 @@ void PokerPlayer::OnRoundCompleteReceived(const QJsonArray& packet, const RoomsL
     if (!record || !ForRoom(record->roomId, room))
         return;
     if (betAmount_ > 0) {
-        if (transferBetAmountToPot)
-            transferBetAmountToPot(*this, record->PlayerSidePot.mainPot);
+        static const QMetaMethod flight = QMetaMethod::fromSignal(&PokerPlayer::betGoesToPot);
+        if (isSignalConnected(flight))
+            emit betGoesToPot(record->PlayerSidePot.mainPot);
         else
             SetBetAmount(0);
     }

@@ -212,13 +212,12 @@ public:
     // only when it carries another room's roomId.
     void OnGameStartedReceived(const QJsonArray& packet, const RoomsListing::Room& room);
 
-    // The table screen's flight of this seat's bet into the pot, with the new main pot
-    // (the timed routine that copies the marker, clears BetAmount and lands the chips).
-    // Unset: the bet is simply cleared.
-    std::function<void(PokerPlayer& seat, double totalPotAmount)> transferBetAmountToPot;
-
 signals:
     void changed();
+    // The round is over and this seat's bet goes into the pot, with the new main pot: the
+    // table's flight (which copies the marker, clears BetAmount and lands the chips) takes it.
+    // With nobody connected the bet is simply cleared.
+    void betGoesToPot(double totalPotAmount);
     // The avatar was tapped (CallFoldedCardAPI).
     void avatarTapped();
     // The ring moved (its own signal: the rest of the seat is not re-read for it).

@@ -93,14 +93,11 @@ TableHand::TableHand(GamePanel& panel, TableState& state, Scheduler& scheduler, 
     Register(QStringLiteral("OnTurnTimer"), &TableHand::OnTurnTimerRecieved);
 
     // Each seat view sends its bet into the pot through this table's flight.
-    QPointer<TableHand> self(this);
-    for (auto& seat : panel_.seats()->GamePlayers)
-        seat->transferBetAmountToPot = [self](PokerPlayer& s, double total) {
-            if (self)
-                self->TransferBetAmountToPot(s, total);
-            else
-                s.SetBetAmount(0);
-        };
+    for (auto& seat : panel_.seats()->GamePlayers) {
+        PokerPlayer* view = seat.get();
+        connect(view, &PokerPlayer::betGoesToPot, this,
+                [this, view](double total) { TransferBetAmountToPot(*view, total); });
+    }
 
     // Every pots record the table screen takes (the room snapshot, the player list, a round,
     // the emptied record when it is shown) is drawn when it is set.

@@ -638,10 +638,10 @@ TEST_F(Seat, HandEventsActOnlyForThisTableAndOnlyWhileShown)
     RoomsListing::Room room;
     room.roomId = QStringLiteral("R1");
     std::vector<double> flights;
-    seat.transferBetAmountToPot = [&](PokerPlayer& s, double pot) {
+    QObject::connect(&seat, &PokerPlayer::betGoesToPot, [&](double pot) {
         flights.push_back(pot);
-        s.SetBetAmount(0);
-    };
+        seat.SetBetAmount(0);
+    });
     const auto prime = [&] {
         seat.Show();
         seat.SetBetAmount(20);
