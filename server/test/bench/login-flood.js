@@ -48,11 +48,11 @@ async function measure(server, real, flood) {
     ['flood of 20 connections from 20 addresses', () => Array.from({ length: 20 }, (_, i) => ({ dev: `f${i}`, addr: `127.0.0.${i + 2}` }))],
   ];
   console.log(`server: ${serverDir}; ${rate} logins/s per flood connection, ${logins} real logins per case`);
-  for (const [name, spec] of cases) {
+  for (const [name, floodPeers] of cases) {
     const server = await createServer({ port: 0, host: '127.0.0.1', db: ':memory:', bots: 0, log: () => {} });
     const real = new Player(server.url, 'real');
     await real.register('rita');
-    const flood = spec().map(({ dev, addr }) => new Player(server.url, dev, { localAddress: addr }));
+    const flood = floodPeers().map(({ dev, addr }) => new Player(server.url, dev, { localAddress: addr }));
     const r = await measure(server, real, flood);
     const seen = [...r.answers].map(([m, n]) => `${n} "${m}"`).join(', ');
     console.log(`${name}: real login median ${r.median.toFixed(0)} ms, slowest ${r.slowest.toFixed(0)} ms${seen ? `; flood answers: ${seen}` : ''}`);
