@@ -43,11 +43,13 @@ QString RoomText(const QString& id, int i, int players)
         .arg(i % 7 == 0 ? "true" : "false");
 }
 
-enum class Refresh { Same,
-                     OnePercent,
-                     Added,
-                     Removed,
-                     NewSet };
+enum class Refresh {
+    Same,
+    OnePercent,
+    Added,
+    Removed,
+    NewSet
+};
 
 // The answer before and after one refresh of `rooms` tables.
 struct Answers {

@@ -47,8 +47,10 @@ Decimal ToSignificant(double value, int significant)
     return d;
 }
 
-enum class Cut { HalfAwayFromZero,
-                 Truncate };
+enum class Cut {
+    HalfAwayFromZero,
+    Truncate
+};
 
 // The magnitude of `d` with exactly `decimals` fraction digits: integer digits (at least one,
 // no leading zeros) and fraction digits.

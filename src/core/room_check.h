@@ -16,9 +16,11 @@
 
 namespace RoomCheck {
 
-enum class Rule { Same,
-                  SameOrEmpty,
-                  SameIfPresent };
+enum class Rule {
+    Same,
+    SameOrEmpty,
+    SameIfPresent
+};
 
 // By the record's own `roomId` value (undefined when the key is absent).
 bool Passes(Rule rule, const QJsonValue& roomId, const QString& room);

@@ -25,10 +25,12 @@
 #include <string_view>
 #include <type_traits>
 
-enum class PokerCardSuit : std::int32_t { S = 0,
-                                          D = 1,
-                                          C = 2,
-                                          H = 3 };
+enum class PokerCardSuit : std::int32_t {
+    S = 0,
+    D = 1,
+    C = 2,
+    H = 3
+};
 
 enum class PokerCardRank : std::int32_t {
     two = 0,
@@ -46,11 +48,13 @@ enum class PokerCardRank : std::int32_t {
     ace = 12
 };
 
-enum class PokerGameRound : std::int32_t { Preflop = 0,
-                                           Flop = 1,
-                                           Turn = 2,
-                                           River = 3,
-                                           Showdown = 4 };
+enum class PokerGameRound : std::int32_t {
+    Preflop = 0,
+    Flop = 1,
+    Turn = 2,
+    River = 3,
+    Showdown = 4
+};
 
 // There is no member with value 5; the server never sends it.
 enum class PokerPlayerAction : std::int32_t {
@@ -89,34 +93,46 @@ enum class PlayerStatus : std::int32_t {
 };
 
 // Never sent; derived from a room's `pokerGameFormat` (Utility::GetGameFormatFromString).
-enum class GameType : std::int32_t { cash = 0,
-                                     sng = 1,
-                                     Touranment = 2 };
+enum class GameType : std::int32_t {
+    cash = 0,
+    sng = 1,
+    Touranment = 2
+};
 
-enum class GameSpeed : std::int32_t { regular = 0,
-                                      turbo = 1,
-                                      hyper_turbo = 2 };
+enum class GameSpeed : std::int32_t {
+    regular = 0,
+    turbo = 1,
+    hyper_turbo = 2
+};
 
 // Travels lower-cased ("all", "limit", "no_limit", "pot_limit").
-enum class LimitType : std::int32_t { All = 0,
-                                      Limit = 1,
-                                      No_Limit = 2,
-                                      Pot_Limit = 3 };
+enum class LimitType : std::int32_t {
+    All = 0,
+    Limit = 1,
+    No_Limit = 2,
+    Pot_Limit = 3
+};
 
-enum class PokerGameType : std::int32_t { all = 0,
-                                          texas = 1,
-                                          omaha = 2 };
+enum class PokerGameType : std::int32_t {
+    all = 0,
+    texas = 1,
+    omaha = 2
+};
 
 // The currency of the lobby search. It belongs to the shell's UIManager, which declares
 // `using CurrencyType = UIManagerCurrencyType;`; it lives here so that the core and the
 // request layer can name it without depending on the shell. `count` is never set.
-enum class UIManagerCurrencyType : std::int32_t { cash = 0,
-                                                  coin = 1,
-                                                  count = 2 };
+enum class UIManagerCurrencyType : std::int32_t {
+    cash = 0,
+    coin = 1,
+    count = 2
+};
 
 // Travels as an integer.
-enum class VideoCallStatusEnum : std::int32_t { on = 0,
-                                                off = 1 };
+enum class VideoCallStatusEnum : std::int32_t {
+    on = 0,
+    off = 1
+};
 
 // Member tables: each enumeration's members with their names, in declaration order.
 template <class E>

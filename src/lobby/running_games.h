@@ -36,9 +36,11 @@ public:
     static inline const QString kNotice = QStringLiteral("Running Game! Click here.");
     static constexpr double kJoinDelaySeconds = 2;
 
-    enum Role { TableNumberRole = Qt::UserRole + 1,
-                RoomIdRole,
-                TypeRole };
+    enum Role {
+        TableNumberRole = Qt::UserRole + 1,
+        RoomIdRole,
+        TypeRole
+    };
 
     explicit RunningGames(LobbyPanel& lobby);
 

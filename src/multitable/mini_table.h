@@ -64,9 +64,11 @@ public:
     static constexpr double kHurrySeconds = 4.0;
 
     // The tile backgrounds. The Sit-n-Go picture exists in the art set but tiles never use it.
-    enum class Background { cashMiniTable,
-                            regularTournamentMiniTable,
-                            sngTournamentMiniTable };
+    enum class Background {
+        cashMiniTable,
+        regularTournamentMiniTable,
+        sngTournamentMiniTable
+    };
 
     // "OnSwitchRoom": the player's tournament seat moves from `roomId` to `newRoomId`.
     struct RegularTournament {

@@ -49,8 +49,10 @@ struct Options;
 
 // The server choice, a build setting. Each choice but Custom selects a fixed base URL (a
 // deployment setting); Custom connects to the address stored under "CUSTOM_URL".
-enum class SERVER { Practice,
-                    Custom };
+enum class SERVER {
+    Practice,
+    Custom
+};
 
 struct ServerSettings {
     SERVER server = SERVER::Practice;

@@ -24,9 +24,11 @@ using AckCallback = std::function<void(const QJsonArray& args)>;
 // Where a request travels. Root is the manager's default socket; Table is the namespace of
 // the room on the table screen; a mini table names its own namespace.
 struct RequestRoute {
-    enum class Kind { Root,
-                      Table,
-                      Namespace };
+    enum class Kind {
+        Root,
+        Table,
+        Namespace
+    };
     Kind kind = Kind::Root;
     QString nsp; // Namespace only, e.g. "/room_7"
 
@@ -163,8 +165,10 @@ public:
     bool SubscribeMiniTable(const QString& nsp, const QString& roomId, AckCallback ack);
 
 private:
-    enum class Net { Skip,
-                     Check };
+    enum class Net {
+        Skip,
+        Check
+    };
     bool Send(const RequestRoute& route, const QString& event, const JsonObjectWriter& payload,
               AckCallback ack, Net net);
     bool SendArgs(const RequestRoute& route, const QString& event, const QByteArray& argsJson,

@@ -46,8 +46,10 @@
 class Scheduler : public QObject {
     Q_OBJECT
 public:
-    enum class Clock { Real,
-                       Manual };
+    enum class Clock {
+        Real,
+        Manual
+    };
     using Owner = const void*;
     using Id = std::uint64_t; // 0 is never a valid id
 
@@ -160,13 +162,15 @@ public:
     double FrameInterval() const { return frameInterval_; }
 
 private:
-    enum class Kind { Call,
-                      Periodic,
-                      Frame,
-                      SequenceWait,
-                      SequenceFrame,
-                      SequenceAwait,
-                      SequenceDestroy };
+    enum class Kind {
+        Call,
+        Periodic,
+        Frame,
+        SequenceWait,
+        SequenceFrame,
+        SequenceAwait,
+        SequenceDestroy
+    };
     struct Entry {
         Id id = 0;
         Owner owner = nullptr;

@@ -89,11 +89,13 @@ public:
     static const std::array<QString, 35>& TableEvents();
     // Which room check (RoomCheck::Rule) an event's record passes before its handler; Chat is
     // "same room or empty" and also the table the requests go to.
-    enum class EventCheck { None,
-                            Same,
-                            SameOrEmpty,
-                            SameIfPresent,
-                            Chat };
+    enum class EventCheck {
+        None,
+        Same,
+        SameOrEmpty,
+        SameIfPresent,
+        Chat
+    };
     static EventCheck RoomCheckOf(const QString& event);
 
     GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& requests, TableState& state, Wallet& wallet,

@@ -19,9 +19,11 @@ class TransientObjects : public QAbstractListModel {
     QML_UNCREATABLE("made by the app")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
-    enum class Kind { Card,
-                      Chips,
-                      Label };
+    enum class Kind {
+        Card,
+        Chips,
+        Label
+    };
     Q_ENUM(Kind)
 
     struct Item {
@@ -34,15 +36,17 @@ public:
         double angle = 0; // card: rotation in degrees
     };
 
-    enum Role { KindRole = Qt::UserRole + 1,
-                XRole,
-                YRole,
-                TextRole,
-                SourceRole,
-                OpacityRole,
-                ScaleRole,
-                AngleRole,
-                IdRole };
+    enum Role {
+        KindRole = Qt::UserRole + 1,
+        XRole,
+        YRole,
+        TextRole,
+        SourceRole,
+        OpacityRole,
+        ScaleRole,
+        AngleRole,
+        IdRole
+    };
 
     explicit TransientObjects(Scheduler& scheduler, QObject* parent = nullptr);
     ~TransientObjects() override;

@@ -35,10 +35,12 @@ constexpr char kUsage[] =
     "  STEP: emit NAMESPACE EVENT JSON | send NAMESPACE EVENT JSON | listen NAMESPACE EVENT | wait SECONDS\n";
 
 struct Step {
-    enum Kind { Emit,
-                Send,
-                Listen,
-                Wait } kind;
+    enum Kind {
+        Emit,
+        Send,
+        Listen,
+        Wait
+    } kind;
     QString nsp;
     QString event;
     QJsonValue arg;

@@ -10,9 +10,11 @@
 
 namespace {
 
-enum class Colour { Red = 0,
-                    Green = 1,
-                    Blue = 2 };
+enum class Colour {
+    Red = 0,
+    Green = 1,
+    Blue = 2
+};
 
 struct Item {
     QString id;

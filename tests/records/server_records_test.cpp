@@ -26,8 +26,10 @@
 namespace {
 
 // An answer is an acknowledgement's argument array ([{...}]); a push is ["Event",{...}].
-enum class Kind { Answer,
-                  Push };
+enum class Kind {
+    Answer,
+    Push
+};
 
 struct Reader {
     const char* event;

@@ -62,10 +62,12 @@ QImage Render(const QString& file, QSize size, QString* error)
 
 constexpr QSize kSize(120, 168);
 
-enum class Ink { Red,
-                 Black,
-                 Blue,
-                 Green };
+enum class Ink {
+    Red,
+    Black,
+    Blue,
+    Green
+};
 
 bool IsInk(QRgb p, Ink ink)
 {

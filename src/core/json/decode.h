@@ -62,9 +62,11 @@
 namespace Json {
 
 // How strictly a field takes its JSON value (see above).
-enum class As { Strict,
-                NumberOrText,
-                AnyText };
+enum class As {
+    Strict,
+    NumberOrText,
+    AnyText
+};
 
 // One field of a record: its JSON key and the member it fills.
 template <class Owner, class Member>

@@ -43,9 +43,11 @@ namespace detail {
 
 // How the reading of one value ended: read; not of the field's type (the failure is filled and
 // the value was skipped, so the text goes on); or the text is broken (stop).
-enum class Step : unsigned char { Read,
-                                  Wrong,
-                                  Broken };
+enum class Step : unsigned char {
+    Read,
+    Wrong,
+    Broken
+};
 
 template <Record T>
 inline constexpr std::size_t kFieldCount = std::tuple_size_v<std::remove_cvref_t<decltype(T::fields)>>;

@@ -28,10 +28,12 @@ namespace sio {
 class Engine : public QObject {
     Q_OBJECT
 public:
-    enum class State { Idle,
-                       Opening,
-                       Open,
-                       Closed };
+    enum class State {
+        Idle,
+        Opening,
+        Open,
+        Closed
+    };
 
     struct Callbacks {
         std::function<void(const OpenInfo&)> onOpen;

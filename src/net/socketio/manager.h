@@ -100,9 +100,11 @@ public:
 
 private:
     friend class Socket;
-    enum class State { Closed,
-                       Opening,
-                       Open };
+    enum class State {
+        Closed,
+        Opening,
+        Open
+    };
 
     void openEngine();
     bool sendPacket(const Packet& packet);

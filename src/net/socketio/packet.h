@@ -16,13 +16,15 @@
 
 namespace sio {
 
-enum class EngineType { Open = 0,
-                        Close = 1,
-                        Ping = 2,
-                        Pong = 3,
-                        Message = 4,
-                        Upgrade = 5,
-                        Noop = 6 };
+enum class EngineType {
+    Open = 0,
+    Close = 1,
+    Ping = 2,
+    Pong = 3,
+    Message = 4,
+    Upgrade = 5,
+    Noop = 6
+};
 
 struct EnginePacket {
     EngineType type = EngineType::Noop;

@@ -97,10 +97,12 @@ public:
     bool IsCheckingGPSLocation() const;
 
     // --- The device location routine, shared with the lobby's location check ----------------
-    enum class FixOutcome { Disabled,
-                            TimedOut,
-                            Failed,
-                            Fixed };
+    enum class FixOutcome {
+        Disabled,
+        TimedOut,
+        Failed,
+        Fixed
+    };
     struct Fix {
         FixOutcome outcome = FixOutcome::Disabled;
         LocationCordinates coordinates; // Fixed only; each reading through floatToDouble

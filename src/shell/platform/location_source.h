@@ -30,10 +30,12 @@ class QGeoPositionInfoSource;
 class LocationSource : public QObject {
     Q_OBJECT
 public:
-    enum class Status { Stopped,
-                        Initializing,
-                        Running,
-                        Failed };
+    enum class Status {
+        Stopped,
+        Initializing,
+        Running,
+        Failed
+    };
     Q_ENUM(Status)
 
     using QObject::QObject;

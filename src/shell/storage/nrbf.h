@@ -93,10 +93,12 @@ private:
 
 // One member value of a decoded object.
 struct Value {
-    enum class Kind { Null,
-                      Text,
-                      Boolean,
-                      Other };
+    enum class Kind {
+        Null,
+        Text,
+        Boolean,
+        Other
+    };
     Kind kind = Kind::Null;
     QString text;
     bool boolean = false;
