@@ -21,6 +21,8 @@
 #include "support/practice_server.h"
 #include "support/recording_channel.h"
 
+#include <algorithm>
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRandomGenerator>
@@ -318,7 +320,11 @@ TEST_F(AccountAgainstTheServer, PicturesNewsAndStatistics)
     ASSERT_TRUE(bob->OpenAccount());
     bob->account().SelectedOptionButtonTap(MyAccountPanel::kStatisticsTab);
     EXPECT_EQ(int(log.Matching(QStringLiteral("Emit Leaderboard :")).size()), 1);
-    QTest::qWait(300);
+    // The answer has arrived once the connection logged it.
+    ASSERT_TRUE(WaitFor([&] {
+        const QStringList acks = log.Matching(QStringLiteral("Receive ack : "));
+        return std::any_of(acks.begin(), acks.end(), [](const QString& l) { return l.contains(u"topPlayer"); });
+    })) << bob->Said();
     EXPECT_FALSE(bob->dialog().visible()) << bob->Said();
     EXPECT_EQ(bob->account().statistics()->rank(), 0);
 
