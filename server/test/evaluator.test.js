@@ -65,6 +65,17 @@ test('agrees with pokersolver on seeded random showdowns', async (t) => {
   }
 });
 
+test('what is not a hand is refused, not scored', () => {
+  for (const [variant, hole, board] of [
+    ['texas', ['A\u00d3', 'KS'], ['2C', '3D', '4H']], // a non-ASCII suit that masks to a real one
+    ['texas', ['AS', 'ks'], ['2C', '3D', '4H']],
+    ['texas', ['AS', null], ['2C', '3D', '4H']],
+    ['omaha', ['AS', 'KS', 'QS', 'JS'], ['2C', '3D']], // Omaha needs three board cards
+  ]) {
+    assert.throws(() => bestHand(variant, hole, board), /not a card|cannot evaluate/);
+  }
+});
+
 test('a bot rates its hand again when the board grows or changes', () => {
   // With this draw a bot that can check raises strong hands and checks the rest.
   const rng = { float: () => 0.5 };

@@ -59,8 +59,8 @@ const suitMask = new Int32Array(4);
 function load(codes, offset) {
   for (let i = 0; i < codes.length; i++) {
     const c = codes[i];
-    const r = typeof c === 'string' && c.length === 2 ? RANK_OF[c.charCodeAt(0) & 127] : -1;
-    const s = r >= 0 ? SUIT_OF[c.charCodeAt(1) & 127] : -1;
+    const r = typeof c === 'string' && c.length === 2 && c.charCodeAt(0) < 128 ? RANK_OF[c.charCodeAt(0)] : -1;
+    const s = r >= 0 && c.charCodeAt(1) < 128 ? SUIT_OF[c.charCodeAt(1)] : -1;
     if (s < 0) throw new Error(`not a card: ${c}`);
     ranks[offset + i] = r;
     suits[offset + i] = s;
