@@ -2,7 +2,8 @@
 // Plays bot hands on every table with a manual clock and no network, checking on the way
 // that no chip is created or lost and that every "GameFinished" pays out exactly the pot as
 // the pushed records announced it.
-//   node src/sim.js [--hands N] [--seed N] [--bots N]
+//   node src/sim.js [--hands N] [--seed N] [--bots N] [--runs N]
+// With --runs the same seeded simulation is played N times and the median rate printed last.
 const { Store } = require('./db');
 const { World } = require('./game/world');
 const { ManualClock } = require('./game/clock');
@@ -54,10 +55,23 @@ function simulate({ hands = 1000, seed = 1, bots = 5, tables = loadTables(), onR
 if (require.main === module) {
   const args = process.argv.slice(2);
   const opt = (name, dflt) => { const i = args.indexOf(name); return i >= 0 ? Number(args[i + 1]) : dflt; };
-  const r = simulate({ hands: opt('--hands', 1000), seed: opt('--seed', 1), bots: opt('--bots', 5) });
-  console.log(`${r.hands} hands in ${r.seconds.toFixed(2)} s: ${r.handsPerSecond.toFixed(0)} hands/s; ${r.problems.length} problems`);
-  for (const p of r.problems) console.log(p);
-  process.exitCode = r.problems.length ? 1 : 0;
+  const runs = Math.max(1, opt('--runs', 1));
+  const rates = [];
+  let failed = false;
+  for (let i = 0; i < runs; i++) {
+    const r = simulate({ hands: opt('--hands', 1000), seed: opt('--seed', 1), bots: opt('--bots', 5) });
+    console.log(`${r.hands} hands in ${r.seconds.toFixed(2)} s: ${r.handsPerSecond.toFixed(0)} hands/s; ${r.problems.length} problems`);
+    for (const p of r.problems) console.log(p);
+    failed ||= r.problems.length > 0;
+    rates.push(r.handsPerSecond);
+  }
+  if (runs > 1) {
+    rates.sort((a, b) => a - b);
+    const mid = rates.length >> 1;
+    const median = rates.length % 2 ? rates[mid] : (rates[mid - 1] + rates[mid]) / 2;
+    console.log(`median of ${runs} runs: ${median.toFixed(0)} hands/s (${rates[0].toFixed(0)}..${rates[rates.length - 1].toFixed(0)})`);
+  }
+  process.exitCode = failed ? 1 : 0;
 }
 
 module.exports = { simulate, FAST };

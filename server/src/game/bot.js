@@ -2,7 +2,7 @@
 // The bots' strategy: a rough hand strength between 0 and 1, compared with the price of
 // continuing. Strong hands bet and raise, middling hands call when the price is right, weak
 // hands check or fold, with an occasional bluff so that bots are not read like a book.
-const { bestHand } = require('../engine/evaluator');
+const { handRank } = require('../engine/evaluator');
 const { RANKS } = require('../engine/cards');
 
 const rankValue = (c) => RANKS.indexOf(c[0]) + 2; // 2..14
@@ -30,25 +30,35 @@ function preflopStrength(variant, hole) {
   return Math.min(1, s);
 }
 
-const MADE = [0, 0.12, 0.5, 0.68, 0.78, 0.84, 0.88, 0.94, 0.98, 1]; // by pokersolver rank 1..9
+const MADE = [0, 0.12, 0.5, 0.68, 0.78, 0.84, 0.88, 0.94, 0.98, 1]; // by hand category 1 (high card) .. 9 (straight flush)
 
 function postflopStrength(variant, hole, board) {
-  const h = bestHand(variant, hole, board);
-  let s = MADE[h.rank] ?? 0.1;
+  const rank = handRank(variant, hole, board);
+  let s = MADE[rank] ?? 0.1;
   // A pair or two pair made only by the board is worth little.
-  if (h.rank <= 3 && board.length >= 3) {
-    const boardOnly = bestHand('texas', [], board.slice(0, 5)).rank;
-    if (board.length === 5 && boardOnly >= h.rank) s = 0.15;
-  }
-  if (h.rank === 1 && hole.some((c) => rankValue(c) >= 13)) s = 0.2;
+  if (rank <= 3 && board.length === 5 && handRank('texas', [], board) >= rank) s = 0.15;
+  if (rank === 1 && hole.some((c) => rankValue(c) >= 13)) s = 0.2;
   return s;
+}
+
+// A bot's cards and the board only change between streets, so its strength is rated once
+// per street: kept with its hole cards (a new array every hand) beside the board it was rated
+// on (a new array every hand, one more street each time it grows).
+const rated = new WeakMap(); // hole -> { board, seen, variant, strength }
+
+function strengthFor(variant, hole, board) {
+  const last = rated.get(hole);
+  if (last && last.board === board && last.seen === board.length && last.variant === variant) return last.strength;
+  const strength = board.length ? postflopStrength(variant, hole, board) : preflopStrength(variant, hole);
+  rated.set(hole, { board, seen: board.length, variant, strength });
+  return strength;
 }
 
 // view: { legal, variant, hole, board, pot (units), toCall (units), bigBlind (units), rng }
 // Returns { kind: 'fold'|'check'|'call'|'raise'|'allin', amount }.
 function decide(view) {
   const { legal, rng } = view;
-  const strength = view.board.length ? postflopStrength(view.variant, view.hole, view.board) : preflopStrength(view.variant, view.hole);
+  const strength = strengthFor(view.variant, view.hole, view.board);
   const r = rng.float();
   const canBet = legal.bet || legal.raise;
   const size = (fraction) => {
