@@ -3,6 +3,8 @@
 // <build>/screenshots/table/ for review. The checks read the item tree and the pixels: where
 // the seats, buttons and cards are drawn, that nothing leaves the window, and what a tap does.
 #include "table/game_panel.h"
+#include "table/table_chat.h"
+#include "table/table_extras.h"
 
 #include "core/constants.h"
 #include "net/lobby.h"
@@ -120,6 +122,8 @@ class TableView : public ::testing::Test, protected qm::test::OfflineTable {
 protected:
     qm::test::TableOutside outside;
     std::unique_ptr<GamePanel> panel;
+    std::unique_ptr<TableChat> chat;
+    std::unique_ptr<TableExtras> extras;
     std::unique_ptr<QQuickView> view;
     QStringList warnings;
     QStringList& downloads = outside.pictures.urls;
@@ -132,6 +136,8 @@ protected:
         outside.pictures.answer = DownloadedPicture();
         panel = std::make_unique<GamePanel>(ui, connection, requests, state, outside.wallet, outside.row, outside.turn,
                                             outside.pictures, outside.video);
+        chat = std::make_unique<TableChat>(ui, *panel, state, requests);
+        extras = std::make_unique<TableExtras>(ui, clock, *panel, state, outside.wallet, requests);
         ui.SetScreens(nullptr, nullptr, &lobbyScreen, panel.get());
     }
     void TearDown() override
@@ -139,6 +145,8 @@ protected:
         // A binding that fails (a missing property, a wrong type) shows up as a warning.
         EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
         view.reset();
+        extras.reset();
+        chat.reset();
         panel.reset();
     }
 
@@ -158,7 +166,9 @@ protected:
     {
         qm::test::ViewSetup setup;
         setup.size = size;
-        setup.initialProperties = {{QStringLiteral("gamePanel"), QVariant::fromValue(panel.get())}};
+        setup.initialProperties = {{QStringLiteral("gamePanel"), QVariant::fromValue(panel.get())},
+                                   {QStringLiteral("tableChat"), QVariant::fromValue(chat.get())},
+                                   {QStringLiteral("tableExtras"), QVariant::fromValue(extras.get())}};
         setup.prepare = [this](QQmlEngine& engine) {
             QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError>& list) {
                 for (const QQmlError& e : list)
@@ -672,7 +682,10 @@ TEST_F(TableView, LoadsFromTheAppResources)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine, qm::test::ViewFile(QStringLiteral("TableScreen")));
     ASSERT_EQ(component.status(), QQmlComponent::Ready) << component.errorString().toStdString();
-    std::unique_ptr<QObject> screen(component.createWithInitialProperties({{QStringLiteral("panel"), QVariant::fromValue<QObject*>(panel.get())}}));
+    std::unique_ptr<QObject> screen(component.createWithInitialProperties(
+        {{QStringLiteral("panel"), QVariant::fromValue<QObject*>(panel.get())},
+         {QStringLiteral("chat"), QVariant::fromValue<QObject*>(chat.get())},
+         {QStringLiteral("extras"), QVariant::fromValue<QObject*>(extras.get())}}));
     ASSERT_TRUE(screen) << component.errorString().toStdString();
     EXPECT_TRUE(screen->property("betPanelSlot").value<QQuickItem*>());
     EXPECT_TRUE(screen->property("handLayerSlot").value<QQuickItem*>());
