@@ -118,8 +118,7 @@ TEST(TableExtrasJourneys, TwoPlayersAtOneTableTalkAndBothLinesShowOnTheScreen)
         << app.why() << LinesOf(chat).join(u'|').toStdString();
     EXPECT_TRUE(chat.panelShown());
     QQuickItem* panel = app.Find(QStringLiteral("chatPanel"));
-    ASSERT_TRUE(panel && app.WaitFor([&] { return panel->x() == panel->property("shownX").toReal(); },
-                                     QStringLiteral("the panel slid in")))
+    ASSERT_TRUE(panel && app.WaitFor([&] { return panel->x() == panel->property("shownX").toReal(); }, QStringLiteral("the panel slid in")))
         << app.why();
 
     // The app answers by typing and sending; the server relays the line to both.
