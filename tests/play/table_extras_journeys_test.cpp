@@ -9,6 +9,7 @@
 #include "table/table_chat.h"
 #include "table/table_screen.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QQuickItem>
 #include <QRegularExpression>
@@ -171,15 +172,28 @@ TEST(TableExtrasJourneys, ASatOutPlayerIsDimmedAndDealtInAgainAfterIAmBack)
     app.Shot(QStringLiteral("idle with I am back"));
 
     // Back: one request, the button gone at once, the seat at full opacity when the server
-    // says so, and the next hand deals the app in.
+    // says so. The app may still be in the hand it was sat out in; it plays its turns from now
+    // on (a player who lets them run out is sat out again), and the next hand deals it in.
     const QString idleHand = table.state().GameId();
     ASSERT_TRUE(app.Tap(QStringLiteral("I am back"))) << app.why();
     EXPECT_FALSE(app.IsShown(QStringLiteral("I am back")));
     ASSERT_TRUE(app.WaitFor([&] { return own->opacity() == 1.0; }, QStringLiteral("back at full opacity"))) << app.why();
     EXPECT_EQ(app.Sent(QStringLiteral("PlayerOnline")), 1);
-    ASSERT_TRUE(app.WaitFor([&] { return table.state().GameId() != idleHand && own->cards().size() == 2; },
-                            QStringLiteral("dealt in again"), 60000))
-        << app.why();
+    const auto dealtIn = [&] { return table.state().GameId() != idleHand && own->cards().size() == 2; };
+    QElapsedTimer waited;
+    waited.start();
+    while (!dealtIn() && waited.elapsed() < 60000) {
+        for (const char* action : {"btnCheck", "btnCall"}) {
+            if (app.IsShown(QLatin1String(action))) {
+                ASSERT_TRUE(app.Tap(QLatin1String(action))) << app.why();
+                break;
+            }
+        }
+        app.Idle(200);
+    }
+    ASSERT_TRUE(dealtIn()) << "not dealt in again " << app.why();
+    EXPECT_FALSE(app.IsShown(QStringLiteral("I am back")));
+    EXPECT_DOUBLE_EQ(own->opacity(), 1.0);
     app.Shot(QStringLiteral("dealt in again"));
 }
 
