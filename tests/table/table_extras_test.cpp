@@ -380,6 +380,22 @@ TEST_F(AroundTheHand, IdleDimsOnlyThatSeatAndForTheOwnPlayerSwapsTheControlsForI
     EXPECT_DOUBLE_EQ(SeatOf("b1").opacity(), 0.4);
 }
 
+// A seat given up while its last action still shows: whoever sits there next is named, not
+// labelled with the action of the player before.
+TEST_F(AroundTheHand, ASeatTakenAfterAFoldShowsTheNewPlayersName)
+{
+    Open();
+    Seat();
+    SeatOf("b1").PlayerActionAnimation(QStringLiteral("FOLD"));
+    Push("PlayerLeft", QStringLiteral(R"({"playerId":"b1","roomId":"R1"})"));
+    Push("playerInfoList", QStringLiteral(R"({"playerInfo":[%1,%2],"roomId":"R1","dealerPlayerId":""})")
+                               .arg(Entry("me", 0, "myself"), Entry("c1", 1, "carol")));
+    PokerPlayer& carol = SeatOf("c1");
+    EXPECT_EQ(carol.txtUsername(), QStringLiteral("carol"));
+    EXPECT_TRUE(carol.usernameShown());
+    EXPECT_FALSE(carol.actionShown());
+}
+
 // --- Waiting for the big blind -------------------------------------------------------------------
 
 TEST_F(AroundTheHand, TheWaitForBigBlindToggleIsOfferedAtCashTablesFromTheOwnEntry)
