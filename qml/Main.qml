@@ -23,6 +23,8 @@ Window {
     required property Table.TableHand tableHand
     required property Table.BetPanel betPanel
     required property Table.PreBetButtonsPanel preBetPanel
+    required property Table.TableChat tableChat
+    required property Table.TableExtras tableExtras
     required property Multitable.TableManager tableManager
 
     width: 1280
@@ -48,6 +50,8 @@ Window {
         id: tableScreen
         objectName: "tableScreen"
         panel: root.gamePanel
+        chat: root.tableChat
+        extras: root.tableExtras
 
         // The pots and the winners over the table.
         PotsLayer {

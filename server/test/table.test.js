@@ -113,6 +113,35 @@ test('a player who sits down mid-game posts a big blind, or waits for it', () =>
   assert.ok(posted, JSON.stringify(boot));
 });
 
+test('a player who sits down mid-game is offered the wait for the big blind and is dealt in only at it', () => {
+  const { table, ids, last, runUntil, turnOf } = setup({ people: 4 });
+  const offer = (id) => table.playerInfo(table.seatFor(id), table.seatOf(id), id).waitForBigBlindData;
+  table.join(ids[0], 0, 10000);
+  table.join(ids[1], 1, 10000);
+  table.join(ids[2], 2, 10000);
+  // Players who start a game together are never offered it.
+  assert.equal(offer(ids[0]).waitForBigBlindCheckbox, false);
+  runUntil(() => turnOf());
+  table.join(ids[3], 4, 10000);
+  assert.deepEqual(offer(ids[3]), { waitForBigBlindCheckbox: true, waitForBigBlindCheckboxValue: false });
+  assert.equal(table.setFlag(ids[3], 'waitForBB', true).ok, true);
+  assert.deepEqual(offer(ids[3]), { waitForBigBlindCheckbox: true, waitForBigBlindCheckboxValue: true });
+
+  // Hands are played without the waiting player until the big blind comes round to the seat.
+  const seen = [];
+  for (let hands = 0; hands < 6 && !table.handPlayer(ids[3]); hands++) {
+    runUntil(() => !table.hand || table.hand.finished ? true : (table.playerAction(turnOf(), 6, 0), false));
+    runUntil(() => table.hand && !table.hand.finished && last('OnGameBoot'));
+    const boot = last('OnGameBoot');
+    seen.push(boot.bigBlindPlayerId === ids[3] ? 'bb' : table.handPlayer(ids[3]) ? 'dealt' : 'out');
+    assert.equal(boot.bigBlindPlayerList.some((b) => b.playerId === ids[3]), false, JSON.stringify(boot));
+  }
+  assert.equal(seen.at(-1), 'bb', seen.join(','));
+  assert.ok(seen.slice(0, -1).every((x) => x === 'out'), seen.join(','));
+  // Dealt in: the offer is gone.
+  assert.equal(offer(ids[3]).waitForBigBlindCheckbox, false);
+});
+
 test('side pots are placed at view slots seen from each viewer\'s own seat', () => {
   const { table, ids, viewers, pushes, last, runUntil, turnOf } = setup({ people: 3, seats: 6 });
   viewers.push(...ids, '');

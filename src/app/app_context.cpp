@@ -246,6 +246,8 @@ void AppContext::ExposeTo(QQmlApplicationEngine& engine)
         {QStringLiteral("tableHand"), QVariant::fromValue(&table_->hand())},
         {QStringLiteral("betPanel"), QVariant::fromValue(&table_->bet())},
         {QStringLiteral("preBetPanel"), QVariant::fromValue(&table_->preBet())},
+        {QStringLiteral("tableChat"), QVariant::fromValue(&table_->chat())},
+        {QStringLiteral("tableExtras"), QVariant::fromValue(&table_->extras())},
         {QStringLiteral("tableManager"), QVariant::fromValue(tables_.get())},
     });
 }

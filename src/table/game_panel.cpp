@@ -674,9 +674,14 @@ QString GamePanel::potText() const
 
 void GamePanel::SetWaitForBigBlind(bool offered, std::optional<bool> value)
 {
+    // While the toggle is offered the sit-out choices make no sense: the player is not dealt in yet.
+    if (offered)
+        turn_.SetSitOutTogglesShown(false);
+    const bool newValue = value.value_or(WaitForBigBlindCheckboxValue);
+    if (WaitForBigBlindCheckbox == offered && WaitForBigBlindCheckboxValue == newValue)
+        return;
     WaitForBigBlindCheckbox = offered;
-    if (value)
-        WaitForBigBlindCheckboxValue = *value;
+    WaitForBigBlindCheckboxValue = newValue;
     Notify();
 }
 

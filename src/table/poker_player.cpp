@@ -81,6 +81,10 @@ void PokerPlayer::Hide()
     // and the winner highlight (the cards' own flips belong to the cards).
     scheduler_.CancelOwner(this);
     ringSteps_ = actionTimer_ = showCardsTimer_ = winnerTimer_ = 0;
+    // The action label's timer is gone: the label goes now, or the next player seated here
+    // would show it instead of their name.
+    actionShown_ = false;
+    usernameShown_ = true;
     Notify();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // TableScreen: the table screen as one unit. It owns what the screen knows of the table in
 // front (TableState) and the presenters that show it: the screen itself (GamePanel, with its
-// seats and buy-in dialog), the betting and pre-action panels and the hand (TableHand).
+// seats and buy-in dialog), the betting and pre-action panels, the hand (TableHand), the chat
+// (TableChat) and what goes on around the hand (TableExtras: shown cards, waiting for the big
+// blind).
 //
 // It is the one place the presenters are joined: the panels of the own turn are reached by the
 // screen and the hand only through TurnControls, which this class answers; the rest of the app
@@ -11,8 +13,8 @@
 // table in front, and the two name each other); until UseMiniTables() they are an empty row.
 //
 // Ownership and order: the state first, then the panels that read it, the screen, the betting
-// panel (which reads the screen's seats) and last the hand (which registers its handlers with
-// the screen). They go in the reverse order.
+// panel (which reads the screen's seats), the hand, and last the chat and the extras around the
+// hand (these three register their handlers with the screen). They go in the reverse order.
 #include <QObject>
 
 #include <memory>
@@ -20,6 +22,8 @@
 #include "table/bet_panel.h"
 #include "table/game_panel.h"
 #include "table/prebet_panel.h"
+#include "table/table_chat.h"
+#include "table/table_extras.h"
 #include "table/table_hand.h"
 #include "table/table_interfaces.h"
 #include "table/table_state.h"
@@ -46,6 +50,8 @@ public:
     BetPanel& bet() { return *bet_; }
     PreBetButtonsPanel& preBet() { return *preBet_; }
     TableHand& hand() { return *hand_; }
+    TableChat& chat() { return *chat_; }
+    TableExtras& extras() { return *extras_; }
 
     // --- TurnControls --------------------------------------------------------------------------
     void OpenBetPanel(const OnTurnTimer& turn) override { bet_->OpenBetPanelTurn(turn); }
@@ -119,4 +125,6 @@ private:
     std::unique_ptr<GamePanel> game_;
     std::unique_ptr<BetPanel> bet_;
     std::unique_ptr<TableHand> hand_;
+    std::unique_ptr<TableChat> chat_;
+    std::unique_ptr<TableExtras> extras_;
 };

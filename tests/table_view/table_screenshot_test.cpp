@@ -3,6 +3,8 @@
 // <build>/screenshots/table/ for review. The checks read the item tree and the pixels: where
 // the seats, buttons and cards are drawn, that nothing leaves the window, and what a tap does.
 #include "table/game_panel.h"
+#include "table/table_chat.h"
+#include "table/table_extras.h"
 
 #include "core/constants.h"
 #include "net/lobby.h"
@@ -120,6 +122,8 @@ class TableView : public ::testing::Test, protected qm::test::OfflineTable {
 protected:
     qm::test::TableOutside outside;
     std::unique_ptr<GamePanel> panel;
+    std::unique_ptr<TableChat> chat;
+    std::unique_ptr<TableExtras> extras;
     std::unique_ptr<QQuickView> view;
     QStringList warnings;
     QStringList& downloads = outside.pictures.urls;
@@ -132,6 +136,8 @@ protected:
         outside.pictures.answer = DownloadedPicture();
         panel = std::make_unique<GamePanel>(ui, connection, requests, state, outside.wallet, outside.row, outside.turn,
                                             outside.pictures, outside.video);
+        chat = std::make_unique<TableChat>(ui, *panel, state, requests);
+        extras = std::make_unique<TableExtras>(ui, clock, *panel, state, outside.wallet, requests);
         ui.SetScreens(nullptr, nullptr, &lobbyScreen, panel.get());
     }
     void TearDown() override
@@ -139,6 +145,8 @@ protected:
         // A binding that fails (a missing property, a wrong type) shows up as a warning.
         EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
         view.reset();
+        extras.reset();
+        chat.reset();
         panel.reset();
     }
 
@@ -158,7 +166,9 @@ protected:
     {
         qm::test::ViewSetup setup;
         setup.size = size;
-        setup.initialProperties = {{QStringLiteral("gamePanel"), QVariant::fromValue(panel.get())}};
+        setup.initialProperties = {{QStringLiteral("gamePanel"), QVariant::fromValue(panel.get())},
+                                   {QStringLiteral("tableChat"), QVariant::fromValue(chat.get())},
+                                   {QStringLiteral("tableExtras"), QVariant::fromValue(extras.get())}};
         setup.prepare = [this](QQmlEngine& engine) {
             QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError>& list) {
                 for (const QQmlError& e : list)
@@ -553,6 +563,103 @@ TEST_F(TableView, SittingOutWhileTheTableWaits)
     EXPECT_EQ(SentCount("LeaveRoom"), 0); // only after the answer
 }
 
+// Around the hand on a landscape phone: the chat open beside the table with more lines than it
+// holds, one of them markup shown as typed; a player sitting out (dimmed), another showing his
+// cards, the show-cards button and the wait-for-big-blind toggle offered to the player. The
+// chat keeps clear of the betting controls, and its controls and the buttons reach the presenters.
+TEST_F(TableView, ChatShownCardsAndTheWaitForTheBigBlind)
+{
+    Open();
+    panel->Dispatch(QStringLiteral("playerInfoList"), Packet(QStringLiteral(R"([{"playerInfo":[)"
+                                                                            R"({"id":"me","seatIndex":0,"username":"you","chips":400,"betAmount":0,"status":"Waiting","avatar":5,)"
+                                                                            R"("waitForBigBlindData":{"waitForBigBlindCheckbox":true,"waitForBigBlindCheckboxValue":true}},)"
+                                                                            R"({"id":"p1","seatIndex":5,"username":"Mariana","chips":3100,"betAmount":0,"status":"Playing","avatar":2},)"
+                                                                            R"({"id":"p2","seatIndex":7,"username":"Kenji","chips":8800,"betAmount":0,"status":"Playing","avatar":3,"idealPlayer":true}],)"
+                                                                            R"("roomId":"R1","dealerPlayerId":"p1"}])")));
+    for (int i = 0; i < 14; ++i)
+        panel->Dispatch(QStringLiteral("Chat"), Packet(QStringLiteral(R"([{"playerId":"p1","roomId":"R1","message":"line %1"}])").arg(i)));
+    panel->Dispatch(QStringLiteral("Chat"), Packet(QStringLiteral(R"([{"playerId":"p2","roomId":"R1","message":"<b>not bold</b> and a line long enough to wrap inside the panel"}])")));
+    panel->Dispatch(QStringLiteral("ShowCardResult"),
+                    Packet(QStringLiteral(R"([{"roomId":"R1","playerId":"p1","cards":["AH","KH"],"cardActiveTime":60}])")));
+    panel->Dispatch(QStringLiteral("DisplayShowCardButton"),
+                    Packet(QStringLiteral(R"([{"roomId":"R1","gameId":"G6","playerIdList":["me"],"buttonActiveTime":60}])")));
+    ASSERT_TRUE(chat->panelShown());
+    ASSERT_TRUE(extras->showCardsShown());
+    ASSERT_TRUE(panel->waitForBigBlindShown());
+
+    for (QSize size : {QSize(844, 390), QSize(1280, 720)}) {
+        SCOPED_TRACE(size.width());
+        if (!view)
+            Load(size);
+        else
+            Resize(size);
+        QQuickItem* chatPanel = Find(QStringLiteral("chatPanel"));
+        QQuickItem* lines = Find(QStringLiteral("chatLines"));
+        ASSERT_TRUE(chatPanel && lines);
+        QTRY_COMPARE_WITH_TIMEOUT(chatPanel->x(), chatPanel->property("shownX").toReal(), 5000);
+        Grab(QStringLiteral("table_chat_%1x%2.png").arg(size.width()).arg(size.height()));
+        ExpectEverythingInsideTheWindow();
+
+        // Clear of the betting controls and of the own seat.
+        const QRectF chatRect = chatPanel->mapRectToScene(QRectF(0, 0, chatPanel->width(), chatPanel->height()));
+        for (const char* name : {"betPanelSlot", "seat0"}) {
+            QQuickItem* item = Find(QLatin1String(name));
+            ASSERT_TRUE(item) << name;
+            EXPECT_FALSE(chatRect.intersects(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())))) << name;
+        }
+        // Scrolled to the newest line; markup is shown as it was typed.
+        QQuickItem* newest = Find(QStringLiteral("chatLine14"));
+        ASSERT_TRUE(newest);
+        EXPECT_EQ(newest->property("text").toString(),
+                  QStringLiteral("Kenji : <b>not bold</b> and a line long enough to wrap inside the panel"));
+        EXPECT_EQ(newest->property("textFormat").toInt(), 0);                      // Text.PlainText
+        EXPECT_GT(newest->height(), Find(QStringLiteral("chatLine13"))->height()); // wrapped
+        const QRectF shown = lines->mapRectToScene(QRectF(0, 0, lines->width(), lines->height()));
+        EXPECT_TRUE(shown.adjusted(-1, -1, 1, 1).contains(newest->mapRectToScene(QRectF(0, 0, newest->width(), newest->height()))));
+        // The oldest line is scrolled out of view (its delegate may still be kept).
+        if (QQuickItem* oldest = Find(QStringLiteral("chatLine0"))) {
+            EXPECT_FALSE(shown.intersects(oldest->mapRectToScene(QRectF(0, 0, oldest->width(), oldest->height()))));
+        }
+    }
+
+    // The seats: the idle player dimmed alone, the shown cards face up on Mariana's seat.
+    PokerPlayer* kenji = panel->seats()->GetPlayerById(QStringLiteral("p2"));
+    PokerPlayer* mariana = panel->seats()->GetPlayerById(QStringLiteral("p1"));
+    ASSERT_TRUE(kenji && mariana);
+    EXPECT_DOUBLE_EQ(kenji->opacity(), Constants::Poker::FoldCanvasAlpha);
+    EXPECT_DOUBLE_EQ(mariana->opacity(), 1.0);
+    EXPECT_TRUE(mariana->ShowCard(0).shown());
+
+    // The controls reach the presenters.
+    Tap(CentreOf(Find(QStringLiteral("quickChat0"))));
+    EXPECT_EQ(SentCount("Chat"), 1);
+    Tap(CentreOf(Find(QStringLiteral("chatInput"))));
+    QTest::keyClick(view.get(), Qt::Key_G);
+    QTest::keyClick(view.get(), Qt::Key_G);
+    EXPECT_EQ(chat->inputText(), QStringLiteral("gg"));
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    ASSERT_EQ(SentCount("Chat"), 2);
+    EXPECT_TRUE(Last("Chat")->args.contains(R"("message":"gg")"));
+    Tap(CentreOf(Find(QStringLiteral("showCardsButton"))));
+    EXPECT_EQ(SentCount("ShowMyCards"), 1);
+    EXPECT_FALSE(extras->showCardsInteractable());
+    QQuickItem* toggle = Find(QStringLiteral("waitForBigBlindToggle"));
+    ASSERT_TRUE(toggle);
+    EXPECT_TRUE(toggle->property("checked").toBool());
+    Tap(CentreOf(toggle));
+    ASSERT_EQ(SentCount("WaitForBigBlindEvent"), 1);
+    EXPECT_TRUE(Last("WaitForBigBlindEvent")->args.contains(R"("checkboxValue":false)"));
+    EXPECT_FALSE(panel->waitForBigBlindValue());
+    // A value from the server moves the toggle too.
+    panel->Dispatch(QStringLiteral("playerInfoList"), Packet(QStringLiteral(R"([{"playerInfo":[)"
+                                                                            R"({"id":"me","seatIndex":0,"username":"you","chips":400,"betAmount":0,"status":"Waiting","avatar":5,)"
+                                                                            R"("waitForBigBlindData":{"waitForBigBlindCheckbox":true,"waitForBigBlindCheckboxValue":true}}],)"
+                                                                            R"("roomId":"R1","dealerPlayerId":""}])")));
+    QTRY_VERIFY_WITH_TIMEOUT(toggle->property("checked").toBool(), 5000);
+    Tap(CentreOf(Find(QStringLiteral("chatCloseButton"))));
+    EXPECT_FALSE(chat->panelShown());
+}
+
 // The buy-in dialog, opened from a free seat: drawn in front of the table, its slider follows
 // the presenter's snapped value, and its buttons reach the presenter.
 TEST_F(TableView, BuyInDialog)
@@ -672,7 +779,10 @@ TEST_F(TableView, LoadsFromTheAppResources)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine, qm::test::ViewFile(QStringLiteral("TableScreen")));
     ASSERT_EQ(component.status(), QQmlComponent::Ready) << component.errorString().toStdString();
-    std::unique_ptr<QObject> screen(component.createWithInitialProperties({{QStringLiteral("panel"), QVariant::fromValue<QObject*>(panel.get())}}));
+    std::unique_ptr<QObject> screen(component.createWithInitialProperties(
+        {{QStringLiteral("panel"), QVariant::fromValue<QObject*>(panel.get())},
+         {QStringLiteral("chat"), QVariant::fromValue<QObject*>(chat.get())},
+         {QStringLiteral("extras"), QVariant::fromValue<QObject*>(extras.get())}}));
     ASSERT_TRUE(screen) << component.errorString().toStdString();
     EXPECT_TRUE(screen->property("betPanelSlot").value<QQuickItem*>());
     EXPECT_TRUE(screen->property("handLayerSlot").value<QQuickItem*>());

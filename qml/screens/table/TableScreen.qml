@@ -17,6 +17,9 @@ import Quillmark.Table as Table
 Item {
     id: root
     required property Table.GamePanel panel
+    // The chat, and the show-cards button and the wait-for-big-blind toggle.
+    required property Table.TableChat chat
+    required property Table.TableExtras extras
 
     // Where other parts of the table screen put their views (all in table units): the betting
     // and pre-action panels in the controls band, the extra-time button beside re-buy, the pots
@@ -212,6 +215,14 @@ Item {
                 onClicked: root.panel.LobbyButtonTap()
             }
             TableButton {
+                objectName: "chatButton"
+                enabled: root.chat.buttonInteractable
+                opacity: enabled ? 1 : 0.45
+                glyph: "\u2026"
+                text: qsTr("Chat")
+                onClicked: root.chat.OnChatButtonTap()
+            }
+            TableButton {
                 objectName: "backButton"
                 visible: root.panel.minimiseShown
                 glyph: "\u2013"
@@ -262,6 +273,15 @@ Item {
                 text: qsTr("Re-buy")
                 onClicked: root.panel.GetPlayerReBuyInChips()
             }
+            TableButton {
+                objectName: "showCardsButton"
+                visible: root.extras.showCardsShown
+                enabled: root.extras.showCardsInteractable
+                opacity: enabled ? 1 : 0.45
+                glyph: "\u2660"
+                text: qsTr("Show cards")
+                onClicked: root.extras.OnShowCardButtonTap()
+            }
             Item {
                 id: timeSlot
                 objectName: "timeSlot"
@@ -278,6 +298,29 @@ Item {
             width: 220
             text: qsTr("I am back")
             onClicked: root.panel.OnIAmBackButtonTap()
+        }
+
+        // Offered to a player who has just sat down at a cash table: wait to be dealt in until the
+        // big blind comes round. Above the controls band, where the sit-out choices would be.
+        Rectangle {
+            objectName: "waitForBigBlindBox"
+            visible: root.panel.waitForBigBlindShown
+            x: 730
+            y: 490
+            width: waitToggle.implicitWidth + 2 * Theme.spacingM
+            height: Theme.touchTarget + Theme.spacingS
+            radius: height / 2
+            color: "#cc0b1410"
+            border.width: 1
+            border.color: "#664d6b5d"
+            Toggle {
+                id: waitToggle
+                objectName: "waitForBigBlindToggle"
+                anchors.centerIn: parent
+                text: qsTr("Wait for big blind")
+                onToggled: (checked) => root.extras.WaitForBigBlindCheckboxTap(checked)
+                Binding { target: waitToggle; property: "checked"; value: root.panel.waitForBigBlindValue }
+            }
         }
 
         Text {
@@ -313,6 +356,10 @@ Item {
             y: 0
             width: 400
             height: 84
+        }
+
+        ChatPanel {
+            chat: root.chat
         }
 
         BuyInDialog {
