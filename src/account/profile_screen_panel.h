@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class ImagePicker;
 class LobbyHeader;
@@ -20,6 +21,8 @@ class UIManager;
 
 class ProfileScreenPanel : public Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     // What the tab shows of the player; changes together when an answer arrives.
     Q_PROPERTY(QString txtUsername READ txtUsername NOTIFY profileChanged)
     Q_PROPERTY(QString txtEmail READ txtEmail NOTIFY profileChanged)
