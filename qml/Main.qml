@@ -24,6 +24,10 @@ Window {
     required property Table.BetPanel betPanel
     required property Table.PreBetButtonsPanel preBetPanel
     required property Multitable.TableManager tableManager
+    required property Account.MyAccountPanel accountPanel
+    required property Account.NewsPanel newsPanel
+    required property Account.SettingsPanel settingsPanel
+    required property Account.PictureFileDialog pictureDialog
 
     width: 1280
     height: 720
@@ -39,9 +43,28 @@ Window {
         shell: root.ui
     }
     LobbyScreen {
+        id: lobbyScreen
         anchors.fill: parent
         lobby: root.lobbyPanel
         shell: root.ui
+
+        // The account area's panels, in the lobby's content area as its menu opens them.
+        AccountPanel {
+            parent: lobbyScreen.contentArea
+            anchors.fill: parent
+            panel: root.accountPanel
+            pictureDialog: root.pictureDialog
+        }
+        NewsScreen {
+            parent: lobbyScreen.contentArea
+            anchors.fill: parent
+            panel: root.newsPanel
+        }
+        SettingsScreen {
+            parent: lobbyScreen.contentArea
+            anchors.fill: parent
+            panel: root.settingsPanel
+        }
     }
 
     TableScreen {
