@@ -47,6 +47,8 @@ Window {
         anchors.fill: parent
         lobby: root.lobbyPanel
         shell: root.ui
+        // An account dialog dims everything, the row of mini tables over the lobby included.
+        z: root.accountPanel.profile.dialogOpen ? 6 : 0
 
         // The account area's panels, in the lobby's content area as its menu opens them.
         AccountPanel {
