@@ -1,5 +1,7 @@
 #include "account/picture_file_dialog.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 PictureFileDialog::PictureFileDialog(QObject* parent) : QObject(parent) {}
@@ -14,7 +16,9 @@ QStringList PictureFileDialog::nameFilters() const
 
 QUrl PictureFileDialog::startFolder() const
 {
-    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    // The pictures folder where the desktop has one, else the home folder.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QUrl::fromLocalFile(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
 }
 
 void PictureFileDialog::PickImage(Picked done)

@@ -20,7 +20,7 @@ class PictureFileDialog : public QObject, public ImagePicker {
     Q_PROPERTY(bool open READ open NOTIFY openChanged)
     // "Pictures (*.png *.jpg ...)": every format the image plugins read.
     Q_PROPERTY(QStringList nameFilters READ nameFilters CONSTANT)
-    // Where the dialog starts: the player's pictures folder.
+    // Where the dialog starts: the player's pictures folder, or the home folder without one.
     Q_PROPERTY(QUrl startFolder READ startFolder CONSTANT)
 
 public:

@@ -4,6 +4,7 @@
 // leaderboard. No password reaches any line of the log.
 #include "account/my_account_panel.h"
 #include "account/news_panel.h"
+#include "account/picture_file_dialog.h"
 #include "account/login_register_panel.h"
 #include "account/settings_panel.h"
 #include "app/app_context.h"
@@ -73,6 +74,14 @@ QString Acknowledge(PlayerDriver& app)
         || !app.WaitFor([&] { return app.DialogText().isEmpty(); }, QStringLiteral("the dialog closed")))
         return QStringLiteral("(not closed) ") + text;
     return text;
+}
+
+// Every control on view has a name a screen reader can say.
+void ExpectAllNamed(const PlayerDriver& app, const char* where)
+{
+    const QStringList unnamed = app.ControlsWithoutNames();
+    EXPECT_TRUE(unnamed.isEmpty()) << where << ":\n"
+                                   << unnamed.join(u'\n').toStdString();
 }
 
 // Log lines that hold any of `secrets`.
@@ -207,6 +216,8 @@ TEST(AccountJourneys, ANewPictureIsSeenByAnotherPlayerAtTheTable)
     // A built-in picture: highlighted by the tap, sent by Select.
     SelectedAvatarPnel& chooser = *app.app().accountPanel().profile()->avatarPanel();
     ASSERT_TRUE(app.Tap(QStringLiteral("changePictureButton"))) << app.why();
+    ASSERT_TRUE(app.Find(QStringLiteral("avatar5"))) << app.why();
+    ExpectAllNamed(app, "the picture chooser");
     ASSERT_TRUE(app.Tap(QStringLiteral("avatar5")) && app.Tap(QStringLiteral("selectAvatarButton"))) << app.why();
     ASSERT_TRUE(app.WaitFor([&] { return app.ui().ProfilePic() == 5; }, QStringLiteral("picture 5 taken"))) << app.why();
     app.Shot(QStringLiteral("picture 5 chosen"));
@@ -235,6 +246,29 @@ TEST(AccountJourneys, ANewPictureIsSeenByAnotherPlayerAtTheTable)
     EXPECT_EQ(app.DialogText(), QString());
 }
 
+// Without a given picture file the gallery button opens the file dialog in the app's own window
+// (the app has no widgets to show another one); cancelling it sends nothing.
+TEST(AccountJourneys, TheGalleryButtonOpensTheFileDialogInTheWindow)
+{
+    PlayerDriver app(QStringLiteral("account_picture_dialog"));
+    ASSERT_TRUE(StartServer(app)) << app.why();
+    ASSERT_TRUE(app.Register(QStringLiteral("gil"), kPassword) && app.LogIn(QStringLiteral("gil"), kPassword)
+                && app.OpenCashLobby() && OpenProfile(app))
+        << app.why();
+    ASSERT_TRUE(app.Tap(QStringLiteral("changePictureButton")) && app.Tap(QStringLiteral("ownPictureButton"))) << app.why();
+    PictureFileDialog& dialog = app.app().pictureDialog();
+    ASSERT_TRUE(app.WaitFor([&] { return dialog.open(); }, QStringLiteral("the pick"))) << app.why();
+    ASSERT_TRUE(app.Find(QStringLiteral("Choose a picture"))) << app.why();
+    app.Shot(QStringLiteral("the file dialog"));
+    // Closed with the keyboard: the driver counts taps at the window's own event filter, which the
+    // open dialog's overlay takes them from (the dialog itself gets them).
+    ASSERT_TRUE(app.Key("Escape")) << app.why();
+    ASSERT_TRUE(app.WaitFor([&] { return !dialog.open(); }, QStringLiteral("the dialog closed"))) << app.why();
+    EXPECT_TRUE(app.app().accountPanel().profile()->avatarPanel()->shown());
+    EXPECT_EQ(app.Sent(QStringLiteral("playerProfilePic")), 0);
+    EXPECT_EQ(app.DialogText(), QString());
+}
+
 TEST(AccountJourneys, TheNewPasswordLogsInAndIsTheRememberedOne)
 {
     PlayerDriver app(QStringLiteral("account_password"));
@@ -259,6 +293,7 @@ TEST(AccountJourneys, TheNewPasswordLogsInAndIsTheRememberedOne)
                 && app.Tap(QStringLiteral("updatePasswordButton")))
         << app.why();
     ASSERT_TRUE(app.Find(QStringLiteral("Password must be at least 6 characters."))) << app.why();
+    ExpectAllNamed(app, "the password dialog");
     EXPECT_EQ(app.Sent(QStringLiteral("playerChangePassword")), 0);
     // Refused by the server: the two do not agree; the dialog stays.
     ASSERT_TRUE(app.TypeInto(QStringLiteral("newPasswordField"), fresh)
@@ -312,6 +347,7 @@ TEST(AccountJourneys, ANewUserNameIsShownAndLogsIn)
     EXPECT_EQ(app.app().lobbyScreen().txtUsername(), QStringLiteral("ninab"));
     EXPECT_EQ(app.app().accountPanel().profile()->txtUsername(), QStringLiteral("ninab"));
     ASSERT_TRUE(app.Find(QStringLiteral("profileUsername"))) << app.why();
+    ExpectAllNamed(app, "the profile tab");
 
     ASSERT_TRUE(app.Tap(QStringLiteral("Logout")) && app.Tap(QStringLiteral("Yes"))) << app.why();
     ASSERT_TRUE(app.LogIn(QStringLiteral("ninab"), kPassword)) << app.why();
@@ -335,6 +371,7 @@ TEST(AccountJourneys, ChipsSentToAnotherPlayerMoveExactlyAndShowInBothHistories)
                 && app.Tap(QStringLiteral("transferSubmitButton")))
         << app.why();
     ASSERT_TRUE(app.Find(QStringLiteral("You can not transfer chips to yourself."))) << app.why();
+    ExpectAllNamed(app, "the transfer dialog");
     EXPECT_EQ(app.Sent(QStringLiteral("TransferChips")), 0);
     ASSERT_TRUE(app.TypeInto(QStringLiteral("receiverField"), QStringLiteral("RITA"))
                 && app.Tap(QStringLiteral("transferSubmitButton")))
@@ -385,6 +422,7 @@ TEST(AccountJourneys, SoundSwitchedOffAndOnInTheSettings)
     ASSERT_TRUE(OpenFromMenu(app, QStringLiteral("menuSettings"))) << app.why();
     ASSERT_TRUE(app.WaitFor([&] { return settings.shown(); }, QStringLiteral("the settings"))) << app.why();
     EXPECT_EQ(settings.soundImage(), 1);
+    ExpectAllNamed(app, "the settings");
 
     const struct {
         int stored;
@@ -417,6 +455,8 @@ TEST(AccountJourneys, NewsWithADetailAndTheLeaderboardWithTheHandsPlayed)
     NewsPanel& news = app.app().newsPanel();
     ASSERT_TRUE(OpenFromMenu(app, QStringLiteral("menuNews"))) << app.why();
     ASSERT_TRUE(app.WaitFor([&] { return news.rows().count() >= 1; }, QStringLiteral("the news"))) << app.why();
+    ASSERT_TRUE(app.Find(QStringLiteral("newsRow"))) << app.why();
+    ExpectAllNamed(app, "the news");
     const QString title = news.rows().at(0)->txtTitle();
     QQuickItem* first = app.Find(title);
     ASSERT_TRUE(first && app.Tap(first)) << app.why();
@@ -424,6 +464,7 @@ TEST(AccountJourneys, NewsWithADetailAndTheLeaderboardWithTheHandsPlayed)
     EXPECT_EQ(news.details()->txtTitle(), title);
     EXPECT_EQ(news.details()->txtDescription(), news.rows().at(0)->longDesc());
     ASSERT_TRUE(app.Find(news.details()->txtDescription())) << app.why();
+    ExpectAllNamed(app, "the news detail");
     ASSERT_TRUE(app.Tap(QStringLiteral("closeNewsDetails"))) << app.why();
     EXPECT_FALSE(news.details()->shown());
 
@@ -454,6 +495,7 @@ TEST(AccountJourneys, NewsWithADetailAndTheLeaderboardWithTheHandsPlayed)
     app.Shot(QStringLiteral("my games"));
     ASSERT_TRUE(app.Tap(QStringLiteral("leaderboardTab"))) << app.why();
     ASSERT_TRUE(app.Find(QRegularExpression(QStringLiteral("^1\\. ned, ")))) << app.why();
+    ExpectAllNamed(app, "the leaderboard");
     app.Shot(QStringLiteral("leaderboard"));
     EXPECT_EQ(app.DialogText(), QString());
 }

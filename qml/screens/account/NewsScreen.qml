@@ -11,6 +11,7 @@ Item {
     ListView {
         id: list
         anchors.fill: parent
+        visible: !details.visible // the detail view takes the list's place
         spacing: Theme.spacingS
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -90,7 +91,7 @@ Item {
         font.pixelSize: Theme.fontLabel
     }
 
-    // The detail view: the whole text of one item, over the list.
+    // The detail view: the whole text of one item, in the list's place.
     Rectangle {
         id: details
         objectName: "newsDetails"
@@ -102,7 +103,6 @@ Item {
         border.color: Theme.panelBorder
         Accessible.role: Accessible.Dialog
         Accessible.name: root.panel.details.txtTitle
-        MouseArea { anchors.fill: parent } // the list underneath takes no taps
 
         Text {
             id: detailTitle

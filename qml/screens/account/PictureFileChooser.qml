@@ -11,6 +11,8 @@ Item {
     FileDialog {
         id: dialog
         title: qsTr("Choose a picture")
+        // Drawn in the window the chooser is in, whenever it got there.
+        parentWindow: root.Window.window
         fileMode: FileDialog.OpenFile
         nameFilters: root.picker.nameFilters
         currentFolder: root.picker.startFolder
