@@ -100,8 +100,8 @@ QStringList LinesHolding(const PlayerDriver& app, const QStringList& secrets)
 struct Watcher {
     Scheduler scheduler{Scheduler::Clock::Real};
     QTemporaryDir data;
+    std::map<QString, QList<PlayerInfoList::PlayerInfos>> lists; // outlives the app that fills it
     std::unique_ptr<AppContext> app;
-    std::map<QString, QList<PlayerInfoList::PlayerInfos>> lists;
 
     explicit Watcher(const QString& serverUrl)
     {

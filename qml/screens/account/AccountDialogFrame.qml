@@ -66,10 +66,13 @@ Item {
 
     // While a field of the dialog has the focus a phone's on-screen keyboard covers about the
     // lower half of the screen: the dialog moves up just enough to stay above it, and back down
-    // when the typing ends.
+    // when the typing ends. A desktop types on its own keyboard and the dialog stays.
     property bool editing: false
+    readonly property bool onScreenKeyboard: Qt.platform.os === "android" || Qt.platform.os === "ios"
     readonly property real keyboardShare: 0.5
     onEditingChanged: {
+        if (!onScreenKeyboard)
+            return
         if (editing)
             root.keyboardOpened(Math.min(0, root.height * (1 - root.keyboardShare) - card.height))
         else
