@@ -26,6 +26,10 @@ Window {
     required property Table.TableChat tableChat
     required property Table.TableExtras tableExtras
     required property Multitable.TableManager tableManager
+    required property Account.MyAccountPanel accountPanel
+    required property Account.NewsPanel newsPanel
+    required property Account.SettingsPanel settingsPanel
+    required property Account.PictureFileDialog pictureDialog
 
     width: 1280
     height: 720
@@ -41,9 +45,30 @@ Window {
         shell: root.ui
     }
     LobbyScreen {
+        id: lobbyScreen
         anchors.fill: parent
         lobby: root.lobbyPanel
         shell: root.ui
+        // An account dialog dims everything, the row of mini tables over the lobby included.
+        z: root.accountPanel.profile.dialogOpen ? 6 : 0
+
+        // The account area's panels, in the lobby's content area as its menu opens them.
+        AccountPanel {
+            parent: lobbyScreen.contentArea
+            anchors.fill: parent
+            panel: root.accountPanel
+            pictureDialog: root.pictureDialog
+        }
+        NewsScreen {
+            parent: lobbyScreen.contentArea
+            anchors.fill: parent
+            panel: root.newsPanel
+        }
+        SettingsScreen {
+            parent: lobbyScreen.contentArea
+            anchors.fill: parent
+            panel: root.settingsPanel
+        }
     }
 
     TableScreen {

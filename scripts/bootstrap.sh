@@ -13,6 +13,8 @@ apt_packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-shapes qml6-module-qtquick-dialogs qml6-module-qtmultimedia
+  # The file dialog drawn in the window (the player's own picture) lists folders with this.
+  qml6-module-qt-labs-folderlistmodel
   libgtest-dev libgmock-dev libbenchmark-dev
   nodejs npm
   dbus dbus-x11 gnome-keyring libsecret-tools

@@ -128,8 +128,10 @@ function bump(map, key, by) {
 const USERNAME = /^[a-z0-9_.-]{3,20}$/;
 // The app's own e-mail test: local part, host, one or more endings of two or three characters.
 const EMAIL = /^([\p{L}\p{N}_.-]+)@([\p{L}\p{N}_-]+)((\.[\p{L}\p{N}_]{2,3})+)$/u;
-// Built-in pictures the server hands out at registration and accepts as a choice (0 to 11).
-const AVATAR_COUNT = 12;
+// Built-in pictures the server hands out at registration and accepts as a choice (0 to 7): the
+// app ships eight (assets/avatars/0.svg .. 7.svg), and a number it has no picture for would show
+// another player's choice as the first picture.
+const AVATAR_COUNT = 8;
 
 // Returns an error message for a user name (already trimmed and lower-cased), or null.
 function usernameError(username) {

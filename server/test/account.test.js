@@ -113,7 +113,7 @@ test('profile pictures: an own PNG is checked, stored, served and shown at the t
       ['too many bytes', makePng(60, 60, { noise: true }), 'The picture may be at most 8 KB.'],
     ];
     for (const [name, bytes, message] of cases) assert.deepEqual(verdict(await upload(bytes)), ['failed', message], name);
-    for (const profilePic of [12, -1, 1.5, '3', null]) {
+    for (const profilePic of [8, 12, -1, 1.5, '3', null]) {
       assert.deepEqual(verdict(await ask(ann, 'playerProfilePic', { profilePic, customProfileBase64Key: '' })), ['failed', 'There is no such picture.'], String(profilePic));
     }
     assert.deepEqual(Buffer.from(await (await fetch(`${server.url}${url}`)).arrayBuffer()), makePng(64, 48));

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 class ProfileScreenPanel;
 class ProfileRefresh;
@@ -21,6 +22,8 @@ class UIManager;
 // What the three dialogs share: the owner, the message line and the keyboard moves.
 class AccountDialog : public Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(QString txtMessage READ txtMessage NOTIFY messageChanged)
     Q_PROPERTY(double dialogX READ dialogX CONSTANT)
     Q_PROPERTY(double dialogY READ dialogY NOTIFY positionChanged)
@@ -59,6 +62,8 @@ private:
 // Changes the password: the current one, the new one and its confirmation.
 class ChangePasswordPanel : public AccountDialog {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(QString oldPassword READ oldPassword WRITE setOldPassword NOTIFY fieldsChanged)
     Q_PROPERTY(QString newPassword READ newPassword WRITE setNewPassword NOTIFY fieldsChanged)
     Q_PROPERTY(QString confirmPassword READ confirmPassword WRITE setConfirmPassword NOTIFY fieldsChanged)
@@ -98,6 +103,8 @@ private:
 // Changes the user name.
 class ChangeUsernamePanel : public AccountDialog {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(QString newUsername READ newUsername WRITE setNewUsername NOTIFY fieldsChanged)
 
 public:
@@ -128,6 +135,8 @@ private:
 // Sends chips to another player.
 class TransferChipsPanel : public AccountDialog {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(QString receiver READ receiver WRITE setReceiver NOTIFY fieldsChanged)
     Q_PROPERTY(QString chipsAmount READ chipsAmount WRITE setChipsAmount NOTIFY fieldsChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY fieldsChanged)

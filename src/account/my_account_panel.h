@@ -7,6 +7,8 @@
 #include "account/statistics_panel.h"
 #include "shell/screen.h"
 
+#include <QtQml/qqmlregistration.h>
+
 class ImagePicker;
 class LobbyHeader;
 class ProfileRefresh;
@@ -15,6 +17,8 @@ class UIManager;
 
 class MyAccountPanel : public Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     // The tab whose highlight and container are shown; -1 while none is.
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY tabChanged)
     Q_PROPERTY(ProfileScreenPanel* profile READ profile CONSTANT)

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class LocalClock;
 class NewsPanel;
@@ -15,6 +16,8 @@ class UIManager;
 // The detail view of one news item.
 class PanelNewsDetails : public Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(QString txtTitle READ txtTitle NOTIFY contentChanged)
     Q_PROPERTY(QString txtDescription READ txtDescription NOTIFY contentChanged)
 
@@ -40,6 +43,8 @@ private:
 // description for the detail view.
 class newsList : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(NewsRow)
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(QString txtDate READ txtDate CONSTANT)
     Q_PROPERTY(QString txtTitle READ txtTitle CONSTANT)
     Q_PROPERTY(QString txtShortDesc READ txtShortDesc CONSTANT)
@@ -62,6 +67,8 @@ private:
 
 class NewsPanel : public Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(RowObjectModel* news READ news CONSTANT)
     Q_PROPERTY(PanelNewsDetails* details READ details CONSTANT)
 

@@ -40,6 +40,7 @@ ProfileScreenPanel::ProfileScreenPanel(UIManager& ui, SaveLoad* saveLoad, ImageP
                            static_cast<Screen*>(&username_), static_cast<Screen*>(&transfer_)}) {
         QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
         ui.WatchForTapGuard(dialog);
+        connect(dialog, &Screen::shownChanged, this, &ProfileScreenPanel::FollowDialogs);
     }
     connect(&ui, &UIManager::profilePicChanged, this, &ProfileScreenPanel::FollowShellPicture);
 }
@@ -81,6 +82,15 @@ void ProfileScreenPanel::CloseDialogs()
     password_.Hide();
     username_.Hide();
     transfer_.Hide();
+}
+
+void ProfileScreenPanel::FollowDialogs()
+{
+    const bool open = avatar_.shown() || password_.shown() || username_.shown() || transfer_.shown();
+    if (open == dialogOpen_)
+        return;
+    dialogOpen_ = open;
+    emit dialogOpenChanged();
 }
 
 void ProfileScreenPanel::OnProfileDone(const QJsonArray& args)

@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class ImagePicker;
 class LobbyHeader;
@@ -20,6 +21,8 @@ class UIManager;
 
 class ProfileScreenPanel : public Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     // What the tab shows of the player; changes together when an answer arrives.
     Q_PROPERTY(QString txtUsername READ txtUsername NOTIFY profileChanged)
     Q_PROPERTY(QString txtEmail READ txtEmail NOTIFY profileChanged)
@@ -29,6 +32,8 @@ class ProfileScreenPanel : public Screen {
     // The two buttons that depend on the player's rights; set each time the tab is shown.
     Q_PROPERTY(bool addChipsButtonVisible READ addChipsButtonVisible NOTIFY buttonsChanged)
     Q_PROPERTY(bool transferChipsButtonVisible READ transferChipsButtonVisible NOTIFY buttonsChanged)
+    // One of the four dialogs is open (the view dims everything behind it).
+    Q_PROPERTY(bool dialogOpen READ dialogOpen NOTIFY dialogOpenChanged)
     // The dialogs, each shown or not (its `shown`).
     Q_PROPERTY(SelectedAvatarPnel* avatarPanel READ avatarPanel CONSTANT)
     Q_PROPERTY(ChangePasswordPanel* passwordPanel READ passwordPanel CONSTANT)
@@ -55,6 +60,7 @@ public:
     QString pictureSource() const { return pictureSource_; }
     bool addChipsButtonVisible() const { return addChipsVisible_; }
     bool transferChipsButtonVisible() const { return transferVisible_; }
+    bool dialogOpen() const { return dialogOpen_; }
     SelectedAvatarPnel* avatarPanel() { return &avatar_; }
     ChangePasswordPanel* passwordPanel() { return &password_; }
     ChangeUsernamePanel* usernamePanel() { return &username_; }
@@ -75,6 +81,7 @@ public:
 signals:
     void profileChanged();
     void buttonsChanged();
+    void dialogOpenChanged();
 
 protected:
     void OnShown() override;
@@ -82,6 +89,7 @@ protected:
 
 private:
     void CloseDialogs();
+    void FollowDialogs();
     void OnProfileDone(const QJsonArray& args);
     void FollowShellPicture();
     void SetProfile(const QString& username, const QString& email, bool emailRow, const QString& balance,
@@ -99,4 +107,5 @@ private:
     bool emailRowVisible_ = false;
     bool addChipsVisible_ = false;
     bool transferVisible_ = false;
+    bool dialogOpen_ = false;
 };

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimeZone>
+#include <QtQml/qqmlregistration.h>
 
 struct purchaseHistoryData;
 class UIManager;
@@ -16,6 +17,8 @@ class UIManager;
 // One movement.
 class PurchaseHistoryRowObject : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(QString txtDate READ txtDate CONSTANT)
     Q_PROPERTY(QString txtAmount READ txtAmount CONSTANT)
     // Pure green for chips received, pure red otherwise, fully opaque.
@@ -41,6 +44,8 @@ private:
 
 class PurchaseHistoryPanel : public Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(bool fromToHeadingVisible READ fromToHeadingVisible NOTIFY headingChanged)
     Q_PROPERTY(RowObjectModel* history READ history CONSTANT)
 

@@ -11,9 +11,12 @@
 
 #include <memory>
 #include <vector>
+#include <QtQml/qqmlregistration.h>
 
 class RowObjectModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

@@ -14,12 +14,15 @@
 #include <QJsonArray>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 class ImagePicker;
 class ProfileScreenPanel;
 
 class SelectedAvatarPnel : public Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     // The built-in pictures, numbered from 0, as image sources.
     Q_PROPERTY(QStringList avatarSources READ avatarSources CONSTANT)
     // The picture the confirm button would send.

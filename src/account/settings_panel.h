@@ -5,11 +5,15 @@
 // only stored.
 #include "shell/screen.h"
 
+#include <QtQml/qqmlregistration.h>
+
 class Preferences;
 class UIManager;
 
 class SettingsPanel : public Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     // The image each switch shows: 1 for a stored 1 (on), 0 for anything else (a stored 0, or a
     // value that is neither, which the sound player treats as off too).
     Q_PROPERTY(int soundImage READ soundImage NOTIFY switchesChanged)

@@ -8,12 +8,15 @@
 #include <QJsonArray>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class UIManager;
 
 // One leaderboard row.
 class LeaderboardRowObject : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(QString txtPosition READ txtPosition CONSTANT)
     Q_PROPERTY(QString txtPlayer READ txtPlayer CONSTANT)
     Q_PROPERTY(QString txtAmount READ txtAmount CONSTANT)
@@ -31,6 +34,8 @@ private:
 
 class StatisticsPanel : public Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app")
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY tabChanged)
     Q_PROPERTY(RowObjectModel* leaderboard READ leaderboard CONSTANT)
     // The counters; they keep their values when the server refuses.

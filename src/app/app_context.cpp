@@ -7,6 +7,7 @@
 #include "account/login_register_panel.h"
 #include "account/my_account_panel.h"
 #include "account/news_panel.h"
+#include "account/picture_file_dialog.h"
 #include "account/settings_panel.h"
 #include "core/constants.h"
 #include "lobby/game_selection_panel.h"
@@ -171,10 +172,13 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
 
     // The account area: the account panel (profile, statistics, purchase history), news and
     // settings, shown as the lobby's menu opens them; the profile tab follows the refresh too.
-    imagePicker_ = std::make_unique<DesktopImagePicker>();
+    pictureDialog_ = std::make_unique<PictureFileDialog>();
+    if (!options.pictureFile.isEmpty())
+        fixedPicture_ = std::make_unique<FixedFileImagePicker>(options.pictureFile);
+    ImagePicker& picker = fixedPicture_ ? static_cast<ImagePicker&>(*fixedPicture_) : *pictureDialog_;
     lobbyHeader_ = std::make_unique<AppLobbyHeader>(*lobbyPanel_);
     profileRefreshNow_ = std::make_unique<AppProfileRefresh>(*profileRefresh_);
-    accountPanel_ = std::make_unique<MyAccountPanel>(*ui_, saveLoad_.get(), *imagePicker_, *lobbyHeader_,
+    accountPanel_ = std::make_unique<MyAccountPanel>(*ui_, saveLoad_.get(), picker, *lobbyHeader_,
                                                      *profileRefreshNow_);
     newsPanel_ = std::make_unique<NewsPanel>(*ui_, *localClock_);
     settingsPanel_ = std::make_unique<SettingsPanel>(*ui_, *preferences_);
@@ -249,6 +253,10 @@ void AppContext::ExposeTo(QQmlApplicationEngine& engine)
         {QStringLiteral("tableChat"), QVariant::fromValue(&table_->chat())},
         {QStringLiteral("tableExtras"), QVariant::fromValue(&table_->extras())},
         {QStringLiteral("tableManager"), QVariant::fromValue(tables_.get())},
+        {QStringLiteral("accountPanel"), QVariant::fromValue(accountPanel_.get())},
+        {QStringLiteral("newsPanel"), QVariant::fromValue(newsPanel_.get())},
+        {QStringLiteral("settingsPanel"), QVariant::fromValue(settingsPanel_.get())},
+        {QStringLiteral("pictureDialog"), QVariant::fromValue(pictureDialog_.get())},
     });
 }
 

@@ -55,7 +55,9 @@ class Vibrator;
 class AppLobbyContentPanels;
 class AppLobbyHeader;
 class AppProfileRefresh;
-class DesktopImagePicker;
+class FixedFileImagePicker;
+class ImagePicker;
+class PictureFileDialog;
 class MyAccountPanel;
 class NewsPanel;
 class SettingsPanel;
@@ -71,6 +73,7 @@ public:
         QString nmeaFile;                             // an NMEA log replayed as the device location; empty: the device's
         bool customServer = QM_DEFAULT_CUSTOM_SERVER; // ask for the address first (the Custom choice)
         QString credentialService;                    // the credential store's service name; empty: the app's own
+        QString pictureFile;                          // the picture chooser takes this file without a dialog; empty: the file dialog
     };
 
     explicit AppContext(Scheduler& scheduler, Options options, QObject* parent = nullptr);
@@ -112,6 +115,8 @@ public:
     MyAccountPanel& accountPanel() const { return *accountPanel_; }
     NewsPanel& newsPanel() const { return *newsPanel_; }
     SettingsPanel& settingsPanel() const { return *settingsPanel_; }
+    // The window's file dialog for the player's own picture.
+    PictureFileDialog& pictureDialog() const { return *pictureDialog_; }
 
 private:
     Scheduler& scheduler_;
@@ -145,7 +150,8 @@ private:
     std::unique_ptr<LobbyDeviceLocation> lobbyLocation_;
     std::unique_ptr<TournamentTabs> tournamentTabs_;
     std::unique_ptr<LocalClock> localClock_;
-    std::unique_ptr<DesktopImagePicker> imagePicker_;
+    std::unique_ptr<PictureFileDialog> pictureDialog_;
+    std::unique_ptr<FixedFileImagePicker> fixedPicture_;
     std::unique_ptr<AppLobbyHeader> lobbyHeader_;
     std::unique_ptr<AppProfileRefresh> profileRefreshNow_;
     std::unique_ptr<MyAccountPanel> accountPanel_;

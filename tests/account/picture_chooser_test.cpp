@@ -3,6 +3,8 @@
 // the server's "success".
 #include "account_fixture.h"
 
+#include "account/picture_file_dialog.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -179,24 +181,47 @@ TEST(PictureChooser, NoPictureChosenOrTheChooserClosedMeanwhileSendsNothing)
     EXPECT_FALSE(f.loaderShown());
 }
 
-TEST(DesktopImagePicker, WithoutAQApplicationItReportsNoPictureOnceInTheLog)
+TEST(PictureFileDialog, APickOpensTheDialogAndIsAnsweredOnceWithTheFileChosen)
 {
-    // The suites run on a QGuiApplication, as the app does: a file dialog cannot be made.
-    CapturedLog log;
-    DesktopImagePicker picker;
-    int answers = 0;
-    bool null = false;
-    for (int i = 0; i < 2; ++i)
-        picker.PickImage([&](const QImage& picture) {
-            ++answers;
-            null = picture.isNull();
-        });
-    EXPECT_EQ(answers, 2);
-    EXPECT_TRUE(null);
-    EXPECT_EQ(log.Matching(QString::fromLatin1(DesktopImagePicker::kNoDialogLine)).size(), 1);
+    QTemporaryDir dir;
+    QImage blue(30, 20, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QString png = dir.filePath(QStringLiteral("me.png"));
+    ASSERT_TRUE(blue.save(png));
+
+    PictureFileDialog dialog;
+    int openings = 0;
+    QObject::connect(&dialog, &PictureFileDialog::openChanged, [&] { openings += dialog.open() ? 1 : 0; });
+    std::vector<QSize> answers;
+    auto pick = [&] { dialog.PickImage([&](const QImage& picture) { answers.push_back(picture.size()); }); };
+
+    pick();
+    EXPECT_TRUE(dialog.open());
+    pick(); // while the dialog is open: nothing, at once, and the first pick still waits
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], QSize(0, 0)); // no picture
+    EXPECT_TRUE(dialog.open());
+    dialog.FileChosen(QUrl::fromLocalFile(png));
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1], QSize(30, 20));
+    EXPECT_FALSE(dialog.open());
+    dialog.FileChosen(QUrl::fromLocalFile(png)); // no pick waits: no answer
+    dialog.Cancelled();
+    EXPECT_EQ(answers.size(), 2u);
+
+    // A cancel, and a file that is not on this device, give nothing.
+    pick();
+    dialog.Cancelled();
+    pick();
+    dialog.FileChosen(QUrl(QStringLiteral("http://127.0.0.1:9/me.png")));
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(answers[2], QSize(0, 0)); // no picture
+    EXPECT_EQ(answers[3], QSize(0, 0)); // no picture
+    EXPECT_EQ(openings, 3);
+    EXPECT_TRUE(dialog.nameFilters().constFirst().contains(QStringLiteral("*.png")));
 }
 
-TEST(DesktopImagePicker, ReadsAPictureFileUprightAndRefusesOthers)
+TEST(PictureFiles, ReadsAPictureFileUprightAndRefusesOthers)
 {
     QTemporaryDir dir;
     // A JPEG whose orientation tag says "turn a quarter": read 20 wide, 10 high, it is shown upright.
@@ -208,7 +233,7 @@ TEST(DesktopImagePicker, ReadsAPictureFileUprightAndRefusesOthers)
         writer.setTransformation(QImageIOHandler::TransformationRotate90);
         ASSERT_TRUE(writer.write(wide)) << writer.errorString().toStdString();
     }
-    EXPECT_EQ(DesktopImagePicker::ReadPicture(jpeg).size(), QSize(10, 20));
+    EXPECT_EQ(PictureFiles::Read(jpeg).size(), QSize(10, 20));
 
     const QString text = dir.filePath(QStringLiteral("notes.png"));
     {
@@ -216,8 +241,8 @@ TEST(DesktopImagePicker, ReadsAPictureFileUprightAndRefusesOthers)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a picture at all");
     }
-    EXPECT_TRUE(DesktopImagePicker::ReadPicture(text).isNull());
-    EXPECT_TRUE(DesktopImagePicker::ReadPicture(dir.filePath(QStringLiteral("missing.png"))).isNull());
+    EXPECT_TRUE(PictureFiles::Read(text).isNull());
+    EXPECT_TRUE(PictureFiles::Read(dir.filePath(QStringLiteral("missing.png"))).isNull());
 }
 
 } // namespace

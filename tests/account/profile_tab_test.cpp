@@ -171,17 +171,24 @@ TEST(ProfileTab, ShowingTheTabClosesItsDialogs)
 {
     AccountFixture f;
     f.OpenProfile();
+    int openChanges = 0;
+    QObject::connect(&f.profile(), &ProfileScreenPanel::dialogOpenChanged, [&] { ++openChanges; });
     f.profile().ChangeAvatarBtnTap(true);
     f.profile().ChangePasswordBtnTap(true);
     f.profile().ChangeUsernameBtnTap(true);
     f.profile().TransferChips(true);
     EXPECT_TRUE(f.avatar().shown() && f.password().shown() && f.username().shown() && f.transfer().shown());
+    EXPECT_TRUE(f.profile().dialogOpen());
     f.account->SelectedOptionButtonTap(MyAccountPanel::kProfileTab);
     EXPECT_FALSE(f.avatar().shown() || f.password().shown() || f.username().shown() || f.transfer().shown());
+    EXPECT_FALSE(f.profile().dialogOpen());
+    EXPECT_EQ(openChanges, 2); // open with the first dialog, closed with the last
 
     f.profile().ChangePasswordBtnTap(true);
+    EXPECT_TRUE(f.profile().dialogOpen());
     f.profile().ChangePasswordBtnTap(false);
     EXPECT_FALSE(f.password().shown());
+    EXPECT_FALSE(f.profile().dialogOpen());
 }
 
 TEST(ProfileTab, ThePictureChooserWaitsForTheLoginsPicture)

@@ -191,8 +191,10 @@ bool PlayerDriver::StartAgainst(const QString& serverUrl)
         return Fail(QStringLiteral("no temporary folder"));
 
     scheduler_ = std::make_unique<Scheduler>(Scheduler::Clock::Real);
-    context_ = std::make_unique<AppContext>(*scheduler_,
-                                            AppOptions(data_, serverUrl, QStringLiteral("play-") + journey_));
+    AppContext::Options options = AppOptions(data_, serverUrl, QStringLiteral("play-") + journey_);
+    if (adjustOptions_)
+        adjustOptions_(options);
+    context_ = std::make_unique<AppContext>(*scheduler_, options);
     engine_ = std::make_unique<QQmlApplicationEngine>();
     context_->ExposeTo(*engine_);
     engine_->load(AppContext::MainWindowUrl());

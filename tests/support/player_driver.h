@@ -85,6 +85,9 @@ public:
     bool Start(const QStringList& serverArgs = {}, const QStringList& serverEnv = {});
     // The same against a server the journey runs itself (a ScriptedServer's url()).
     bool StartAgainst(const QString& serverUrl);
+    // Changes the app's options before Start() makes the app (a picture file for the picture
+    // chooser, the sound player on ...); the journey's own folder and server stay.
+    void AdjustOptions(std::function<void(AppContext::Options&)> adjust) { adjustOptions_ = std::move(adjust); }
 
     // --- Finding ----------------------------------------------------------------------------
     // Waits up to `ms` for the item; null (and why()) when it does not come.
@@ -175,6 +178,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> engine_;
     QPointer<QQuickWindow> window_;
     std::unique_ptr<Deliveries> deliveries_;
+    std::function<void(AppContext::Options&)> adjustOptions_;
 };
 
 } // namespace qm::test

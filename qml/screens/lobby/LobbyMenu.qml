@@ -28,16 +28,19 @@ Item {
             spacing: Theme.spacingS
             // Each entry closes the menu, then opens its panel.
             SecondaryButton {
+                objectName: "menuMyAccount"
                 width: menuColumn.width
                 text: qsTr("My Account")
                 onClicked: { root.open = false; root.lobby.MyaccountPanelButtonTap() }
             }
             SecondaryButton {
+                objectName: "menuNews"
                 width: menuColumn.width
                 text: qsTr("News")
                 onClicked: { root.open = false; root.lobby.PanelNewsButtonTap() }
             }
             SecondaryButton {
+                objectName: "menuSettings"
                 width: menuColumn.width
                 text: qsTr("Settings")
                 onClicked: { root.open = false; root.lobby.PanelSettingsButtonTap() }

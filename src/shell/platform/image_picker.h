@@ -1,14 +1,15 @@
 #pragma once
 // The platform's image picker: the player chooses one picture (a phone's gallery, a desktop's
 // file dialog) or nothing. The screens that use it never learn which platform answered.
+//
+// The desktop's picker is the window's own file dialog (PictureFileDialog, in the account
+// screens, drawn by the QML); this file holds what every desktop picker shares: reading a
+// picture file, and a picker that answers with one given file without asking (a run that has
+// no one to choose, such as the journeys).
 #include <QImage>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
-
-class QFileDialog;
 
 class ImagePicker {
 public:
@@ -21,29 +22,29 @@ public:
     virtual void PickImage(Picked done) = 0;
 };
 
-// The desktop: a file dialog over the picture files the image plugins can read. The dialog is a
-// widget, so it needs a QApplication; an app running on a QGuiApplication has nothing to show it
-// with, and then the picker reports no picture and says why once in the log.
-// One dialog at a time: a request while it is open is answered at once with no picture.
-class DesktopImagePicker final : public QObject, public ImagePicker {
-    Q_OBJECT
+namespace PictureFiles {
+
+// Files larger than this are not read: no picture worth sending is that large, and decoding one
+// would hold hundreds of megabytes.
+inline constexpr qint64 kMaxFileBytes = 40 * 1024 * 1024;
+
+// The picture in a file, turned upright as its orientation tag says; a null image when the file
+// is missing, too large or not a picture.
+QImage Read(const QString& path);
+
+// The file name patterns of every picture format the image plugins read ("*.png", "*.jpg" ...).
+QStringList Patterns();
+
+} // namespace PictureFiles
+
+// Answers every pick with the picture in one file, read at each pick (a null image when it
+// cannot be read), without showing anything.
+class FixedFileImagePicker final : public ImagePicker {
 public:
-    static constexpr char kNoDialogLine[] =
-        "Image picker: no file dialog without a QApplication, no picture chosen";
-    // Files larger than this are not read: no picture worth sending is that large, and decoding
-    // one would hold hundreds of megabytes.
-    static constexpr qint64 kMaxFileBytes = 40 * 1024 * 1024;
-
-    explicit DesktopImagePicker(QObject* parent = nullptr);
-    ~DesktopImagePicker() override;
-
-    void PickImage(Picked done) override;
-
-    // The picture in a file, turned upright as its orientation tag says; a null image when the
-    // file is missing, too large or not a picture.
-    static QImage ReadPicture(const QString& path);
+    explicit FixedFileImagePicker(QString path) : path_(std::move(path)) {}
+    void PickImage(Picked done) override { done(PictureFiles::Read(path_)); }
+    const QString& path() const { return path_; }
 
 private:
-    QPointer<QFileDialog> dialog_;
-    bool noDialogLogged_ = false;
+    QString path_;
 };
