@@ -60,6 +60,10 @@ class MyAccountPanel;
 class NewsPanel;
 class SettingsPanel;
 
+class FullGameHistoryPanel;
+class GameHandHistoryPanel;
+class PreviousHandButton;
+class AppPreviousHandSheet;
 class AppContext : public QObject {
     Q_OBJECT
 public:
@@ -112,6 +116,11 @@ public:
     MyAccountPanel& accountPanel() const { return *accountPanel_; }
     NewsPanel& newsPanel() const { return *newsPanel_; }
     SettingsPanel& settingsPanel() const { return *settingsPanel_; }
+    // The hand history: the list opened from the lobby menu, the replay sheet (also opened by
+    // the table's previous-hand button) and that button.
+    GameHandHistoryPanel& handHistoryPanel() const { return *handHistory_; }
+    FullGameHistoryPanel& fullGameHistoryPanel() const { return *fullGameHistory_; }
+    PreviousHandButton& previousHandButton() const { return *previousHand_; }
 
 private:
     Scheduler& scheduler_;
@@ -152,6 +161,10 @@ private:
     std::unique_ptr<NewsPanel> newsPanel_;
     std::unique_ptr<SettingsPanel> settingsPanel_;
     std::unique_ptr<AppLobbyContentPanels> contentPanels_;
+    std::unique_ptr<FullGameHistoryPanel> fullGameHistory_;
+    std::unique_ptr<GameHandHistoryPanel> handHistory_;
+    std::unique_ptr<AppPreviousHandSheet> previousHandSheet_;
+    std::unique_ptr<PreviousHandButton> previousHand_;
     bool customServer_ = false;
     void StartMain();
 };
