@@ -22,6 +22,7 @@ TableReplayPanel::~TableReplayPanel() = default;
 void TableReplayPanel::Open(const GameHistory& record, const QString& viewerId)
 {
     replay_.emplace(record);
+    viewerId_ = viewerId;
     title_ = record.gameName + QStringLiteral(", ") + record.stack;
 
     // The table's size: the record's, or enough for every seat it names.
@@ -138,14 +139,16 @@ void TableReplayPanel::Draw()
             view.CloseAction();
         view.IsAnimationOn(picture_.finished && s.won > 0);
 
-        // Cards: none once folded; face up where the record shows them, backs otherwise.
+        // Cards: none once folded; the viewer's own face up from the start, the others' once
+        // laid down at the showdown; backs otherwise.
+        const bool open = s.playerId == viewerId_ || s.cardsShown;
         const int placed = view.placedCardCount();
         for (int c = 0; c < 4; ++c) {
-            PokerCard& open = view.Card(c);
+            PokerCard& face = view.Card(c);
             PokerCard& back = view.HiddenCard(c);
             const bool inHand = c < placed && !s.folded;
-            const bool faceUp = inHand && c < s.cards.size() && open.DisplayCardWithoutAnimation(s.cards[c]);
-            open.SetShown(faceUp);
+            const bool faceUp = inHand && open && c < s.cards.size() && face.DisplayCardWithoutAnimation(s.cards[c]);
+            face.SetShown(faceUp);
             if (!faceUp)
                 back.ResetImage();
             back.SetShown(inHand && !faceUp);

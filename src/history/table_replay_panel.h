@@ -93,4 +93,5 @@ private:
     int seatCount_ = kMaxSeats;
     int step_ = 0;
     QString title_;
+    QString viewerId_;
 };

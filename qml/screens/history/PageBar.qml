@@ -19,7 +19,7 @@ Row {
         height: Theme.touchTarget
         radius: Theme.radiusS
         color: selected ? Theme.accent : (area.pressed ? Theme.panelRaised : Theme.textPrimary)
-        opacity: enabled ? 1 : 0.35
+        opacity: enabled || selected ? 1 : 0.35
         border.width: 1
         border.color: Theme.panelBorder
         Accessible.role: Accessible.Button

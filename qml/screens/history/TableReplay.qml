@@ -27,8 +27,8 @@ Rectangle {
 
         Column {
             x: 640 - width / 2
-            y: 150
-            spacing: 2
+            y: 176
+            spacing: 0
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.replay.txtTitle
@@ -52,7 +52,7 @@ Rectangle {
         ChipStack {
             objectName: "replayPot"
             x: 640 - width / 2
-            y: 232
+            y: 242
             visible: root.replay.potShown
             text: root.replay.txtPot
             Accessible.role: Accessible.StaticText
@@ -73,6 +73,33 @@ Rectangle {
             }
         }
 
+        // What happened at this step, on the felt under the board.
+        Column {
+            x: 640 - width / 2
+            y: 392
+            spacing: 2
+            Text {
+                objectName: "replayCaption"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.replay.txtCaption
+                textFormat: Text.PlainText
+                color: Theme.textPrimary
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontLabel
+                font.bold: true
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Text {
+                objectName: "replayStep"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.replay.txtStep
+                color: Theme.textSecondary
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontCaption
+            }
+        }
+
         Repeater {
             model: root.replay.seatCount
             Seat {
@@ -89,66 +116,34 @@ Rectangle {
         }
     }
 
-    // What happened at this step, and the controls.
-    Rectangle {
-        anchors.horizontalCenter: parent.horizontalCenter
+    // The controls, in the bottom right corner where the live table has its betting controls.
+    Row {
+        anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: Theme.spacingM
-        width: controls.implicitWidth + 2 * Theme.spacingM
-        height: controls.implicitHeight + 2 * Theme.spacingS
-        radius: Theme.radiusM
-        color: "#e6101a16"
-        border.width: 1
-        border.color: Theme.panelBorder
-        Row {
-            id: controls
-            anchors.centerIn: parent
-            spacing: Theme.spacingM
-            SecondaryButton {
-                objectName: "replayBackButton"
-                text: qsTr("Back")
-                enabled: root.replay.canStepBack
-                onClicked: root.replay.OnBackButtonTap()
-            }
-            Column {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 360
-                Text {
-                    objectName: "replayCaption"
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: root.replay.txtCaption
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    color: Theme.textPrimary
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontBody
-                    font.bold: true
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-                Text {
-                    objectName: "replayStep"
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: root.replay.txtStep
-                    color: Theme.textSecondary
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontCaption
-                }
-            }
-            PrimaryButton {
-                objectName: "replayForwardButton"
-                width: 160
-                text: qsTr("Forward")
-                enabled: root.replay.canStepForward
-                onClicked: root.replay.OnForwardButtonTap()
-            }
-            SecondaryButton {
-                objectName: "replayTableCloseButton"
-                text: qsTr("Close")
-                onClicked: root.replay.OnCloseButtonTap()
-            }
+        anchors.margins: Theme.spacingM
+        spacing: Theme.spacingS
+        SecondaryButton {
+            objectName: "replayBackButton"
+            width: 130
+            text: qsTr("Back")
+            enabled: root.replay.canStepBack
+            onClicked: root.replay.OnBackButtonTap()
         }
+        PrimaryButton {
+            objectName: "replayForwardButton"
+            width: 150
+            text: qsTr("Forward")
+            enabled: root.replay.canStepForward
+            onClicked: root.replay.OnForwardButtonTap()
+        }
+    }
+    SecondaryButton {
+        objectName: "replayTableCloseButton"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: Theme.spacingM
+        width: 130
+        text: qsTr("Close")
+        onClicked: root.replay.OnCloseButtonTap()
     }
 }
