@@ -42,6 +42,10 @@ void TableReplayPanel::Open(const GameHistory& record, const QString& viewerId)
         slots_.append(seat < kMaxSeats ? (seat - viewerSeat + seatCount_) % seatCount_ : -1);
     }
 
+    // Hold'em or Omaha: the most cards any player of the record shows (hidden hands are empty).
+    qsizetype cards = 0;
+    for (const GameHistory::Player& player : record.players)
+        cards = std::max(cards, player.cards.size());
     for (auto& seat : seats_)
         seat->Hide();
     for (int i = 0; i < slots_.size(); ++i) {
@@ -49,7 +53,7 @@ void TableReplayPanel::Open(const GameHistory& record, const QString& viewerId)
             continue;
         PokerPlayer& view = *seats_[size_t(slots_[i])];
         view.isLeftProfilePanel = TableLayout::IsLeftProfilePanel(slots_[i], seatCount_);
-        view.Show(record.players[i].cards.size() <= 2);
+        view.Show(cards <= 2);
         view.SetPlayerId(record.players[i].id);
         view.SetSeatIndex(slots_[i]);
     }
