@@ -5,6 +5,7 @@ import Quillmark.Account as Account
 import Quillmark.Lobby as Lobby
 import Quillmark.Table as Table
 import Quillmark.Multitable as Multitable
+import Quillmark.History as History
 
 // The app's one window: a phone held in landscape, 1280x720 logical pixels. The screens lie
 // on top of each other and show themselves when their presenter is shown; the loader and the
@@ -30,6 +31,9 @@ Window {
     required property Account.NewsPanel newsPanel
     required property Account.SettingsPanel settingsPanel
     required property Account.PictureFileDialog pictureDialog
+    required property History.GameHandHistoryPanel handHistoryPanel
+    required property History.FullGameHistoryPanel fullGameHistoryPanel
+    required property Table.PreviousHandButton previousHandButton
 
     width: 1280
     height: 720
@@ -103,6 +107,13 @@ Window {
             parent: tableScreen.timeSlot
             panel: root.betPanel
         }
+        // The previous hand, under the game's labels in the top right corner.
+        PreviousHandButton {
+            parent: tableScreen.stage
+            x: 1280 - 16 - width
+            y: 122
+            button: root.previousHandButton
+        }
     }
 
     // The tiles of the tables being played: in the table screen's top left corner (scaled with
@@ -116,6 +127,12 @@ Window {
         maxWidth: tableScreen.visible ? tableScreen.stripSlot.width : root.width - Theme.spacingL
         onAddTableRequested: root.gamePanel.AddTableButtonTap()
     }
+
+    // The hand history over the lobby (opened from its menu), its replay sheet (also opened by
+    // the table's previous-hand button) and the sheet's replay on a table.
+    HandHistoryScreen { panel: root.handHistoryPanel }
+    ReplaySheet { sheet: root.fullGameHistoryPanel }
+    TableReplay { replay: root.fullGameHistoryPanel.tableReplay }
 
     LoaderOverlay { loader: root.ui.loader }
     MessageDialog { dialog: root.ui.messagePanelInfo }

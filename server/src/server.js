@@ -500,16 +500,25 @@ async function createServer(opts = {}) {
       if (!h) return FAIL('Hand not found.');
       const visible = (pl) => pl.id === playerId || h.shown.includes(pl.id);
       const by = (k) => h.board.slice(k[0], k[1]);
+      // The cards laid down at the showdown, one event per player who showed, in showing order.
+      const showdown = h.shown.map((id) => h.players.find((pl) => pl.id === id)).filter(Boolean).map((pl) => ({
+        id: pl.id, playerName: pl.name, gameRound: 'ShowDown', playerAction: 'null', betAmount: 0, cards: pl.cards,
+      }));
+      // Beside the hand's own fields, what a replay of it on a table needs: each player's seat,
+      // stack at the start and ante, the dealer and the table's size. Hands stored before these
+      // were kept have none of them.
+      const seating = (pl) => (pl.seat === undefined ? {} : { seatIndex: pl.seat, chips: toChips(pl.startStack || 0), ante: toChips(pl.ante || 0) });
       return OK({
         gameHistory: {
           dataTime: formatDate(h.startedAt), gameName: h.gameName, stack: h.stake, gameId: h.gameId,
-          players: h.players.map((pl) => ({ id: pl.id, playerName: pl.name, cards: visible(pl) ? pl.cards : [] })),
+          players: h.players.map((pl) => ({ id: pl.id, playerName: pl.name, cards: visible(pl) ? pl.cards : [], ...seating(pl) })),
           winners: h.winners.map((w) => ({ id: w.id, playerName: w.name, winningAmount: toChips(w.amount), winningHands: h.shown.includes(w.id) ? w.bestCards : [] })),
           handsEvents: h.events.filter((e) => e.kind !== 'return' && e.kind !== 'ante').map((e) => ({
             id: e.id, playerName: e.name, gameRound: ROUND_NAME[e.round] || e.round, playerAction: String(KIND_CODE[e.kind] ?? 'null'),
             betAmount: toChips(e.amount), cards: [],
-          })),
+          })).concat(showdown),
           tableCards: { Flop: by([0, 3]), Turn: by([3, 4]), River: by([4, 5]) },
+          ...(h.maxPlayers === undefined ? {} : { maxPlayers: h.maxPlayers, dealerId: h.dealerId }),
         },
       });
     });

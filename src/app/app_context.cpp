@@ -9,6 +9,9 @@
 #include "account/news_panel.h"
 #include "account/picture_file_dialog.h"
 #include "account/settings_panel.h"
+#include "history/full_game_history_panel.h"
+#include "history/game_hand_history_panel.h"
+#include "table/previous_hand_button.h"
 #include "core/constants.h"
 #include "lobby/game_selection_panel.h"
 #include "lobby/lobby_panel.h"
@@ -187,6 +190,13 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
             &ProfileScreenPanel::SetChips);
     connect(profileRefresh_.get(), &BackgroundEventManager::usernameChanged, accountPanel_->profile(),
             &ProfileScreenPanel::SetUsername);
+
+    // The hand history: the replay sheet, the list the lobby menu opens, and the table screen's
+    // previous-hand button, which fills the same sheet.
+    fullGameHistory_ = std::make_unique<FullGameHistoryPanel>(*ui_);
+    handHistory_ = std::make_unique<GameHandHistoryPanel>(*ui_, *fullGameHistory_);
+    previousHandSheet_ = std::make_unique<AppPreviousHandSheet>(*fullGameHistory_);
+    previousHand_ = std::make_unique<PreviousHandButton>(*ui_, table_->state(), table_->game(), *previousHandSheet_);
 }
 
 GamePanel& AppContext::tableScreen() const { return table_->game(); }
@@ -203,6 +213,7 @@ AppContext::~AppContext()
     // tiles name the table screen.
     connectionHost_->Detach();
     requestContext_->Detach();
+    previousHand_.reset(); // it follows the table screen
     home_.reset();
     profileRefresh_.reset();
     gameSelection_.reset();
@@ -257,6 +268,9 @@ void AppContext::ExposeTo(QQmlApplicationEngine& engine)
         {QStringLiteral("newsPanel"), QVariant::fromValue(newsPanel_.get())},
         {QStringLiteral("settingsPanel"), QVariant::fromValue(settingsPanel_.get())},
         {QStringLiteral("pictureDialog"), QVariant::fromValue(pictureDialog_.get())},
+        {QStringLiteral("handHistoryPanel"), QVariant::fromValue(handHistory_.get())},
+        {QStringLiteral("fullGameHistoryPanel"), QVariant::fromValue(fullGameHistory_.get())},
+        {QStringLiteral("previousHandButton"), QVariant::fromValue(previousHand_.get())},
     });
 }
 

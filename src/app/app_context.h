@@ -62,6 +62,10 @@ class MyAccountPanel;
 class NewsPanel;
 class SettingsPanel;
 
+class FullGameHistoryPanel;
+class GameHandHistoryPanel;
+class PreviousHandButton;
+class AppPreviousHandSheet;
 class AppContext : public QObject {
     Q_OBJECT
 public:
@@ -117,6 +121,11 @@ public:
     SettingsPanel& settingsPanel() const { return *settingsPanel_; }
     // The window's file dialog for the player's own picture.
     PictureFileDialog& pictureDialog() const { return *pictureDialog_; }
+    // The hand history: the list opened from the lobby menu, the replay sheet (also opened by
+    // the table's previous-hand button) and that button.
+    GameHandHistoryPanel& handHistoryPanel() const { return *handHistory_; }
+    FullGameHistoryPanel& fullGameHistoryPanel() const { return *fullGameHistory_; }
+    PreviousHandButton& previousHandButton() const { return *previousHand_; }
 
 private:
     Scheduler& scheduler_;
@@ -158,6 +167,10 @@ private:
     std::unique_ptr<NewsPanel> newsPanel_;
     std::unique_ptr<SettingsPanel> settingsPanel_;
     std::unique_ptr<AppLobbyContentPanels> contentPanels_;
+    std::unique_ptr<FullGameHistoryPanel> fullGameHistory_;
+    std::unique_ptr<GameHandHistoryPanel> handHistory_;
+    std::unique_ptr<AppPreviousHandSheet> previousHandSheet_;
+    std::unique_ptr<PreviousHandButton> previousHand_;
     bool customServer_ = false;
     void StartMain();
 };

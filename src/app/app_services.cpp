@@ -8,6 +8,7 @@
 #include "net/lobby.h"
 #include "shell/storage/preferences.h"
 #include "table/table_screen.h"
+#include "history/full_game_history_panel.h"
 #include "shell/location/location_service.h"
 #include "shell/platform/device_services.h"
 #include "shell/image_download.h"
@@ -214,4 +215,16 @@ void AppLobbyContentPanels::Follow()
     for (const auto& [panel, name] : panels)
         if (open == *name)
             panel->Show();
+}
+
+// --- AppPreviousHandSheet --------------------------------------------------------------------
+
+void AppPreviousHandSheet::ShowPreviousHand(const GameHistory& record)
+{
+    sheet_.SetData(record);
+}
+
+void AppPreviousHandSheet::ClosePreviousHand()
+{
+    sheet_.ClosePanel();
 }

@@ -196,3 +196,16 @@ private:
     Screen& news_;
     Screen& settings_;
 };
+
+class FullGameHistoryPanel;
+
+// The table screen's previous-hand button shows its record on the hand history's replay sheet.
+class AppPreviousHandSheet final : public PreviousHandSheet {
+public:
+    explicit AppPreviousHandSheet(FullGameHistoryPanel& sheet) : sheet_(sheet) {}
+    void ShowPreviousHand(const GameHistory& record) override;
+    void ClosePreviousHand() override;
+
+private:
+    FullGameHistoryPanel& sheet_;
+};

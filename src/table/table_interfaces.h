@@ -140,3 +140,14 @@ public:
     // After a reconnect: the seats cleared, the table kept (the server's pushes rebuild it).
     virtual void reconnectResetData() = 0;
 };
+
+struct GameHistory;
+
+// The replay sheet of the hand history, as the table screen's previous-hand button uses it.
+// Answered by the app over the sheet (FullGameHistoryPanel).
+class PreviousHandSheet {
+public:
+    virtual ~PreviousHandSheet() = default;
+    virtual void ShowPreviousHand(const GameHistory& record) = 0;
+    virtual void ClosePreviousHand() = 0;
+};

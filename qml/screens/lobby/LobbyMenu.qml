@@ -50,6 +50,13 @@ Item {
                 text: qsTr("My Tourneys")
                 onClicked: { root.open = false; root.lobby.PanelMyTournaryButtonTap() }
             }
+            // The hand history is the window's own screen, over the lobby.
+            SecondaryButton {
+                objectName: "handHistoryMenuEntry"
+                width: menuColumn.width
+                text: qsTr("Hand History")
+                onClicked: { root.open = false; (root.Window.window as Main).handHistoryPanel.Show() }
+            }
         }
     }
 }

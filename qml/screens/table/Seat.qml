@@ -7,14 +7,19 @@ import Quillmark.Table as Table
 // the seat's cards, the dealer button and the bet marker. The item is the avatar's box and is
 // centred on the seat's point by the table; the dealer button and the bet marker are placed at
 // the table's points for this slot, given relative to the seat.
+//
+// The table's points come from the table screen (`panel`); a view that draws seats without one
+// (the hand history's replay table) gives the four points itself.
 Item {
     id: root
     required property Table.PokerPlayer player
-    required property Table.GamePanel panel
+    property Table.GamePanel panel: null
     required property int slot
 
-    readonly property point centre: panel.seatPoint(slot)
-    readonly property bool cardsOnLeft: panel.seatCardsOnLeft(slot)
+    property point centre: panel ? panel.seatPoint(slot) : Qt.point(0, 0)
+    property bool cardsOnLeft: panel ? panel.seatCardsOnLeft(slot) : false
+    property point dealerAt: panel ? panel.dealerPoint(slot) : Qt.point(0, 0)
+    property point betAt: panel ? panel.betPoint(slot) : Qt.point(0, 0)
     readonly property real avatarSize: 88
     // The own seat at the bottom shows its cards beside the avatar, a little larger. Every other
     // seat shows its face-up cards (a showdown, shown cards) fanned over its own avatar, so that
@@ -365,7 +370,7 @@ Item {
     Rectangle {
         id: dealer
         objectName: "dealerButton"
-        readonly property point p: root.toLocal(root.panel.dealerPoint(root.slot))
+        readonly property point p: root.toLocal(root.dealerAt)
         width: 32
         height: 32
         radius: 16
@@ -392,7 +397,7 @@ Item {
     ChipStack {
         id: bet
         objectName: "betMarker"
-        readonly property point p: root.toLocal(root.panel.betPoint(root.slot))
+        readonly property point p: root.toLocal(root.betAt)
         x: p.x - width / 2
         y: p.y - height / 2
         visible: root.player !== null && root.player.betMarkerShown

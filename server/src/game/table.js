@@ -694,6 +694,8 @@ class Table {
       w.amount += s.amount;
       won.set(s.id, w);
     }
+    const antes = new Map();
+    for (const e of hand.log) if (e.kind === 'ante') antes.set(e.id, (antes.get(e.id) || 0) + e.amount);
     return {
       gameId: this.info.gameId,
       gameNumber: this.info.gameNumber,
@@ -701,9 +703,14 @@ class Table {
       gameName: `${this.cfg.roomName} #${this.info.gameNumber}`,
       stake: this.cfg.stake,
       startedAt: this.info.startedAt.toISOString(),
+      maxPlayers: this.cfg.maxPlayers,
+      dealerId: (hand.players.find((p) => p.seat === hand.buttonSeat) || {}).id || '',
       board: hand.board.slice(),
       shown: hand.shown.slice(),
-      players: hand.players.map((p) => ({ id: p.id, name: name(p.id), cards: p.hole.slice(), won: (won.get(p.id) || {}).amount || 0, bestCards: (won.get(p.id) || {}).bestCards || [] })),
+      players: hand.players.map((p) => ({
+        id: p.id, name: name(p.id), cards: p.hole.slice(), won: (won.get(p.id) || {}).amount || 0, bestCards: (won.get(p.id) || {}).bestCards || [],
+        seat: p.seat, startStack: p.startStack, ante: antes.get(p.id) || 0,
+      })),
       winners: [...won].map(([id, w]) => ({ id, name: name(id), amount: w.amount, bestCards: w.bestCards, handName: w.handName })),
       events: hand.log.map((e) => ({ id: e.id, name: name(e.id), round: e.round, kind: e.kind, amount: e.amount })),
     };
