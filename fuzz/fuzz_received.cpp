@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QString>
 #include <QJsonObject>
 
 #include <cstddef>
@@ -57,10 +58,12 @@ Json::MemberPeek::Kind KindIn(const QJsonArray& array, const QString& key)
     return Kind::Other;
 }
 
-void CheckPacket(const QByteArray& text)
+// `frame` as the WebSocket hands it over (UTF-16), and its UTF-8 text as the client reads it.
+void CheckPacket(const QString& frame)
 {
+    const QByteArray text = frame.toUtf8();
     const sio::PacketDecoded incoming = sio::DecodeIncoming(text);
-    const sio::PacketDecoded reference = sio::DecodePacket(QString::fromUtf8(text));
+    const sio::PacketDecoded reference = sio::DecodePacket(frame);
     if (incoming.ok != reference.ok || incoming.error != reference.error)
         Fail("packet outcome", text);
     if (!incoming.ok)
@@ -75,7 +78,7 @@ void CheckPacket(const QByteArray& text)
 
     Agree<PlayerAction>(args, array, text);
     Agree<PlayerInfoList>(args, array, text);
-    Agree<OnTurnTimer>(args, array, text);
+    Agree<IAmBack>(args, array, text);
     Agree<PlayerCardsAll>(args, array, text);
     Agree<PokerGameHistory>(args, array, text);
     Agree<RoomsListing>(args, array, text);
@@ -104,10 +107,10 @@ void CheckPacket(const QByteArray& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     // The input is the payload as the seeds hold it (["Event",{...}]); a pushed event on a
     // namespace, and the same text as an acknowledgement's arguments.
-    CheckPacket(QByteArrayLiteral("2/cash_regular_texas,") + input);
-    CheckPacket(QByteArrayLiteral("37") + input);
+    const QString input = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    CheckPacket(QStringLiteral("2/cash_regular_texas,") + input);
+    CheckPacket(QStringLiteral("37") + input);
     return 0;
 }
