@@ -49,6 +49,23 @@ void Wait(int ms)
     loop.exec();
 }
 
+// The client's decoding of one packet alone (what Receive does before the presenters), kept
+// from being optimised away.
+void DecodeOnly(const QString& packetText)
+{
+#ifdef QM_BENCH_ARGS_TEXT
+    const sio::PacketDecoded decoded = sio::DecodeIncoming(packetText.toUtf8());
+    if (decoded.packet.args.text().isEmpty())
+        std::abort();
+#else
+    const sio::PacketDecoded decoded = sio::DecodePacket(packetText);
+    QJsonArray args = decoded.packet.data.toArray();
+    args.removeFirst();
+    if (args.isEmpty())
+        std::abort();
+#endif
+}
+
 // What the client does with one received packet text before and while its listener runs.
 void Receive(GamePanel& table, const QString& packetText)
 {
@@ -121,7 +138,15 @@ void Time(const char* what, GamePanel& table, int iterations, Make make)
         // Timers and deferred deletions the event set off run between events, as they would.
         QCoreApplication::processEvents();
     }
-    std::printf("  %-16s median %8.2f us  p99 %8.2f us\n", what, Percentile(us, 0.5), Percentile(us, 0.99));
+    std::vector<double> decode;
+    decode.reserve(size_t(iterations));
+    for (const QString& packet : packets) {
+        const qint64 t0 = clock.nsecsElapsed();
+        DecodeOnly(packet);
+        decode.push_back(double(clock.nsecsElapsed() - t0) / 1e3);
+    }
+    std::printf("  %-16s median %8.2f us  p99 %8.2f us   (of which the packet decode: median %6.2f us)\n", what,
+                Percentile(us, 0.5), Percentile(us, 0.99), Percentile(decode, 0.5));
 }
 
 void TimeBoth(GamePanel& table, int iterations)
