@@ -229,6 +229,25 @@ void StageParse(benchmark::State& state)
 }
 BENCHMARK(StageParse)->Apply(Sizes);
 
+// The client's part of FromText: the packet's UTF-8 copy and its in-place decoding (the whole
+// text read once, the arguments kept as text).
+void StageReceive(benchmark::State& state)
+{
+    const QString packet = AckPacket(MakeAnswers(int(state.range(0)), Refresh::Same).after);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sio::DecodeIncoming(packet.toUtf8()).ok);
+}
+BENCHMARK(StageReceive)->Apply(Sizes);
+
+// The rooms decoded from the arguments' text (FromText's decode).
+void StageDecodeText(benchmark::State& state)
+{
+    const sio::PacketDecoded received = sio::DecodeIncoming(AckPacket(MakeAnswers(int(state.range(0)), Refresh::Same).after).toUtf8());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Json::DecodePacketText<RoomsListing>(received.packet.args).ok());
+}
+BENCHMARK(StageDecodeText)->Apply(Sizes);
+
 void StageDecode(benchmark::State& state)
 {
     const QJsonArray ack = QJsonDocument::fromJson(MakeAnswers(int(state.range(0)), Refresh::Same).after).array();
