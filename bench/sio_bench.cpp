@@ -10,7 +10,11 @@
 // one JSON object; bench/sio_bench.js measures the reference client the same way.
 //
 //   sio_bench URL [--events N] [--round-trips N] [--rate PER_S] [--seconds S] [--log]
-// --log keeps the per-packet debug log on (written to a sink that drops it), as in the app.
+// --log switches the per-packet debug log on (written to a sink that drops it); without it the
+// log is off, as in a release build of the app, and nothing of its lines is built. Pushed events
+// and acknowledgements are read as the app reads them: the record decoded from the arguments'
+// text (the reference client's listeners get parsed objects).
+#include "core/json/decode_text.h"
 #include "core/log.h"
 #include "net/socketio/manager.h"
 
@@ -23,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -55,6 +60,36 @@ QJsonObject Payload()
                        {QStringLiteral("action"), 4},
                        {QStringLiteral("cards"), QJsonArray{QStringLiteral("AS"), QStringLiteral("KD")}},
                        {QStringLiteral("totalTablePotAmount"), 12750.5}};
+}
+
+// The payload as a record, as a presenter decodes it.
+struct Pushed {
+    QString roomId;
+    QString playerId;
+    int seatIndex = 0;
+    QString betAmount;
+    int action = 0;
+    QStringList cards;
+    double totalTablePotAmount = 0;
+    static constexpr auto fields = std::tuple{
+        Json::Field{"roomId", &Pushed::roomId},
+        Json::Field{"playerId", &Pushed::playerId},
+        Json::Field{"seatIndex", &Pushed::seatIndex},
+        Json::Field{"betAmount", &Pushed::betAmount},
+        Json::Field{"action", &Pushed::action},
+        Json::Field{"cards", &Pushed::cards},
+        Json::Field{"totalTablePotAmount", &Pushed::totalTablePotAmount},
+    };
+    bool operator==(const Pushed&) const = default;
+};
+
+// The payload's record when the arguments are exactly [payload].
+std::optional<Pushed> Read(const Json::Args& args)
+{
+    auto decoded = Json::DecodePacketText<Pushed>(args);
+    if (!decoded.ok())
+        return std::nullopt;
+    return std::move(decoded).value();
 }
 
 // Runs the event loop until `done` holds. The loop is woken by every callback (Poke), not
@@ -137,10 +172,11 @@ int main(int argc, char** argv)
     const double rate = option("--rate", 1000);
     const double seconds = option("--seconds", 3);
     const bool log = args.contains(QStringLiteral("--log"));
-    Log::SetSink([](const QString&) {});
+    if (log)
+        Log::SetSink([](const QString&) {});
 
     sio::Options options;
-    options.logPackets = log;
+    options.logPackets = true; // the app's setting: the lines are built only while the log is on
     sio::Manager manager(QUrl(args[1]), options);
     sio::Socket* socket = manager.socket(QStringLiteral("/bench"));
     socket->on(QStringLiteral("connect"), [](const QJsonArray&) { Poke(); });
@@ -149,6 +185,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const QJsonObject payload = Payload();
+    const std::optional<Pushed> expected = Read(QJsonArray{payload});
+    if (!expected)
+        Fail("the payload does not decode");
 
     // Warm-up: some of each phase, so that allocators, caches and the server's compiled code are
     // in steady state before anything is measured.
@@ -156,8 +195,8 @@ int main(int argc, char** argv)
         const int warm = 5000;
         int got = 0;
         bool same = true;
-        socket->on(QStringLiteral("blast"), [&](const QJsonArray& a) {
-            same = same && a.size() == 1 && a.at(0) == payload;
+        socket->on(QStringLiteral("blast"), [&](const Json::Args& a) {
+            same = same && Read(a) == expected;
             ++got;
             Poke();
         });
@@ -178,10 +217,11 @@ int main(int argc, char** argv)
 
     // Receive: the server pushes `events` events.
     int received = 0;
-    QJsonValue last;
-    socket->on(QStringLiteral("blast"), [&](const QJsonArray& a) {
-        if (a.at(0).isObject() && ++received == events)
-            last = a.at(0);
+    std::optional<Pushed> last;
+    socket->on(QStringLiteral("blast"), [&](const Json::Args& a) {
+        std::optional<Pushed> record = Read(a);
+        if (record && ++received == events)
+            last = std::move(record);
         Poke();
     });
     double serverCpu = ServerCpu(*socket);
@@ -193,7 +233,7 @@ int main(int argc, char** argv)
     const double receiveS = Seconds(start);
     const double receiveCpu = (CpuMicros() - cpu) / received;
     const double serverReceiveCpu = ServerCpu(*socket) - serverCpu;
-    if (last != payload)
+    if (last != expected)
         Fail("the last pushed event differs from the payload");
     socket->offAll(QStringLiteral("blast"));
 
@@ -222,8 +262,8 @@ int main(int argc, char** argv)
     int done = 0;
     bool echoed = true;
     std::function<void()> next = [&] {
-        socket->emitEvent(QStringLiteral("echo"), {payload}, [&](const QJsonArray& a) {
-            echoed = echoed && a.size() == 1 && a.at(0) == payload;
+        socket->emitEvent(QStringLiteral("echo"), {payload}, [&](const Json::Args& a) {
+            echoed = echoed && Read(a) == expected;
             if (++done < roundTrips)
                 next();
             Poke();

@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes to the Socket.IO wire codec: Engine.IO frames, the handshake, and
 // Socket.IO packets. Every input must decode to a value or an error (no crash, no leak, no
 // undefined behaviour), an error must say what was wrong, and a packet that decodes must
-// encode to a text that decodes to the same packet.
+// encode to a text that decodes to the same packet. The in-place decoder of received packets
+// (DecodeIncoming, fed the UTF-8 text as the client feeds it) must give the same outcome as the
+// QJsonValue decoder for every input: the same error, or the same packet with the same arguments.
 #include "net/socketio/packet.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QString>
 
@@ -53,6 +56,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(again.packet.id == packet.packet.id);
         Check(SameJson(again.packet.data, packet.packet.data));
         (void)sio::EventName(packet.packet.data);
+    }
+
+    const sio::PacketDecoded incoming = sio::DecodeIncoming(text.toUtf8());
+    Check(incoming.ok == packet.ok);
+    Check(incoming.error == packet.error);
+    if (incoming.ok) {
+        const sio::Packet& p = incoming.packet;
+        Check(p.type == packet.packet.type && p.nsp == packet.packet.nsp && p.id == packet.packet.id);
+        if (p.type == sio::PacketType::Event || p.type == sio::PacketType::Ack) {
+            QJsonArray args = packet.packet.data.toArray();
+            if (p.type == sio::PacketType::Event)
+                Check(p.event == args.takeAt(0).toString());
+            // The arguments' text is a JSON array of its own, holding the same values.
+            QJsonParseError error{};
+            const QJsonDocument own = QJsonDocument::fromJson(p.args.text().toByteArray(), &error);
+            Check(error.error == QJsonParseError::NoError && own.isArray());
+            Check(own.array() == args);
+            Check(p.args.array() == args);
+        } else {
+            Check(SameJson(p.data, packet.packet.data));
+        }
     }
     return 0;
 }

@@ -7,13 +7,19 @@
 //   Removed     one room fewer, from the middle of the list
 //   NewSet      every room different (the list is made afresh)
 //
-// FromText/<case> is the whole path (text parse, record decode, refill); Refill/<case> is the
-// refill of the rows alone (Apply on decoded rooms). Each iteration starts from the rows of the
-// previous answer, set up outside the timed part. The text parse, the record decode and the
-// freeing of the decoded rooms are also timed on their own (Stage*), so the shares can be read off.
+// FromText/<case> is the whole path the app takes, from the acknowledgement's packet text as the
+// WebSocket hands it over (UTF-16) to refilled rows: the one UTF-8 copy, the packet decoded in
+// place, the rooms decoded from the arguments' text, the refill. ViaDocument/<case> is the same
+// packet through the QJsonDocument path (the packet's payload parsed to a QJsonArray, the rooms
+// decoded from it), for the ratio in one run. Refill/<case> is the refill of the rows alone (Apply
+// on decoded rooms). Each iteration starts from the rows of the previous answer, set up outside
+// the timed part. The text parse, the record decode and the freeing of the decoded rooms are also
+// timed on their own (Stage*), so the shares can be read off.
 #include "core/json/decode.h"
+#include "core/json/decode_text.h"
 #include "core/records/room.h"
 #include "lobby/table_data.h"
+#include "net/socketio/packet.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -128,18 +134,46 @@ const char* Name(Refresh r)
     return "";
 }
 
+// The acknowledgement's packet as the client receives it: "3<id>[...]".
+QString AckPacket(const QByteArray& argsText)
+{
+    return QStringLiteral("312") + QString::fromUtf8(argsText);
+}
+
 template <Refresh R>
 void FromText(benchmark::State& state)
 {
     const Answers answers = MakeAnswers(int(state.range(0)), R);
     const auto before = Decode(answers.before);
+    const QString packet = AckPacket(answers.after);
     TableDataModel model;
     for (auto _ : state) {
         state.PauseTiming();
         model.Clear();
         model.Apply(Detached(before));
         state.ResumeTiming();
-        auto listing = Json::DecodePacket<RoomsListing>(QJsonDocument::fromJson(answers.after).array());
+        const sio::PacketDecoded received = sio::DecodeIncoming(packet.toUtf8());
+        auto listing = Json::DecodePacketText<RoomsListing>(received.packet.args);
+        model.Apply(std::move(listing).value().result);
+        benchmark::DoNotOptimize(model.count());
+    }
+    state.SetLabel(Name(R));
+}
+
+template <Refresh R>
+void ViaDocument(benchmark::State& state)
+{
+    const Answers answers = MakeAnswers(int(state.range(0)), R);
+    const auto before = Decode(answers.before);
+    const QString packet = AckPacket(answers.after);
+    TableDataModel model;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.Clear();
+        model.Apply(Detached(before));
+        state.ResumeTiming();
+        const sio::PacketDecoded received = sio::DecodePacket(packet);
+        auto listing = Json::DecodePacket<RoomsListing>(received.packet.data.toArray());
         model.Apply(std::move(listing).value().result);
         benchmark::DoNotOptimize(model.count());
     }
@@ -176,6 +210,10 @@ BENCHMARK_TEMPLATE(FromText, Refresh::Added)->Apply(Sizes);
 BENCHMARK_TEMPLATE(FromText, Refresh::Removed)->Apply(Sizes);
 BENCHMARK_TEMPLATE(FromText, Refresh::NewSet)->Apply(Sizes);
 
+BENCHMARK_TEMPLATE(ViaDocument, Refresh::Same)->Apply(Sizes);
+BENCHMARK_TEMPLATE(ViaDocument, Refresh::OnePercent)->Apply(Sizes);
+BENCHMARK_TEMPLATE(ViaDocument, Refresh::NewSet)->Apply(Sizes);
+
 BENCHMARK_TEMPLATE(Refill, Refresh::Same)->Apply(Sizes);
 BENCHMARK_TEMPLATE(Refill, Refresh::OnePercent)->Apply(Sizes);
 BENCHMARK_TEMPLATE(Refill, Refresh::Added)->Apply(Sizes);
@@ -190,6 +228,25 @@ void StageParse(benchmark::State& state)
         benchmark::DoNotOptimize(QJsonDocument::fromJson(text).array().size());
 }
 BENCHMARK(StageParse)->Apply(Sizes);
+
+// The client's part of FromText: the packet's UTF-8 copy and its in-place decoding (the whole
+// text read once, the arguments kept as text).
+void StageReceive(benchmark::State& state)
+{
+    const QString packet = AckPacket(MakeAnswers(int(state.range(0)), Refresh::Same).after);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sio::DecodeIncoming(packet.toUtf8()).ok);
+}
+BENCHMARK(StageReceive)->Apply(Sizes);
+
+// The rooms decoded from the arguments' text (FromText's decode).
+void StageDecodeText(benchmark::State& state)
+{
+    const sio::PacketDecoded received = sio::DecodeIncoming(AckPacket(MakeAnswers(int(state.range(0)), Refresh::Same).after).toUtf8());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Json::DecodePacketText<RoomsListing>(received.packet.args).ok());
+}
+BENCHMARK(StageDecodeText)->Apply(Sizes);
 
 void StageDecode(benchmark::State& state)
 {

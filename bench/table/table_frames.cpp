@@ -5,6 +5,7 @@
 // offscreen platform paces frames itself, so the gap shows that pacing as long as the work
 // is shorter; the work and the process's CPU time per frame are the figures to compare.
 #include "app/app_context.h"
+#include "core/json/args.h"
 #include "core/constants.h"
 #include "shell/ui_manager.h"
 #include "table/game_panel.h"
@@ -28,9 +29,10 @@
 
 namespace {
 
-QJsonArray Packet(const QString& json)
+// A pushed event's arguments as the client hands them to the table: their JSON text.
+Json::Args Packet(const QString& json)
 {
-    return QJsonDocument::fromJson(json.toUtf8()).array();
+    return Json::Args(json.toUtf8());
 }
 
 double Percentile(std::vector<double> v, double p)
@@ -184,8 +186,8 @@ int main(int argc, char** argv)
     QStringList dealt;
     for (int s = 0; s < 9; ++s)
         dealt << cardsOf(s);
-    const QJsonArray deal = Packet(QStringLiteral(R"([{"roomId":"R1","playersCards":[%1]}])").arg(dealt.join(',')));
-    const QJsonArray reset = Packet(QStringLiteral(R"([{"roomId":"R1"}])"));
+    const Json::Args deal = Packet(QStringLiteral(R"([{"roomId":"R1","playersCards":[%1]}])").arg(dealt.join(',')));
+    const Json::Args reset = Packet(QStringLiteral(R"([{"roomId":"R1"}])"));
     double lastDeal = -10;
     Measure("hand presenter, dealing", window, seconds * 1000, [&] {
         if (scheduler.Now() - lastDeal < 2.5)
@@ -197,7 +199,7 @@ int main(int argc, char** argv)
 
     // 4. The winners' sequence: a main pot and a side pot flying to two winners, their hand
     //    names rising, every 4 s.
-    const QJsonArray winners = Packet(QStringLiteral(R"([{"winners":[
+    const Json::Args winners = Packet(QStringLiteral(R"([{"winners":[
         {"roomId":"R1","playerId":"p2","playerName":"player_2","amount":90,"winningType":"Two Pair","chips":1164,
          "sidePotPlayerIndex":-1,"sidePotPlayerId":"","winnerSeatIndex":2,"bestCards":[]},
         {"roomId":"R1","playerId":"p5","playerName":"player_5","amount":30,"winningType":"Flush","chips":1215,
@@ -218,7 +220,7 @@ int main(int argc, char** argv)
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < 200; ++i) {
-            const QJsonArray action = Packet(QStringLiteral(R"([{"action":{"roomId":"R1","playerId":"p%1","betAmount":2,"totalBetAmount":%2,"action":4,"hasRaised":false,"gameRound":"PreFlop"},"playerBuyIn":%3,"totalTablePotAmount":%4,"players":[],"roomId":"R1"}])")
+            const Json::Args action = Packet(QStringLiteral(R"([{"action":{"roomId":"R1","playerId":"p%1","betAmount":2,"totalBetAmount":%2,"action":4,"hasRaised":false,"gameRound":"PreFlop"},"playerBuyIn":%3,"totalTablePotAmount":%4,"players":[],"roomId":"R1"}])")
                                                  .arg(1 + i % 8)
                                                  .arg(2 + i)
                                                  .arg(900 - i)

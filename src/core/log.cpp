@@ -6,7 +6,12 @@
 
 #include <algorithm>
 
+// Debug lines are for developers: a release build writes them only when switched on.
+#ifdef NDEBUG
+Q_LOGGING_CATEGORY(lcQuillmark, "quillmark", QtInfoMsg)
+#else
 Q_LOGGING_CATEGORY(lcQuillmark, "quillmark")
+#endif
 
 namespace Log {
 namespace {
@@ -16,6 +21,16 @@ Sink& CurrentSink()
     static Sink sink;
     return sink;
 }
+
+// Read once: the switch is for a whole run.
+bool SwitchedOn()
+{
+    static const bool on = qEnvironmentVariableIntValue("QUILLMARK_DEBUG_LOG") != 0;
+    return on;
+}
+
+// Whether the sink is set, kept beside it so that Enabled() does not look at the std::function.
+bool g_haveSink = false;
 
 // The payload keys whose values are secrets: the passwords of every request that carries one and
 // the session token that resumes a login. The one list, for IsSecretKey and MaskSecrets alike.
@@ -40,34 +55,62 @@ Sink SetSink(Sink sink)
 {
     Sink previous = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
+    g_haveSink = bool(CurrentSink());
     return previous;
+}
+
+bool Enabled()
+{
+    return g_haveSink || lcQuillmark().isDebugEnabled() || SwitchedOn();
 }
 
 void Debug(const QString& line)
 {
-    if (const Sink& sink = CurrentSink())
-        sink(line);
-    else
-        qCDebug(lcQuillmark).noquote() << line;
+    if (g_haveSink) {
+        CurrentSink()(line);
+        return;
+    }
+    if (!lcQuillmark().isDebugEnabled() && !SwitchedOn())
+        return;
+    // Written whatever the category says once the switch is on.
+    QMessageLogger(nullptr, 0, nullptr, lcQuillmark().categoryName()).debug().noquote() << line;
 }
+
+namespace {
+
+// A failure is worth a line in every build: without a sink it is a warning of the category,
+// which a release build writes as well.
+void WriteError(const QString& line)
+{
+    if (g_haveSink)
+        CurrentSink()(line);
+    else
+        qCWarning(lcQuillmark).noquote() << line;
+}
+
+} // namespace
 
 void Error(QStringView operation)
 {
-    Debug(QStringLiteral("Error at !! ") + operation.toString());
+    WriteError(QStringLiteral("Error at !! ") + operation.toString());
 }
 
 void Error(QStringView operation, const QString& detail)
 {
-    Debug(QStringLiteral("Error at !! ") + operation.toString() + QStringLiteral(" : ") + detail);
+    WriteError(QStringLiteral("Error at !! ") + operation.toString() + QStringLiteral(" : ") + detail);
 }
 
 void Request(QStringView event, const QString& payloadJson)
 {
+    if (!Enabled())
+        return;
     Debug(QStringLiteral("Emit ") + event.toString() + QStringLiteral(" : ") + MaskSecrets(payloadJson));
 }
 
 void Received(QStringView event, const QString& packetText)
 {
+    if (!Enabled())
+        return;
     Debug(QStringLiteral("Receive ") + event.toString() + QStringLiteral(" : ") + MaskSecrets(packetText));
 }
 

@@ -1,5 +1,7 @@
 #include "core/room_check.h"
 
+#include "core/json/peek.h"
+
 #include <QJsonObject>
 
 namespace RoomCheck {
@@ -28,6 +30,22 @@ bool PassesPacket(Rule rule, const QJsonArray& packet, const QString& room)
     if (packet.isEmpty() || !packet.last().isObject())
         return false;
     return Passes(rule, packet.last().toObject().value(QStringLiteral("roomId")), room);
+}
+
+bool PassesPacket(Rule rule, const Json::Args& packet, const QString& room)
+{
+    using Kind = Json::MemberPeek::Kind;
+    const Json::MemberPeek roomId = Json::PeekLastMember(packet.text(), "roomId");
+    if (!roomId.lastIsObject)
+        return false;
+    switch (roomId.kind) {
+    case Kind::Absent: return Passes(rule, QJsonValue(QJsonValue::Undefined), room);
+    case Kind::Null: return Passes(rule, QJsonValue(QJsonValue::Null), room);
+    case Kind::Text: return Passes(rule, QJsonValue(roomId.text), room);
+    case Kind::Object:
+    case Kind::Other: break;
+    }
+    return false;
 }
 
 } // namespace RoomCheck

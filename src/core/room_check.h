@@ -10,6 +10,8 @@
 // A `roomId` key holding null counts as no key; one holding anything but text (a number, an
 // object) is never this room's, whatever the rule. A decoded record cannot tell an absent key
 // from "" (both decode to ""): for a decoded room id "" counts as no key.
+#include "core/json/args.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QString>
@@ -29,5 +31,7 @@ bool Passes(Rule rule, const QString& roomId, const QString& room);
 // By the record of a pushed packet (its last element); a packet without an object there is for
 // no room.
 bool PassesPacket(Rule rule, const QJsonArray& packet, const QString& room);
+// The same from the packet's text (nothing else of the record is decoded).
+bool PassesPacket(Rule rule, const Json::Args& packet, const QString& room);
 
 } // namespace RoomCheck

@@ -3,6 +3,7 @@
 #include "core/constants.h"
 #include "core/format.h"
 #include "core/json/decode.h"
+#include "core/json/decode_text.h"
 #include "core/log.h"
 #include "core/records/envelope.h"
 #include "core/records/profile.h"
@@ -227,7 +228,7 @@ void LobbyPanel::CallTableListAPI()
     case 0:
         requests->SearchLobby(pokerGameType, speed, {}, {}, gametype_, game, selectedStack_,
                               selectedPlayerPerTable_, ToServerText(ui_.currencyType),
-                              [self](const QJsonArray& ack) {
+                              [self](const Json::Args& ack) {
                                   if (self)
                                       self->OnTableListReceived(ack);
                               });
@@ -260,13 +261,13 @@ void LobbyPanel::RefreshTable(bool displayLoader)
     CallTableListAPI();
 }
 
-void LobbyPanel::OnTableListReceived(const QJsonArray& ack)
+void LobbyPanel::OnTableListReceived(const Json::Args& ack)
 {
     // An answer that arrives after the lobby was left, or after another tab was chosen, belongs
     // to a list no longer on view: cash rows go only into the cash tab of a shown lobby.
     if (!shown() || selectedGames_ != 0)
         return;
-    auto listing = Json::DecodePacket<RoomsListing>(ack);
+    auto listing = Json::DecodePacketText<RoomsListing>(ack);
     if (!listing.ok()) {
         Log::Error(u"OnTableListReceived", listing.error());
         return;

@@ -6,6 +6,7 @@
 // content panels of the menu, and logout. Entering a table from a row is TableEntry's; the
 // running-games strip and popup are RunningGames'. The QML view (LobbyScreen.qml) binds to the
 // properties and calls the Q_INVOKABLE operations on taps.
+#include "core/json/args.h"
 #include "core/records/room.h"
 #include "core/vocabulary.h"
 #include "lobby/lobby_interfaces.h"
@@ -124,7 +125,7 @@ public:
     // --- Lists -----------------------------------------------------------------------------
     Q_INVOKABLE void CallTableListAPI();
     Q_INVOKABLE void RefreshTable(bool displayLoader);
-    void OnTableListReceived(const QJsonArray& ack);
+    void OnTableListReceived(const Json::Args& ack);
     void DestroyAllTournamentTables();
 
     // A tap on cash row `row` (the join checks).

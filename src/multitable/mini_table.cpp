@@ -1,6 +1,7 @@
 #include "multitable/mini_table.h"
 
 #include "core/constants.h"
+#include "core/json/decode_text.h"
 #include "core/log.h"
 #include "core/records/hand.h"
 #include "core/records/player_info.h"
@@ -222,7 +223,7 @@ void MiniTable::Listen()
         return;
     }
     socket_ = connection->socket(Namespace());
-    using Handler = void (MiniTable::*)(const QJsonArray&);
+    using Handler = void (MiniTable::*)(const Json::Args&);
     const std::pair<QString, Handler> handlers[] = {
         {E::OnTurnTimer, &MiniTable::OnTurnTimerReceived},
         {E::PlayerAction, &MiniTable::OnPlayerActionReceived},
@@ -236,8 +237,9 @@ void MiniTable::Listen()
         {E::RegularTournamentFinished, &MiniTable::OnTournamentFinishedReceived},
     };
     for (const auto& [event, handler] : handlers) {
-        listeners_.push_back(socket_->on(event, [this, event = event, handler = handler](const QJsonArray& packet) {
-            Log::Received(event, PacketText(packet));
+        listeners_.push_back(socket_->on(event, [this, event = event, handler = handler](const Json::Args& packet) {
+            if (Log::Enabled())
+                Log::Received(event, PacketText(packet));
             if (!shown_)
                 return;
             // A handler may remove this tile; nothing touches the tile after it returns.
@@ -264,9 +266,9 @@ void MiniTable::Subscribe()
 
 // --- Pushed events -------------------------------------------------------------------------------
 
-void MiniTable::OnTurnTimerReceived(const QJsonArray& packet)
+void MiniTable::OnTurnTimerReceived(const Json::Args& packet)
 {
-    const auto turn = Json::DecodePacket<OnTurnTimer>(packet);
+    const auto turn = Json::DecodePacketText<OnTurnTimer>(packet);
     if (!turn) {
         Log::Error(u"MiniTable.OnTurnTimerReceived", turn.error());
         return;
@@ -279,9 +281,9 @@ void MiniTable::OnTurnTimerReceived(const QJsonArray& packet)
         SetPulse(false);
 }
 
-void MiniTable::OnPlayerActionReceived(const QJsonArray& packet)
+void MiniTable::OnPlayerActionReceived(const Json::Args& packet)
 {
-    const auto record = Json::DecodePacket<PlayerAction>(packet);
+    const auto record = Json::DecodePacketText<PlayerAction>(packet);
     if (!record) {
         Log::Error(u"MiniTable.OnPlayerActionReceived", record.error());
         return;
@@ -293,9 +295,9 @@ void MiniTable::OnPlayerActionReceived(const QJsonArray& packet)
         HideAllCards();
 }
 
-void MiniTable::OnPlayerCardsReceived(const QJsonArray& packet)
+void MiniTable::OnPlayerCardsReceived(const Json::Args& packet)
 {
-    const auto record = Json::DecodePacket<PlayerCards>(packet);
+    const auto record = Json::DecodePacketText<PlayerCards>(packet);
     if (!record) {
         Log::Error(u"MiniTable.OnPlayerCardsReceived", record.error());
         return;
@@ -319,9 +321,9 @@ void MiniTable::OnPlayerCardsReceived(const QJsonArray& packet)
         Cards[size_t(i)]->SetShown(false);
 }
 
-void MiniTable::OnGameFinishedReceived(const QJsonArray& packet)
+void MiniTable::OnGameFinishedReceived(const Json::Args& packet)
 {
-    const auto record = Json::DecodePacket<PokerGameWinner>(packet);
+    const auto record = Json::DecodePacketText<PokerGameWinner>(packet);
     if (!record) {
         Log::Error(u"MiniTable.OnGameFinishedReceived", record.error());
         return;
@@ -332,9 +334,9 @@ void MiniTable::OnGameFinishedReceived(const QJsonArray& packet)
     }
 }
 
-void MiniTable::OnResetGameReceived(const QJsonArray& packet)
+void MiniTable::OnResetGameReceived(const Json::Args& packet)
 {
-    const auto record = Json::DecodePacket<ResetGame>(packet);
+    const auto record = Json::DecodePacketText<ResetGame>(packet);
     if (!record) {
         Log::Error(u"MiniTable.OnResetGameReceived", record.error());
         return;
@@ -343,19 +345,19 @@ void MiniTable::OnResetGameReceived(const QJsonArray& packet)
         HideAllCards();
 }
 
-void MiniTable::OnPlayerLeftReceived(const QJsonArray& packet)
+void MiniTable::OnPlayerLeftReceived(const Json::Args& packet)
 {
     // Only a room id that is there and names another room makes the event someone else's.
     if (!RoomCheck::PassesPacket(RoomCheck::Rule::SameIfPresent, packet, roomId_))
         return;
-    const QJsonObject record = packet.last().toObject();
+    const QJsonObject record = packet.array().last().toObject();
     if (IsOwn(record.value(QStringLiteral("playerId")).toString()))
         HideAllCards();
 }
 
-void MiniTable::OnIdealPlayerReceived(const QJsonArray& packet)
+void MiniTable::OnIdealPlayerReceived(const Json::Args& packet)
 {
-    const auto record = Json::DecodePacket<IAmBack>(packet);
+    const auto record = Json::DecodePacketText<IAmBack>(packet);
     if (!record) {
         Log::Error(u"MiniTable.OnIdealPlayerReceived", record.error());
         return;
@@ -366,9 +368,9 @@ void MiniTable::OnIdealPlayerReceived(const QJsonArray& packet)
     }
 }
 
-void MiniTable::OnSwitchRoomReceived(const QJsonArray& packet)
+void MiniTable::OnSwitchRoomReceived(const Json::Args& packet)
 {
-    const auto record = Json::DecodePacket<RegularTournament>(packet);
+    const auto record = Json::DecodePacketText<RegularTournament>(packet);
     if (!record) {
         Log::Error(u"MiniTable.OnSwitchRoomReceived", record.error());
         return;
@@ -393,9 +395,9 @@ void MiniTable::OnSwitchRoomReceived(const QJsonArray& packet)
     SetRoomId(newRoomId);
 }
 
-void MiniTable::OnTournamentFinishedReceived(const QJsonArray& packet)
+void MiniTable::OnTournamentFinishedReceived(const Json::Args& packet)
 {
-    const auto record = Json::DecodePacket<TournamentFinished>(packet);
+    const auto record = Json::DecodePacketText<TournamentFinished>(packet);
     if (!record) {
         Log::Error(u"MiniTable.OnTournamentFinishedReceived", record.error());
         return;

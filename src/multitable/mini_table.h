@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/json/decode.h"
+#include "core/json/args.h"
 #include "core/room_check.h"
 #include "core/records/room.h"
 #include "net/socketio/socket.h"
@@ -170,15 +171,15 @@ public:
 
     // --- Pushed events -------------------------------------------------------------------------
     // Each is what the tile's listener calls; public so that a recorded stream can be replayed.
-    void OnTurnTimerReceived(const QJsonArray& packet);
-    void OnPlayerActionReceived(const QJsonArray& packet);
-    void OnPlayerCardsReceived(const QJsonArray& packet);
-    void OnGameFinishedReceived(const QJsonArray& packet);
-    void OnResetGameReceived(const QJsonArray& packet);
-    void OnPlayerLeftReceived(const QJsonArray& packet);
-    void OnIdealPlayerReceived(const QJsonArray& packet);
-    void OnSwitchRoomReceived(const QJsonArray& packet);
-    void OnTournamentFinishedReceived(const QJsonArray& packet);
+    void OnTurnTimerReceived(const Json::Args& packet);
+    void OnPlayerActionReceived(const Json::Args& packet);
+    void OnPlayerCardsReceived(const Json::Args& packet);
+    void OnGameFinishedReceived(const Json::Args& packet);
+    void OnResetGameReceived(const Json::Args& packet);
+    void OnPlayerLeftReceived(const Json::Args& packet);
+    void OnIdealPlayerReceived(const Json::Args& packet);
+    void OnSwitchRoomReceived(const Json::Args& packet);
+    void OnTournamentFinishedReceived(const Json::Args& packet);
 
 signals:
     void changed();

@@ -2,6 +2,7 @@
 
 #include "core/constants.h"
 #include "core/json/decode.h"
+#include "core/json/decode_text.h"
 #include "core/log.h"
 #include "core/records/envelope.h"
 #include "core/records/notices.h"
@@ -297,7 +298,8 @@ void Lobby::JoinNamespacesAgain()
 
 void Lobby::OnForceLogout(const QJsonArray& args)
 {
-    Log::Debug(QStringLiteral("-- OnForceLogout --") + PacketText(args));
+    if (Log::Enabled())
+        Log::Debug(QStringLiteral("-- OnForceLogout --") + PacketText(args));
     StopRejoin();
     const QJsonObject notice = args.isEmpty() ? QJsonObject() : args.last().toObject();
     const QString playerId = notice.value(QStringLiteral("playerId")).toString();
@@ -311,7 +313,8 @@ void Lobby::OnForceLogout(const QJsonArray& args)
 
 void Lobby::OnMaintenanceServer(const QJsonArray& args)
 {
-    Log::Debug(QStringLiteral("-- OnMaintenanceServer --") + PacketText(args));
+    if (Log::Enabled())
+        Log::Debug(QStringLiteral("-- OnMaintenanceServer --") + PacketText(args));
     const auto notice = Json::DecodePacket<MaintenaceResponse>(args);
     if (!notice.ok()) {
         Log::Error(u"OnMaintenanceServer", notice.error());
@@ -322,7 +325,8 @@ void Lobby::OnMaintenanceServer(const QJsonArray& args)
 
 void Lobby::OnAdminNotification(const QJsonArray& args)
 {
-    Log::Debug(QStringLiteral("-- OnAdminNotification --") + PacketText(args));
+    if (Log::Enabled())
+        Log::Debug(QStringLiteral("-- OnAdminNotification --") + PacketText(args));
     const auto notice = Json::DecodePacket<AdminNotificationResponse>(args);
     if (!notice.ok()) {
         Log::Error(u"OnAdminNotification", notice.error());
@@ -348,7 +352,8 @@ void Lobby::ReconnectPlayerCall()
 
 void Lobby::OnGetReconnectDone(const QJsonArray& args)
 {
-    Log::Debug(QStringLiteral("GetReconnect  : ") + PacketText(args));
+    if (Log::Enabled())
+        Log::Debug(QStringLiteral("GetReconnect  : ") + PacketText(args));
     const auto answer = Json::DecodePacket<PokerEventResponse<>>(args);
     if (!answer.ok()) {
         ui_.HideLoader();
@@ -413,7 +418,8 @@ void Lobby::EndRejoin(bool resumed)
         return;
     }
     for (HeldRequest& h : held) {
-        Log::Request(h.event, QString::fromUtf8(h.argsJson));
+        if (Log::Enabled())
+            Log::Request(h.event, QString::fromUtf8(h.argsJson));
         Emit(h.route, h.event, h.argsJson, std::move(h.ack));
     }
 }
@@ -426,16 +432,37 @@ void Lobby::StopRejoin()
     held_.clear();
 }
 
-bool Lobby::TakeUnauthorized(const RequestRoute& route, const QString& event, const QByteArray& argsJson,
-                             const AckCallback& ack, const QJsonArray& args, bool sentLoggedIn)
+namespace {
+
+// The status of an answer, all that is read of it to tell a refusal of the session.
+struct AnswerStatus {
+    QString status;
+    static constexpr auto fields = std::tuple{Json::Field{"status", &AnswerStatus::status}};
+};
+
+// True when the answer's last element is an object whose "status" is `status`. Every answer
+// passes here, a lobby list of megabytes too, so an answer whose text cannot hold that status
+// (not the word, and no escape that could spell it) is not read any further.
+bool HasStatus(const Json::Args& args, const QString& status)
 {
-    if (args.isEmpty() || !args.last().isObject()
-        || args.last().toObject().value(QStringLiteral("status")).toString() != kUnauthorized)
+    const QByteArrayView text = args.text();
+    if (!text.contains('\\') && !text.contains(QByteArrayView(status.toLatin1())))
+        return false;
+    const auto answer = Json::DecodePacketText<AnswerStatus>(args);
+    return answer.ok() && answer->status == status;
+}
+
+} // namespace
+
+bool Lobby::TakeUnauthorized(const RequestRoute& route, const QString& event, const QByteArray& argsJson,
+                             const AckCallback& ack, const Json::Args& args, bool sentLoggedIn)
+{
+    if (!HasStatus(args, kUnauthorized))
         return false;
     // A request of the login screen, or of no login at all: the caller reads the refusal.
     if (!sentLoggedIn)
         return false;
-    const auto answer = Json::DecodePacket<PokerEventResponse<>>(args);
+    const auto answer = Json::DecodePacketText<PokerEventResponse<>>(args);
     const QString message = answer.ok() ? answer->message : QString();
     Log::Debug(QStringLiteral("Unauthorized answer to ") + event + QStringLiteral(" : ") + message);
     if (!LoggedIn())
@@ -479,7 +506,7 @@ void Lobby::Emit(const RequestRoute& route, const QString& event, const QByteArr
     }
     QPointer<Lobby> self(this);
     const bool sentLoggedIn = LoggedIn();
-    AckCallback guarded = [self, route, event, argsJson, ack = std::move(ack), sentLoggedIn](const QJsonArray& args) {
+    AckCallback guarded = [self, route, event, argsJson, ack = std::move(ack), sentLoggedIn](const Json::Args& args) {
         if (self && self->TakeUnauthorized(route, event, argsJson, ack, args, sentLoggedIn))
             return;
         ack(args);

@@ -162,7 +162,7 @@ private:
         QByteArray argsJson;
         AckCallback ack;
         QString message;   // the server's message with the refusal
-        QJsonArray answer; // the refusal itself
+        Json::Args answer; // the refusal itself
     };
 
     bool LoaderAllowed() const;
@@ -178,7 +178,7 @@ private:
     // Takes an "unauthorized" answer to a request sent while the player was logged in; false
     // for any other answer, which goes to the caller.
     bool TakeUnauthorized(const RequestRoute& route, const QString& event, const QByteArray& argsJson,
-                          const AckCallback& ack, const QJsonArray& args, bool sentLoggedIn);
+                          const AckCallback& ack, const Json::Args& args, bool sentLoggedIn);
     void SessionEnded(const QString& message);
     void Send(const RequestRoute& route, const QString& event, const QByteArray& argsJson, AckCallback ack);
 

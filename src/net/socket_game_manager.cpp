@@ -50,7 +50,8 @@ bool SocketGamemanager::SendArgs(const RequestRoute& route, const QString& event
 {
     if (net == Net::Check && !HasInternetConnection())
         return false;
-    Log::Request(event, QString::fromUtf8(argsJson));
+    if (Log::Enabled())
+        Log::Request(event, QString::fromUtf8(argsJson));
     channel_.Emit(route, event, argsJson, std::move(ack));
     return true;
 }

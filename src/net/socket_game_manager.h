@@ -14,12 +14,15 @@
 #include <functional>
 #include <utility>
 
+#include "core/json/args.h"
 #include "core/vocabulary.h"
 
 class JsonObjectWriter;
 
-// The acknowledgement's argument array (decode its last element with Json::DecodePacket).
-using AckCallback = std::function<void(const QJsonArray& args)>;
+// The acknowledgement's arguments: their frame text (decode the last element with
+// Json::DecodePacketText) and, for a callback written for `const QJsonArray&`, the array built
+// from it on demand.
+using AckCallback = std::function<void(const Json::Args& args)>;
 
 // Where a request travels. Root is the manager's default socket; Table is the namespace of
 // the room on the table screen; a mini table names its own namespace.

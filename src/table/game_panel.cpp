@@ -7,6 +7,7 @@
 #include "core/constants.h"
 #include "core/format.h"
 #include "core/json/decode.h"
+#include "core/json/decode_text.h"
 #include "core/log.h"
 #include "core/records/envelope.h"
 #include "core/room_check.h"
@@ -197,7 +198,7 @@ void GamePanel::OnShown()
     tableListeners_.clear();
     if (socket_) {
         for (const QString& event : TableEvents())
-            tableListeners_.push_back(socket_->on(event, [this, event](const QJsonArray& packet) { Dispatch(event, packet); }));
+            tableListeners_.push_back(socket_->on(event, [this, event](const Json::Args& packet) { Dispatch(event, packet); }));
     }
     BindSeatListeners();
 
@@ -272,7 +273,7 @@ void GamePanel::SeatShownChanged(int slot)
     }
     QPointer<PokerPlayer> guard(seat);
     auto on = [&](const QString& event, auto handler) {
-        ids.push_back(socket_->on(event, [this, guard, handler](const QJsonArray& packet) {
+        ids.push_back(socket_->on(event, [this, guard, handler](const Json::Args& packet) {
             if (guard && shown())
                 handler(*guard, packet);
         }));
@@ -296,7 +297,7 @@ void GamePanel::RemoveSeatListeners()
 
 // --- The gate ----------------------------------------------------------------------------------
 
-bool GamePanel::PassesRoomCheck(const QString& event, const QJsonArray& packet) const
+bool GamePanel::PassesRoomCheck(const QString& event, const Json::Args& packet) const
 {
     const QString& own = state_.room().roomId;
     using ::RoomCheck::PassesPacket;
@@ -313,12 +314,12 @@ bool GamePanel::PassesRoomCheck(const QString& event, const QJsonArray& packet) 
     return PassesPacket(Rule::SameOrEmpty, packet, own);
 }
 
-void GamePanel::SetEventHandler(const QString& event, std::function<void(const QJsonArray&)> handler)
+void GamePanel::SetEventHandler(const QString& event, std::function<void(const Json::Args&)> handler)
 {
     handlers_[event] = std::move(handler);
 }
 
-void GamePanel::Dispatch(const QString& event, const QJsonArray& packet)
+void GamePanel::Dispatch(const QString& event, const Json::Args& packet)
 {
     if (!shown())
         return;
@@ -350,9 +351,9 @@ void GamePanel::Dispatch(const QString& event, const QJsonArray& packet)
 
 // --- The room snapshot -------------------------------------------------------------------------
 
-void GamePanel::OnSubscribeRoomReceived(const QJsonArray& packet)
+void GamePanel::OnSubscribeRoomReceived(const Json::Args& packet)
 {
-    const auto decoded = Json::DecodePacket<PokerGameHistory>(packet);
+    const auto decoded = Json::DecodePacketText<PokerGameHistory>(packet);
     ui_.HideLoader();
     if (!decoded.ok()) {
         Log::Error(QStringLiteral("OnSubscribeRoom: ") + decoded.error());

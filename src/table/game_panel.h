@@ -32,6 +32,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/json/args.h"
 #include "core/records/player_info.h"
 #include "core/records/pots.h"
 #include "core/records/room.h"
@@ -162,10 +163,10 @@ public:
     // --- Events --------------------------------------------------------------------------------
     // Handles one pushed table event as the socket delivers it: the gate (shown, room check),
     // then the handler. Public so that a replayed stream can be fed without a socket.
-    void Dispatch(const QString& event, const QJsonArray& packet);
+    void Dispatch(const QString& event, const Json::Args& packet);
     // Registers the handler of a table event not handled here (it runs after the gate).
-    void SetEventHandler(const QString& event, std::function<void(const QJsonArray& packet)> handler);
-    void OnSubscribeRoomReceived(const QJsonArray& packet);
+    void SetEventHandler(const QString& event, std::function<void(const Json::Args& packet)> handler);
+    void OnSubscribeRoomReceived(const Json::Args& packet);
 
     // --- State ---------------------------------------------------------------------------------
     TableState& state() const { return state_; }
@@ -247,7 +248,7 @@ private:
     // pots, hand ids and labels, the own seat's buttons and the flying objects.
     void ClearRoomState();
     void ApplySeatLayout();
-    bool PassesRoomCheck(const QString& event, const QJsonArray& packet) const;
+    bool PassesRoomCheck(const QString& event, const Json::Args& packet) const;
     void BindSeatListeners();
     void SeatShownChanged(int slot);
     void RemoveSeatListeners();
@@ -266,7 +267,7 @@ private:
     std::unique_ptr<TableSeats> seats_;
     std::unique_ptr<BuyinPanel> buyin_;
     std::unique_ptr<TransientObjects> transient_;
-    std::map<QString, std::function<void(const QJsonArray&)>> handlers_;
+    std::map<QString, std::function<void(const Json::Args&)>> handlers_;
 
     sio::Socket* socket_ = nullptr;
     std::vector<sio::Socket::ListenerId> tableListeners_;

@@ -8,6 +8,8 @@
 #include "core/constants.h"
 #include "core/format.h"
 #include "core/json/decode.h"
+#include "core/json/decode_text.h"
+#include "core/json/peek.h"
 #include "core/log.h"
 #include "core/room_check.h"
 #include "shell/image_download.h"
@@ -110,19 +112,19 @@ void TableSeats::SetSeatsByOrder(std::vector<int> order)
 
 // --- Events ----------------------------------------------------------------------------------
 
-void TableSeats::OnPlayerInfoListReceived(const QJsonArray& packet)
+void TableSeats::OnPlayerInfoListReceived(const Json::Args& packet)
 {
-    const auto decoded = Json::DecodePacket<PlayerInfoList>(packet);
+    auto decoded = Json::DecodePacketText<PlayerInfoList>(packet);
     if (!decoded) {
         Log::Debug(QStringLiteral("OnPlayerInfoReceived -> Exception  : ") + decoded.error());
         return;
     }
-    const PlayerInfoList& list = decoded.value();
-    if (!RoomCheck::Passes(RoomCheck::Rule::SameOrEmpty, list.roomId, state_.room().roomId))
+    if (!RoomCheck::Passes(RoomCheck::Rule::SameOrEmpty, decoded->roomId, state_.room().roomId))
         return;
-    AllPokerPlayerInfo = list;
+    AllPokerPlayerInfo = std::move(decoded).value();
+    const PlayerInfoList& list = AllPokerPlayerInfo;
     GeneratePlayers(list);
-    if (packet.last().toObject().contains(QStringLiteral("PlayerSidePot")))
+    if (Json::PeekLastMember(packet.text(), "PlayerSidePot").kind != Json::MemberPeek::Kind::Absent)
         state_.SetPots(list.PlayerSidePot);
     if (!state_.Joined() && !state_.room().isTournament)
         ShowButtonsAtFreeSlots();

@@ -31,6 +31,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/json/args.h"
 #include "core/records/player_info.h"
 #include "core/records/room.h"
 #include "core/vocabulary.h"
@@ -126,7 +127,7 @@ public:
 
     // --- Events ------------------------------------------------------------------------------
     // "playerInfoList": applied when its roomId is this room's or empty.
-    void OnPlayerInfoListReceived(const QJsonArray& packet);
+    void OnPlayerInfoListReceived(const Json::Args& packet);
     // "PlayerLeft": read by key; applied when it has no roomId or this room's.
     void OnPlayerLeft(const QJsonArray& packet);
     // Tap on the seat button at view slot `slot`: refused with a message when the table is

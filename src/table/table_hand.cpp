@@ -10,6 +10,7 @@
 #include "core/cards.h"
 #include "core/constants.h"
 #include "core/format.h"
+#include "core/json/peek.h"
 #include "core/log.h"
 #include "core/room_check.h"
 #include "core/vocabulary.h"
@@ -118,6 +119,15 @@ void TableHand::Register(const QString& event, void (TableHand::*handler)(const 
     });
 }
 
+void TableHand::Register(const QString& event, void (TableHand::*handler)(const Json::Args&))
+{
+    QPointer<TableHand> self(this);
+    panel_.SetEventHandler(event, [self, handler](const Json::Args& packet) {
+        if (self)
+            (self->*handler)(packet);
+    });
+}
+
 void TableHand::Failed(const QString& operation, const QString& detail)
 {
     Log::Error(operation, detail);
@@ -204,7 +214,7 @@ void TableHand::OnGameStarted(const QJsonArray& packet)
         state_.SetPreviousGameNumber(text("previousGameNumber").toString());
 }
 
-void TableHand::OnGameBootReceived(const QJsonArray& packet)
+void TableHand::OnGameBootReceived(const Json::Args& packet)
 {
     const auto decoded = Decode<GameBoot>(QStringLiteral("OnGameBootReceived"), packet);
     if (!decoded)
@@ -240,7 +250,7 @@ void TableHand::OnGameBootReceived(const QJsonArray& packet)
 
 // --- Dealing -----------------------------------------------------------------------------------
 
-void TableHand::OnPlayersCardsDistributionReceived(const QJsonArray& packet)
+void TableHand::OnPlayersCardsDistributionReceived(const Json::Args& packet)
 {
     const auto decoded = Decode<PlayerCardsAll>(QStringLiteral("OnPlayersCardsDistributionReceived"), packet);
     if (!decoded)
@@ -359,7 +369,7 @@ Scheduler::Sequence TableHand::DealtCardFlight(QPointer<PokerPlayer> seat, QStri
     view.SetShown(true);
 }
 
-void TableHand::OnPlayerCardsReceived(const QJsonArray& packet)
+void TableHand::OnPlayerCardsReceived(const Json::Args& packet)
 {
     const auto decoded = Decode<PlayerCards>(QStringLiteral("OnPlayerCardsReceived"), packet);
     if (!decoded)
@@ -383,7 +393,7 @@ void TableHand::OnPlayerCardsReceived(const QJsonArray& packet)
     }
 }
 
-void TableHand::OnSubscibePlayersCardsReceived(const QJsonArray& packet)
+void TableHand::OnSubscibePlayersCardsReceived(const Json::Args& packet)
 {
     const auto decoded = Decode<PlayerCardsAll>(QStringLiteral("OnSubscibePlayersCardsReceived"), packet);
     if (!decoded)
@@ -407,13 +417,13 @@ void TableHand::OnSubscibePlayersCardsReceived(const QJsonArray& packet)
 
 // --- Actions -----------------------------------------------------------------------------------
 
-void TableHand::OnPlayerActionReceived(const QJsonArray& packet)
+void TableHand::OnPlayerActionReceived(const Json::Args& packet)
 {
-    const auto decoded = Json::DecodePacket<PlayerAction>(packet);
+    const auto decoded = Json::DecodePacketText<PlayerAction>(packet);
     if (!decoded.ok())
         return; // an unreadable action is ignored
     const PlayerAction& record = decoded.value();
-    const bool hasAction = packet.last().toObject().value(QStringLiteral("action")).isObject();
+    const bool hasAction = Json::PeekLastMember(packet.text(), "action").kind == Json::MemberPeek::Kind::Object;
     state_.SetBetPanelOpened(false);
     PerformPlayerAction(record, hasAction);
     state_.SetTotalPot(record.totalTablePotAmount);
@@ -503,9 +513,9 @@ Scheduler::Sequence TableHand::BetChipsFlight(int chips, QPointF to)
 
 // --- Rounds ------------------------------------------------------------------------------------
 
-void TableHand::OnRoundComplete(const QJsonArray& packet)
+void TableHand::OnRoundComplete(const Json::Args& packet)
 {
-    const auto decoded = Json::DecodePacket<RoundComplete>(packet);
+    const auto decoded = Json::DecodePacketText<RoundComplete>(packet);
     if (!decoded.ok())
         return; // an unreadable round end is ignored
     const RoundComplete& record = decoded.value();
@@ -611,9 +621,9 @@ Scheduler::Sequence TableHand::BetToPotFlight(int chips, QPointF to, double tota
 
 // --- End of the hand ---------------------------------------------------------------------------
 
-void TableHand::OnGameFinished(const QJsonArray& packet)
+void TableHand::OnGameFinished(const Json::Args& packet)
 {
-    const auto decoded = Json::DecodePacket<PokerGameWinner>(packet);
+    const auto decoded = Json::DecodePacketText<PokerGameWinner>(packet);
     if (!decoded.ok())
         return; // an unreadable result is ignored
     const PokerGameWinner& record = decoded.value();
@@ -628,7 +638,7 @@ void TableHand::OnGameFinished(const QJsonArray& packet)
     state_.SetPreviousGame(record.previousGameId, record.previousGameNumber);
 }
 
-void TableHand::OnGameFinishedPlayersCardsReceived(const QJsonArray& packet)
+void TableHand::OnGameFinishedPlayersCardsReceived(const Json::Args& packet)
 {
     const auto decoded = Decode<PlayerCardsAll>(QStringLiteral("OnGameFinishedPlayersCardsReceived"), packet);
     if (!decoded)
@@ -665,7 +675,7 @@ double TableHand::TakeBackUncalled(PokerPlayer* seat, double amount)
     return fromBet;
 }
 
-void TableHand::OnRevertPointReceived(const QJsonArray& packet)
+void TableHand::OnRevertPointReceived(const Json::Args& packet)
 {
     ui_.HideLoader();
     const auto decoded = Decode<PokerGameWinner::Wnr>(QStringLiteral("OnRevertPointReceived"), packet);
@@ -682,7 +692,7 @@ void TableHand::OnRevertPointReceived(const QJsonArray& packet)
     seat->SetBuyInAmount(record.chips);
 }
 
-void TableHand::OnRevertPointFoldedReceived(const QJsonArray& packet)
+void TableHand::OnRevertPointFoldedReceived(const Json::Args& packet)
 {
     ui_.HideLoader();
     const auto decoded = Decode<PokerGameWinner::Wnr>(QStringLiteral("OnRevertPointFoldedReceived"), packet);
@@ -717,10 +727,10 @@ Scheduler::Sequence TableHand::ReturnedPotFlight(QPointer<PokerPlayer> seat, QSt
         seat->SetBuyInAmount(chipsAfter);
 }
 
-void TableHand::OnPokerResetGame(const QJsonArray& packet)
+void TableHand::OnPokerResetGame(const Json::Args& packet)
 {
     // Errors here are ignored silently: the next hand's events rebuild the table anyway.
-    const auto decoded = Json::DecodePacket<ResetGame>(packet);
+    const auto decoded = Json::DecodePacketText<ResetGame>(packet);
     if (!decoded.ok())
         return;
     ++resets_;
@@ -740,9 +750,9 @@ void TableHand::ResetMatchedTableCards()
 
 // --- Turns -------------------------------------------------------------------------------------
 
-void TableHand::OnTurnTimerRecieved(const QJsonArray& packet)
+void TableHand::OnTurnTimerRecieved(const Json::Args& packet)
 {
-    const auto decoded = Json::DecodePacket<OnTurnTimer>(packet);
+    const auto decoded = Json::DecodePacketText<OnTurnTimer>(packet);
     if (!decoded.ok()) {
         Log::Error(u"OnTurnTimerRecieved", decoded.error()); // nothing is shown to the player
         return;
@@ -759,7 +769,8 @@ void TableHand::OnTurnTimerRecieved(const QJsonArray& packet)
         if (turn.timer <= kAttentionSeconds)
             Play(HandSound::Attention);
         if (!state_.BetPanelOpened()) {
-            Log::Debug(QStringLiteral("---------- OnTurnTimerRecieved ---------- ") + Compact(packet));
+            if (Log::Enabled())
+                Log::Debug(QStringLiteral("---------- OnTurnTimerRecieved ---------- ") + Compact(packet));
             state_.SetBetPanelOpened(true);
             turn_.OpenBetPanel(turn);
         }

@@ -29,6 +29,7 @@
 #include <optional>
 
 #include "core/json/decode.h"
+#include "core/json/decode_text.h"
 #include "core/records/hand.h"
 #include "core/records/pots.h"
 #include "shell/scheduler.h"
@@ -127,18 +128,18 @@ public:
 
     // --- Hand events (each takes the packet as received; its last element is the record) ----
     void OnGameStarted(const QJsonArray& packet);
-    void OnGameBootReceived(const QJsonArray& packet);
-    void OnPlayersCardsDistributionReceived(const QJsonArray& packet);
-    void OnPlayerCardsReceived(const QJsonArray& packet);
-    void OnSubscibePlayersCardsReceived(const QJsonArray& packet);
-    void OnPlayerActionReceived(const QJsonArray& packet);
-    void OnRoundComplete(const QJsonArray& packet);
-    void OnGameFinished(const QJsonArray& packet);
-    void OnGameFinishedPlayersCardsReceived(const QJsonArray& packet);
-    void OnRevertPointReceived(const QJsonArray& packet);
-    void OnRevertPointFoldedReceived(const QJsonArray& packet);
-    void OnPokerResetGame(const QJsonArray& packet);
-    void OnTurnTimerRecieved(const QJsonArray& packet);
+    void OnGameBootReceived(const Json::Args& packet);
+    void OnPlayersCardsDistributionReceived(const Json::Args& packet);
+    void OnPlayerCardsReceived(const Json::Args& packet);
+    void OnSubscibePlayersCardsReceived(const Json::Args& packet);
+    void OnPlayerActionReceived(const Json::Args& packet);
+    void OnRoundComplete(const Json::Args& packet);
+    void OnGameFinished(const Json::Args& packet);
+    void OnGameFinishedPlayersCardsReceived(const Json::Args& packet);
+    void OnRevertPointReceived(const Json::Args& packet);
+    void OnRevertPointFoldedReceived(const Json::Args& packet);
+    void OnPokerResetGame(const Json::Args& packet);
+    void OnTurnTimerRecieved(const Json::Args& packet);
 
     // --- Pots ------------------------------------------------------------------------------
     // Makes `pots` the table's pot record and redraws every pot display.
@@ -218,6 +219,7 @@ private:
     static Place Along(QPointF from, QPointF to);
 
     void Register(const QString& event, void (TableHand::*handler)(const QJsonArray&));
+    void Register(const QString& event, void (TableHand::*handler)(const Json::Args&));
     void Failed(const QString& operation, const QString& detail);
     // The packet's record, or nothing after Failed() for one that cannot be read.
     template <class T>
@@ -228,7 +230,17 @@ private:
             Failed(operation, decoded.error());
             return std::nullopt;
         }
-        return decoded.value();
+        return std::move(decoded).value();
+    }
+    template <class T>
+    std::optional<T> Decode(const QString& operation, const Json::Args& packet)
+    {
+        auto decoded = Json::DecodePacketText<T>(packet);
+        if (!decoded.ok()) {
+            Failed(operation, decoded.error());
+            return std::nullopt;
+        }
+        return std::move(decoded).value();
     }
     void Play(HandSound sound);
     int SlotOf(const PokerPlayer* seat) const;

@@ -2,6 +2,7 @@
 // and a raw WebSocket peer that sends malformed frames. The timed cases run the client's
 // timers on a manual clock (manual_clock.h) and step it to the millisecond; the others keep
 // the default Qt timers on the event loop.
+#include "core/json/decode_text.h"
 #include "manual_clock.h"
 #include "net/socketio/manager.h"
 #include "support/node_peer.h"
@@ -219,6 +220,46 @@ TEST_F(ServerTest, PushedEventsArriveInOrderAndListenersRunInRegistrationOrder)
 
     s->offAll(QStringLiteral("tick"));
     EXPECT_EQ(s->listenerCount(QStringLiteral("tick")), 0);
+}
+
+// A record the test listeners decode from the event's text.
+struct Seat {
+    QString roomId;
+    int chips = 0;
+    static constexpr auto fields = std::tuple{Json::Field{"roomId", &Seat::roomId}, Json::Field{"chips", &Seat::chips}};
+};
+
+TEST_F(ServerTest, ListenersOfBothFormsShareOneEventAndTheArrayIsBuiltOnlyWhenAsked)
+{
+    Manager manager(server.url(), Quick());
+    Socket* s = manager.socket(QStringLiteral("/table_1"));
+    const QJsonObject payload{{QStringLiteral("roomId"), QStringLiteral("r1")}, {QStringLiteral("chips"), 250}};
+    QStringList seen;
+    s->on(QStringLiteral("blast"), [&](const Json::Args& args) {
+        const auto seat = Json::DecodePacketText<Seat>(args);
+        seen << QStringLiteral("text %1 %2 built:%3").arg(seat->roomId).arg(seat->chips).arg(args.arrayBuilt());
+    });
+    s->on(QStringLiteral("blast"), [&](const QJsonArray& args) {
+        seen << QStringLiteral("array ") + Text(args);
+    });
+    s->on(QStringLiteral("blast"), [&](const Json::Args& args) {
+        seen << QStringLiteral("after built:%1").arg(args.arrayBuilt());
+    });
+    ASSERT_TRUE(WaitFor([&] { return s->connected(); }));
+    s->emitEvent(QStringLiteral("blast"), {2, payload});
+    ASSERT_TRUE(WaitFor([&] { return seen.size() == 6; }));
+    const QString array = QStringLiteral("array [{\"chips\":250,\"roomId\":\"r1\"}]");
+    const QStringList once{QStringLiteral("text r1 250 built:0"), array, QStringLiteral("after built:1")};
+    EXPECT_EQ(seen, once + once); // each packet parsed afresh, once
+
+    // An acknowledgement's callback reads its answer's text the same way.
+    std::optional<Json::Decoded<Seat>> answer;
+    s->emitEvent(QStringLiteral("echo"), {QStringLiteral("first"), payload}, [&](const Json::Args& args) {
+        answer = Json::DecodePacketText<Seat>(args);
+    });
+    ASSERT_TRUE(WaitFor([&] { return answer.has_value(); }));
+    ASSERT_TRUE(answer->ok()) << answer->error().toStdString();
+    EXPECT_EQ((*answer)->chips, 250);
 }
 
 TEST_F(ServerTest, ServerDisconnectOfOneNamespaceLeavesTheOthers)

@@ -101,6 +101,84 @@ TEST(PacketCodec, MalformedPacketsAreErrorsNotCrashes)
     EXPECT_FALSE(DecodePacket(deep).ok);
 }
 
+// Received packets are read from their UTF-8 text in place: every text must give what the
+// QJsonValue decoder gives (the same packets taken, the same errors), and the usual events and
+// acknowledgements must come through without any QJsonArray being built.
+TEST(PacketCodec, ReceivedPacketsReadInPlaceAgreeWithTheJsonDecoder)
+{
+    struct Case {
+        const char* text;
+        bool inPlace; // an event or acknowledgement the text reader takes as it is
+    };
+    const Case cases[] = {
+        {"2[\"tick\",1]", true},
+        {"2[\"tick\"]", true},
+        {"2[ \"tick\" ]", true},
+        {"2[\"tick\" , {\"a\":[1,{\"b\":null}]} , \"x\" ]  ", true},
+        {"2/t,7[\"JoinRoom\",{\"roomId\":\"r\"}]", true},
+        {"2[\"t\\u00e9\\\"k\",\"\\ud83c\\udca1\"]", true},
+        {"2[\"ünï ♠ 🂡\",\"ü\"]", true},
+        {"2/t,[\"e\",{\"k\":1,\"k\":2}]", true},
+        {"3/t,12[null,{\"status\":\"success\"}]", true},
+        {"30[]", true},
+        {"30[ ]", true},
+        {"29007199254740991[\"e\"]", true},
+        // Read by the QJsonValue decoder, to the same outcome.
+        {"2 [\"tick\",1]", false},
+        {"0{\"sid\":\"abc\"}", false},
+        {"1/t,", false},
+        {"4/x,\"old style\"", false},
+        {"2[\"broken\",", false},
+        {"2[\"a\",]", false},
+        {"2[\"a\",1,]", false},
+        {"2[\"a\" 1]", false},
+        {"2[\"a\"]x", false},
+        {"2[\"a\"]]", false},
+        {"2[]", false},
+        {"2[1]", false},
+        {"2{\"a\":1}", false},
+        {"3[1]", false},
+        {"3123456789012345678[1]", false},
+        {"39007199254740992[1]", false},
+        {"2[\"a\",01]", false},
+        {"2[\"a\",1e400]", false},
+        {"2[\"a\",\"\\u12\"]", false},
+        {"51-[\"b\",{\"_placeholder\":true,\"num\":0}]", false},
+        {"2/t", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const PacketDecoded expected = DecodePacket(text);
+        const PacketDecoded got = DecodeIncoming(text.toUtf8());
+        ASSERT_EQ(got.ok, expected.ok) << c.text;
+        if (!expected.ok) {
+            EXPECT_EQ(got.error, expected.error) << c.text;
+            continue;
+        }
+        const Packet& p = got.packet;
+        EXPECT_EQ(p.type, expected.packet.type) << c.text;
+        EXPECT_EQ(p.nsp, expected.packet.nsp) << c.text;
+        EXPECT_EQ(p.id, expected.packet.id) << c.text;
+        const bool withArgs = p.type == PacketType::Event || p.type == PacketType::Ack;
+        if (!withArgs) {
+            EXPECT_EQ(p.data, expected.packet.data) << c.text;
+            continue;
+        }
+        EXPECT_EQ(p.args.arrayBuilt(), !c.inPlace) << c.text;
+        // The arguments' text is one JSON array on its own, and holds what the decoder gave.
+        QJsonParseError error{};
+        const QJsonDocument own = QJsonDocument::fromJson(p.args.text().toByteArray(), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << c.text;
+        QJsonArray args = expected.packet.data.toArray();
+        if (p.type == PacketType::Event) {
+            EXPECT_EQ(p.event, args.takeAt(0).toString()) << c.text;
+        }
+        EXPECT_EQ(own.array(), args) << c.text;
+        EXPECT_EQ(p.args.array(), args) << c.text;
+    }
+}
+
 TEST(PacketCodec, EngineFramesAndHandshake)
 {
     EXPECT_EQ(DecodeEngine(u"2").packet.type, EngineType::Ping);

@@ -19,6 +19,7 @@
 // once as a double. What a decode allocates is the record's own texts and lists; beyond them only
 // a failure (its message), an integer sent as text, and an escaped string of more than 256
 // characters (its buffer) take memory.
+#include "core/json/args.h"
 #include "core/json/decode.h"
 #include "core/json/text_reader.h"
 
@@ -453,6 +454,13 @@ Decoded<T> DecodePacketText(QByteArrayView packetText)
     if (!lastIsObject)
         return Decoded<T>::failure(QStringLiteral("packet[%1]: expected object").arg(count - 1));
     return detail::finish(std::move(out), states);
+}
+
+// The same from a received packet's arguments (their frame text; see args.h).
+template <Record T>
+Decoded<T> DecodePacketText(const Args& packet)
+{
+    return DecodePacketText<T>(packet.text());
 }
 
 } // namespace Json

@@ -74,6 +74,8 @@ public:
     bool broken() const { return m_error != QJsonParseError::NoError; }
     // "invalid JSON at offset 7: unterminated string"; meaningful when broken().
     QString errorMessage() const;
+    // Where the reading is, in bytes from the start of the text.
+    qsizetype offset() const { return m_pos - m_head; }
     // The next character; only after eatSpace() returned true.
     char peek() const { return *m_pos; }
     void advance() { ++m_pos; }

@@ -1,6 +1,10 @@
 #pragma once
 // The listener registry of a Socket and of the Manager: listeners per event name, called in
-// registration order, removable by the id that registering returned.
+// registration order, removable by the id that registering returned. Listeners get the event's
+// arguments as Json::Args: their frame text, and the QJsonArray built from it on demand (a listener
+// written for `const QJsonArray&` is taken as it is).
+#include "core/json/args.h"
+
 #include <QJsonArray>
 #include <QString>
 
@@ -11,7 +15,7 @@ namespace sio {
 
 class Listeners {
 public:
-    using Listener = std::function<void(const QJsonArray& args)>;
+    using Listener = std::function<void(const Json::Args& args)>;
     using Id = quint64;
 
     Id Add(const QString& event, Listener listener)
@@ -42,7 +46,7 @@ public:
     // meanwhile is skipped, and the walk stops as soon as `alive()` is false (checked before
     // this object is touched again).
     template <class Alive>
-    void Dispatch(const QString& event, const QJsonArray& args, Alive alive)
+    void Dispatch(const QString& event, const Json::Args& args, Alive alive)
     {
         std::vector<Id> ids;
         for (const Entry& e : entries_)

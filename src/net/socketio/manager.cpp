@@ -22,7 +22,7 @@ QString Shortened(QStringView text)
 QString PacketLabel(const Packet& p)
 {
     switch (p.type) {
-    case PacketType::Event: return EventName(p.data);
+    case PacketType::Event: return p.event;
     case PacketType::Ack: return QStringLiteral("ack");
     case PacketType::Connect: return QStringLiteral("connect");
     case PacketType::Disconnect: return QStringLiteral("disconnect");
@@ -212,14 +212,17 @@ void Manager::onEngineOpen()
 
 void Manager::onEngineMessage(QStringView text)
 {
-    const PacketDecoded decoded = DecodePacket(text);
+    // The one UTF-8 copy of the frame (the WebSocket hands over UTF-16 text): the arguments are
+    // read from it in place, by the records' decoder or, when a listener asks, by Qt's parser.
+    const PacketDecoded decoded = DecodeIncoming(text.toUtf8());
     if (!decoded.ok) {
-        Log::Debug(QStringLiteral("socket.io: ignored packet (%1): %2")
-                       .arg(decoded.error, Log::MaskSecrets(Shortened(text))));
+        if (Log::Enabled())
+            Log::Debug(QStringLiteral("socket.io: ignored packet (%1): %2")
+                           .arg(decoded.error, Log::MaskSecrets(Shortened(text))));
         return;
     }
     const Packet& packet = decoded.packet;
-    if (options_.logPackets)
+    if (options_.logPackets && Log::Enabled())
         Log::Received(PacketLabel(packet), Shortened(text));
     const auto it = sockets_.find(packet.nsp);
     if (it == sockets_.end()) {
@@ -311,13 +314,13 @@ void Manager::dropEngine()
     engine_ = nullptr;
 }
 
-void Manager::emitEvent(const QString& event, const QJsonArray& args)
+void Manager::emitEvent(const QString& event, const Json::Args& args)
 {
     QPointer<Manager> self(this); // a listener may destroy this Manager
     listeners_.Dispatch(event, args, [&] { return bool(self); });
 }
 
-void Manager::emitAll(const QString& event, const QJsonArray& args)
+void Manager::emitAll(const QString& event, const Json::Args& args)
 {
     QPointer<Manager> self(this);
     emitEvent(event, args);

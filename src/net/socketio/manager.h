@@ -59,7 +59,8 @@ struct Options {
     int timeout = 20000; // ms per connection attempt; 0 or less: none
     QList<QPair<QString, QString>> query;
     QString path; // engine path; empty: the address's path, else "/socket.io/"
-    // Writes one debug line per received packet (payload shortened, secrets masked).
+    // Writes one debug line per received packet (payload shortened, secrets masked) while the
+    // debug log is on (Log::Enabled); nothing of the line is built while it is off.
     bool logPackets = true;
     // Where every timer of the connection comes from; empty: Qt timers on the event loop.
     std::shared_ptr<TimerSource> timers;
@@ -119,8 +120,8 @@ private:
     void scheduleReconnect();
     void maybeReconnectOnOpen();
     void dropEngine();
-    void emitEvent(const QString& event, const QJsonArray& args);
-    void emitAll(const QString& event, const QJsonArray& args);
+    void emitEvent(const QString& event, const Json::Args& args);
+    void emitAll(const QString& event, const Json::Args& args);
     void closeSockets(const QString& reason);
     // Calls fn for each socket; stops when this Manager is destroyed meanwhile.
     template <typename Fn> bool forEachSocket(Fn fn);

@@ -1,5 +1,7 @@
 #include "net/socketio/packet.h"
 
+#include "core/json/text_reader.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,6 +59,96 @@ QByteArray ToJson(const QJsonValue& value)
 }
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The elements of an array after its first, from just after the first element to the end of
+// the text; false when the text is not exactly the rest of one JSON array.
+bool SkipRestOfArray(Json::detail::TextReader& r, char token)
+{
+    while (token == ',') {
+        if (!r.eatSpace() || !r.skipValue())
+            return false;
+        token = r.nextToken();
+    }
+    if (token != ']')
+        return false;
+    r.leave();
+    return r.end();
+}
+
+// The usual EVENT and ACK: type, optional namespace and id, then an array read in place. Returns
+// false for anything else, which the QJsonValue decoder then reads (or refuses) as it always has.
+bool DecodeIncomingFast(QByteArray& text, Packet& p)
+{
+    const char* s = text.constData();
+    const qsizetype n = text.size();
+    if (n < 3 || (s[0] != '2' && s[0] != '3'))
+        return false;
+    const PacketType type = s[0] == '2' ? PacketType::Event : PacketType::Ack;
+    qsizetype i = 1;
+    QString nsp = QStringLiteral("/");
+    if (s[i] == '/') {
+        const qsizetype start = i;
+        while (i < n && s[i] != ',')
+            ++i;
+        nsp = QString::fromUtf8(s + start, i - start);
+        if (i < n)
+            ++i;
+    }
+    qint64 id = -1;
+    if (i < n && IsDigit(s[i])) {
+        const qsizetype start = i;
+        qint64 value = 0;
+        while (i < n && IsDigit(s[i])) {
+            if (i - start >= 16)
+                return false;
+            value = value * 10 + (s[i] - '0');
+            ++i;
+        }
+        if (value > kMaxAckId)
+            return false;
+        id = value;
+    }
+    if (i >= n || s[i] != '[')
+        return false;
+    if (type == PacketType::Ack && id < 0)
+        return false;
+
+    const qsizetype payload = i;
+    Json::detail::TextReader r(QByteArrayView(s + payload, n - payload));
+    qsizetype argsAt = payload;
+    QString event;
+    if (type == PacketType::Ack) {
+        if (!r.skipValue() || !r.end())
+            return false;
+    } else {
+        r.nextToken(); // the bracket
+        if (!r.enter() || !r.eatSpace() || r.peek() != '"')
+            return false;
+        r.advance();
+        if (!r.readString(event))
+            return false;
+        const char token = r.nextToken();
+        // The arguments' array starts where the name ends: the comma after it, or the last byte
+        // before the closing bracket of an event without arguments, becomes its opening bracket.
+        const qsizetype tokenAt = payload + r.offset() - 1;
+        if (token == ',')
+            argsAt = tokenAt;
+        else if (token == ']')
+            argsAt = tokenAt - 1;
+        else
+            return false;
+        if (!SkipRestOfArray(r, token))
+            return false;
+        text[argsAt] = '[';
+    }
+    p.type = type;
+    p.nsp = std::move(nsp);
+    p.id = id;
+    p.event = std::move(event);
+    p.args = Json::Args(std::move(text), argsAt);
+    return true;
+}
 
 } // namespace
 
@@ -237,6 +329,27 @@ PacketDecoded DecodePacket(QStringView text)
         break; // refused above
     }
     result.ok = true;
+    return result;
+}
+
+PacketDecoded DecodeIncoming(QByteArray text)
+{
+    PacketDecoded result;
+    if (DecodeIncomingFast(text, result.packet)) {
+        result.ok = true;
+        return result;
+    }
+    result = DecodePacket(QString::fromUtf8(text));
+    Packet& p = result.packet;
+    if (result.ok && (p.type == PacketType::Event || p.type == PacketType::Ack)) {
+        QJsonArray args = p.data.toArray();
+        if (p.type == PacketType::Event) {
+            p.event = args.at(0).toString();
+            args.removeFirst();
+        }
+        p.args = Json::Args(std::move(args));
+        p.data = QJsonValue(QJsonValue::Undefined);
+    }
     return result;
 }
 

@@ -10,6 +10,9 @@
 //
 // Decoding never throws and never trusts the input: every malformed frame comes back as a
 // result whose `error` says what was wrong, so a hostile or broken server cannot crash the app.
+#include "core/json/args.h"
+
+#include <QByteArray>
 #include <QJsonValue>
 #include <QString>
 #include <QStringView>
@@ -76,6 +79,10 @@ struct Packet {
     // The payload already written as JSON text; when set it is sent instead of `data`, so a
     // caller can keep the key order of its objects (QJsonObject sorts keys).
     QString rawData;
+    // A received EVENT or ACK (DecodeIncoming): the event's name (EVENT only) and the arguments
+    // as their frame text; `data` stays Undefined for them.
+    QString event;
+    Json::Args args;
 };
 
 struct PacketDecoded {
@@ -89,6 +96,13 @@ struct PacketDecoded {
 inline constexpr qint64 kMaxAckId = 9007199254740991; // 2^53 - 1
 
 PacketDecoded DecodePacket(QStringView text);
+
+// Decodes a received packet from its UTF-8 text (the frame without its Engine.IO type), with the
+// outcome of DecodePacket: the same packets taken, the same refused. An EVENT or an ACK comes back
+// without a parsed payload: its name in `event` and its arguments in `args`, the text of their
+// array inside `text` itself (the buffer is reused, not copied; see Json::Args). Other packets
+// carry `data` as DecodePacket gives it.
+PacketDecoded DecodeIncoming(QByteArray text);
 
 // Encodes a packet; `data` must be Undefined, an object or an array (a CONNECT_ERROR may carry
 // a text as well).

@@ -184,14 +184,11 @@ void Socket::onPacket(const Packet& packet)
             Log::Debug(QStringLiteral("socket.io: event before CONNECT on %1 ignored").arg(nsp_));
             return;
         }
-        QJsonArray args = packet.data.toArray();
-        const QString name = args.at(0).toString();
-        if (IsReservedEvent(name)) {
-            Log::Debug(QStringLiteral("socket.io: pushed event with reserved name \"%1\" ignored").arg(name));
+        if (IsReservedEvent(packet.event)) {
+            Log::Debug(QStringLiteral("socket.io: pushed event with reserved name \"%1\" ignored").arg(packet.event));
             return;
         }
-        args.removeFirst();
-        dispatch(name, args);
+        dispatch(packet.event, packet.args);
         return;
     }
     case PacketType::Ack: {
@@ -203,7 +200,7 @@ void Socket::onPacket(const Packet& packet)
         AckCallback callback = std::move(it->second);
         acks_.erase(it);
         if (callback)
-            callback(packet.data.toArray());
+            callback(packet.args);
         return;
     }
     case PacketType::Disconnect: {
@@ -233,7 +230,7 @@ void Socket::onPacket(const Packet& packet)
     }
 }
 
-void Socket::dispatch(const QString& event, const QJsonArray& args)
+void Socket::dispatch(const QString& event, const Json::Args& args)
 {
     // A listener may disconnect, or destroy this socket or its Manager.
     QPointer<Socket> self(this);

@@ -1,8 +1,9 @@
 #pragma once
 // One Socket.IO namespace multiplexed on the Manager's connection.
 //
-// Listeners receive the event's arguments (the JSON array after the event name) and are called
-// in registration order. The connection's own events use the same registry:
+// Listeners receive the event's arguments (the JSON array after the event name, as Json::Args:
+// the frame's text, and a QJsonArray built from it when first asked for) and are called in
+// registration order; an acknowledgement callback gets the answer's arguments the same way. The connection's own events use the same registry:
 //   "connect"        []                    the server accepted the namespace
 //   "disconnect"     [reason]              "io server disconnect", "io client disconnect",
 //                                          "ping timeout", "transport close", "transport error"
@@ -35,8 +36,8 @@ struct Packet;
 class Socket : public QObject {
     Q_OBJECT
 public:
-    using Listener = std::function<void(const QJsonArray& args)>;
-    using AckCallback = std::function<void(const QJsonArray& args)>;
+    using Listener = std::function<void(const Json::Args& args)>;
+    using AckCallback = std::function<void(const Json::Args& args)>;
     using ListenerId = Listeners::Id;
 
     ~Socket() override;
@@ -86,7 +87,7 @@ private:
     void onManagerClose(const QString& reason);
     void onManagerError(const QString& message);
     void onPacket(const Packet& packet);
-    void dispatch(const QString& event, const QJsonArray& args);
+    void dispatch(const QString& event, const Json::Args& args);
 
     void sendConnect();
     void sendEvent(const QString& event, const QJsonArray& args, AckCallback ack);
