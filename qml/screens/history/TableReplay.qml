@@ -25,12 +25,12 @@ Rectangle {
             feltRect: Qt.rect(170, 115, 940, 430)
         }
 
+        // The hand's name and street in the top-left corner, clear of the top seat's bet.
         Column {
-            x: 640 - width / 2
-            y: 176
+            x: 24
+            y: 20
             spacing: 0
             Text {
-                anchors.horizontalCenter: parent.horizontalCenter
                 text: root.replay.txtTitle
                 textFormat: Text.PlainText
                 color: "#60ffffff"
@@ -40,7 +40,6 @@ Rectangle {
             }
             Text {
                 objectName: "replayStreet"
-                anchors.horizontalCenter: parent.horizontalCenter
                 text: root.replay.txtStreet
                 color: "#a0ffffff"
                 font.family: Theme.fontFamily
