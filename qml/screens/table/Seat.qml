@@ -235,20 +235,24 @@ Item {
         height: width
         // The fill, 0 at the turn's start to 1 when its time is up: one animation to full over the
         // time the turn has left, started where the ring is now whenever the turn starts or the
-        // ring comes into sight, and stopped when the turn ends or the ring goes out of sight.
-        property real fill: 0
+        // ring comes into sight, and stopped when the turn ends or the ring goes out of sight. It
+        // runs in whole degrees of the arc: the ring (and the window under it) is redrawn only
+        // when it visibly moves, not at every tick of the animation clock.
+        property int degrees: 0
+        readonly property real fill: degrees / 360
         readonly property bool on: root.player !== null && root.player.turnTimerShown
         function follow() {
             run.stop()
-            fill = root.player ? Math.max(0, Math.min(1, root.player.ringFillNow())) : 0
+            const now = root.player ? Math.max(0, Math.min(1, root.player.ringFillNow())) : 0
+            degrees = Math.round(now * 360)
             const left = root.player && visible ? root.player.ringSecondsLeftNow() : 0
-            if (left > 0 && fill < 1) {
-                run.from = fill
+            if (left > 0 && now < 1) {
+                run.from = now * 360
                 run.duration = Math.round(left * 1000)
                 run.start()
             }
         }
-        NumberAnimation { id: run; target: ring; property: "fill"; to: 1 }
+        NumberAnimation { id: run; target: ring; property: "degrees"; to: 360 }
         Connections {
             target: root.player
             function onRingChanged() { ring.follow() }
