@@ -1,6 +1,6 @@
 // CPU and frames of the real app while nothing moves, or only one thing does.
 //
-//   build/bench/idle_cpu/idle_cpu [--seconds S] [--settle S] [--platform offscreen|xcb|both]
+//   build/bench/idle_cpu/idle_cpu [--seconds S] [--settle S] [--platform offscreen|xcb|xcb-gl|all]
 //                                 [--no-sound] [--trace] [--only TEXT]
 //
 // The program runs itself once per platform as a child process: on the offscreen platform with
@@ -34,6 +34,7 @@
 #include "table/buyin_panel.h"
 #include "table/game_panel.h"
 #include "table/seats.h"
+#include "shell/render_backend.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,6 +48,7 @@
 #include <QProcess>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QSGRendererInterface>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -259,7 +261,20 @@ struct Row {
     QString scene;
     double cpu = 0, xserver = 0, audio = 0, swapsPerSecond = 0, ticksPerSecond = 0;
     long renders = 0;
+    double rssMb = 0;
 };
+
+// This process's resident memory in MB (VmRSS), 0 when it cannot be read.
+double ResidentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
 
 class Meter {
 public:
@@ -309,8 +324,9 @@ public:
         QObject::disconnect(b);
         row.swapsPerSecond = double(swaps.load()) / seconds;
         row.renders = renders.load();
-        std::printf("ROW\t%s\t%.4f\t%.4f\t%.4f\t%.2f\t%ld\t%.2f\n", qPrintable(row.scene), row.cpu, row.xserver, row.audio,
-                    row.swapsPerSecond, row.renders, row.ticksPerSecond);
+        row.rssMb = ResidentMb();
+        std::printf("ROW\t%s\t%.4f\t%.4f\t%.4f\t%.2f\t%ld\t%.2f\t%.1f\n", qPrintable(row.scene), row.cpu, row.xserver,
+                    row.audio, row.swapsPerSecond, row.renders, row.ticksPerSecond, row.rssMb);
         if (settings_.trace) {
             QStringList animations;
             RunningAnimations(window->contentItem(), &animations);
@@ -398,6 +414,11 @@ void RunWithoutBots(const Settings& s, Meter& meter, Scheduler& scheduler)
     if (!e2e::WaitFor([&] { return login.shown() && login.loginScreen()->shown(); }))
         return Fail("login screen", &app);
     meter.Measure(QStringLiteral("login screen"), app);
+    // The loader over the login screen (as while the first connection is being made): its
+    // spinner is all that moves.
+    app.ui().DisplayLoader(QString());
+    meter.Measure(QStringLiteral("login screen, loader shown (spinner)"), app);
+    app.ui().HideLoader();
 
     std::string why;
     if (!app.EnterLobby(QStringLiteral("IdleAlone"), &why))
@@ -526,6 +547,62 @@ void RunWithBots(const Settings& s, Meter& meter, Scheduler& scheduler)
     app.Shot("lobby_own_turn.png", 0);
 }
 
+// Nine tables of the practice server with three bots each, watched: eight of them kept as tiles
+// (each opened from the lobby, then left for the lobby with its tile kept) and the ninth in
+// front, the bots playing at all of them.
+void RunNineTables(const Settings& s, Meter& meter, Scheduler& scheduler)
+{
+    if (!s.only.isEmpty() && !QStringLiteral("9 tables").contains(s.only))
+        return;
+    qm::test::PracticeServer server;
+    if (!server.Start({QStringLiteral("--bots"), QStringLiteral("3"), QStringLiteral("--seed"), QStringLiteral("3")}))
+        return Fail(qPrintable(QStringLiteral("practice server: ") + server.errorText()));
+    QTemporaryDir data;
+    e2e::RunningApp app(scheduler, Options(data, server.BaseUrl(), QStringLiteral("nine"), s), Screenshots());
+    if (!app.window)
+        return Fail("window");
+    app.window->resize(1280, 720);
+    std::string why;
+    if (!app.EnterLobby(QStringLiteral("NineTables"), &why))
+        return Fail(why.c_str());
+    LobbyPanel& lobby = app.context->lobbyScreen();
+    GamePanel& table = app.context->tableScreen();
+    TableManager& tiles = app.context->tableManager();
+    static const char* const names[] = {"Starter", "Heads-Up Duel", "Full Ring", "High Stakes",
+                                        "Pot-Limit Hold'em", "Fixed-Limit Hold'em", "Omaha Classic", "Omaha Heads-Up",
+                                        "Omaha No-Limit"};
+    for (const char* name : names) {
+        int row = -1;
+        e2e::WaitFor([&] { return (row = FindRoom(lobby, QString::fromUtf8(name))) >= 0; });
+        if (row < 0)
+            return Fail(name, &app);
+        // The server takes at most so many requests a second from one connection, and every tile
+        // asks for its table's state: the tables are opened a little apart, and again after a
+        // "Too many requests." answer.
+        bool opened = false;
+        for (int attempt = 0; attempt < 8 && !opened; ++attempt) {
+            QTest::qWait(1500);
+            if (app.ui().messagePanel()->visible())
+                app.ui().messagePanel()->OnAffirmativeButtonTap();
+            if (!lobby.shown())
+                continue;
+            lobby.OnGameButtonTap(row);
+            opened = e2e::WaitFor([&] { return table.shown() && !lobby.shown(); }, 3000);
+        }
+        if (!opened || !e2e::WaitFor([&] { return !app.ui().loader()->visible(); }))
+            return Fail(name, &app);
+        if (name == names[std::size(names) - 1])
+            break;
+        table.BackButtonTap();
+        if (!e2e::WaitFor([&] { return lobby.shown() && !table.shown() && !tiles.touchLock(); }))
+            return Fail("back to the lobby", &app);
+    }
+    if (!e2e::WaitFor([&] { return tiles.MiniTables().size() >= 8 && table.seats()->GetActivePlayerCount() >= 2; }))
+        return Fail("nine tables", &app);
+    meter.Measure(QStringLiteral("9 tables with bots (1 + 8 tiles)"), app);
+    app.Shot("nine_tables.png", 0);
+}
+
 // The scripted socket.io server: the table screen gets a room snapshot with six players and
 // nothing after it; then one turn with a 600 s timer; the reference scene in between.
 void RunScripted(const Settings& s, Meter& meter, Scheduler& scheduler)
@@ -625,6 +702,7 @@ int RunChild(const Settings& s)
     RunWithoutBots(s, meter, scheduler);
     RunWithBots(s, meter, scheduler);
     RunScripted(s, meter, scheduler);
+    RunNineTables(s, meter, scheduler);
     return 0;
 }
 
@@ -707,7 +785,7 @@ void RunPlatform(const QString& name, const Settings& s, const QString& runtimeD
     out->name = name;
     Helper x;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (name == QLatin1String("xcb")) {
+    if (name.startsWith(QLatin1String("xcb"))) {
         const QString display = StartXvfb(x);
         if (display.isEmpty()) {
             out->notes << QStringLiteral("Xvfb did not start");
@@ -716,7 +794,12 @@ void RunPlatform(const QString& name, const Settings& s, const QString& runtimeD
         env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+        env.remove(QStringLiteral("QSG_RHI_BACKEND"));
         env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+        // "xcb": the renderer the app chooses itself (the software one on llvmpipe); "xcb-gl":
+        // OpenGL forced, as the app drew before it chose.
+        if (name == QLatin1String("xcb-gl"))
+            env.insert(QStringLiteral("QSG_RHI_BACKEND"), QStringLiteral("opengl"));
         env.insert(QStringLiteral("QM_BENCH_XSERVER_PID"), QString::number(x.pid()));
     } else {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -750,7 +833,7 @@ void RunPlatform(const QString& name, const Settings& s, const QString& runtimeD
         while (child.canReadLine()) {
             const QString line = QString::fromUtf8(child.readLine()).trimmed();
             const QStringList f = line.split(u'\t');
-            if (f.value(0) == QLatin1String("ROW") && f.size() >= 8) {
+            if (f.value(0) == QLatin1String("ROW") && f.size() >= 9) {
                 Row r;
                 r.scene = f[1];
                 r.cpu = f[2].toDouble();
@@ -759,6 +842,7 @@ void RunPlatform(const QString& name, const Settings& s, const QString& runtimeD
                 r.swapsPerSecond = f[5].toDouble();
                 r.renders = f[6].toLong();
                 r.ticksPerSecond = f[7].toDouble();
+                r.rssMb = f[8].toDouble();
                 out->rows.push_back(r);
                 std::fprintf(stderr, "  [%s] %s: cpu %.1f %%\n", qPrintable(name), qPrintable(r.scene), 100 * r.cpu);
             } else if (f.value(0) == QLatin1String("TRACE") && f.size() >= 3) {
@@ -784,10 +868,12 @@ void RunPlatform(const QString& name, const Settings& s, const QString& runtimeD
 
 void PrintPlatform(const Platform& p)
 {
-    const char* title = p.name == QLatin1String("xcb") ? "xcb (Xvfb, GL on llvmpipe)" : "offscreen, software renderer";
+    const char* title = p.name == QLatin1String("xcb")      ? "xcb (Xvfb, llvmpipe), the renderer the app chooses"
+                        : p.name == QLatin1String("xcb-gl") ? "xcb (Xvfb), OpenGL on llvmpipe forced"
+                                                            : "offscreen, software renderer";
     std::printf("\n%s\n", title);
-    std::printf("%-36s %8s %8s %8s %9s %8s %8s %8s\n", "scene", "cpu %", "X %", "audio %", "swaps/s", "renders",
-                "ticks/s", "x ref");
+    std::printf("%-40s %8s %8s %8s %9s %8s %8s %8s %8s\n", "scene", "cpu %", "X %", "audio %", "swaps/s", "renders",
+                "ticks/s", "RSS MB", "x ref");
     double reference = 0;
     for (const Row& r : p.rows)
         if (r.scene == QLatin1String(kReference))
@@ -796,8 +882,8 @@ void PrintPlatform(const Platform& p)
         char ratio[32] = "-";
         if (reference > 0)
             std::snprintf(ratio, sizeof ratio, "%.3f", r.cpu / reference);
-        std::printf("%-36s %8.1f %8.1f %8.1f %9.1f %8ld %8.1f %8s\n", qPrintable(r.scene), 100 * r.cpu, 100 * r.xserver,
-                    100 * r.audio, r.swapsPerSecond, r.renders, r.ticksPerSecond, ratio);
+        std::printf("%-40s %8.1f %8.1f %8.1f %9.1f %8ld %8.1f %8.1f %8s\n", qPrintable(r.scene), 100 * r.cpu,
+                    100 * r.xserver, 100 * r.audio, r.swapsPerSecond, r.renders, r.ticksPerSecond, r.rssMb, ratio);
     }
     for (const QString& note : p.notes)
         std::printf("  %s\n", qPrintable(note));
@@ -834,7 +920,7 @@ int main(int argc, char** argv)
 {
     Settings s;
     bool child = false;
-    QStringList platforms{QStringLiteral("offscreen"), QStringLiteral("xcb")};
+    QStringList platforms{QStringLiteral("offscreen"), QStringLiteral("xcb"), QStringLiteral("xcb-gl")};
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -852,9 +938,9 @@ int main(int argc, char** argv)
             s.only = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--platform" && hasValue) {
             const QByteArray p = argv[++i];
-            platforms = p == "both" ? platforms : QStringList{QString::fromLatin1(p)};
+            platforms = p == "all" ? platforms : QStringList{QString::fromLatin1(p)};
         } else {
-            std::fprintf(stderr, "usage: %s [--seconds S] [--settle S] [--platform offscreen|xcb|both] [--no-sound] [--trace] [--only TEXT]\n",
+            std::fprintf(stderr, "usage: %s [--seconds S] [--settle S] [--platform offscreen|xcb|xcb-gl|all] [--no-sound] [--trace] [--only TEXT]\n",
                          argv[0]);
             return 2;
         }
@@ -863,6 +949,13 @@ int main(int argc, char** argv)
         if (s.trace)
             DirtyLog::Install();
         QGuiApplication app(argc, argv);
+        // The renderer as main() chooses it, before any window exists.
+        const RenderBackend::Decision renderer = RenderBackend::ChooseForThisProcess();
+        if (renderer.choice == RenderBackend::Choice::Software)
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        std::printf("TRACE\trenderer\t%s (%s)\n",
+                    renderer.choice == RenderBackend::Choice::Software ? "software" : "as configured",
+                    renderer.reason.constData());
         return RunChild(s);
     }
     QCoreApplication app(argc, argv);

@@ -15,6 +15,21 @@ Item {
     anchors.fill: parent
     visible: panel.shown
     focus: visible
+    // Pages fade into each other; the page the screen opens with is drawn at once, so the form is
+    // complete in the window's first frame at start.
+    property bool pagesFade: false
+    onVisibleChanged: {
+        pagesFade = false
+        if (visible)
+            fadesFromNow.restart()
+    }
+    // Once the page the screen opened with is set (the same pass of the event loop), later page
+    // changes fade.
+    Timer {
+        id: fadesFromNow
+        interval: 0
+        onTriggered: root.pagesFade = root.visible
+    }
     Keys.onBackPressed: (event) => { root.login.OnBackKeyPressed(); event.accepted = true }
 
     // --- Background: the felt, with a soft light over the table -----------------------------
@@ -197,7 +212,7 @@ Item {
                 opacity: root.login.shown ? 1 : 0
                 // A page that is fading out takes no taps: they belong to the page fading in.
                 enabled: root.login.shown
-                Behavior on opacity { NumberAnimation { duration: Theme.durationNormal } }
+                Behavior on opacity { enabled: root.pagesFade; NumberAnimation { duration: Theme.durationNormal } }
 
                 Column {
                     id: loginColumn
@@ -321,7 +336,7 @@ Item {
                 // A page that is fading out takes no taps: they belong to the page fading in.
                 enabled: root.registration.shown
                 scale: root.registration.scale
-                Behavior on opacity { NumberAnimation { duration: Theme.durationNormal } }
+                Behavior on opacity { enabled: root.pagesFade; NumberAnimation { duration: Theme.durationNormal } }
 
                 Column {
                     id: registerColumn
@@ -448,7 +463,7 @@ Item {
                 opacity: root.recovery.shown ? 1 : 0
                 // A page that is fading out takes no taps: they belong to the page fading in.
                 enabled: root.recovery.shown
-                Behavior on opacity { NumberAnimation { duration: Theme.durationNormal } }
+                Behavior on opacity { enabled: root.pagesFade; NumberAnimation { duration: Theme.durationNormal } }
 
                 Column {
                     id: recoveryColumn

@@ -4,7 +4,9 @@
 //   --screenshot FILE   save a frame as a PNG and quit (used by tests and reviews): the frame
 //                       drawn --screenshot-delay milliseconds (default 800, so that opening
 //                       fades have finished) after the first one
-//   --report-startup    print the milliseconds from start to the first drawn frame
+//   --report-startup    print the milliseconds from start to the first drawn frame, and to the
+//                       first frame with the login form drawn in full (at full opacity), and
+//                       which scene-graph renderer was chosen and why
 //   --server URL        the game server's base URL (default: QUILLMARK_SERVER_URL, else the
 //                       practice server on this machine)
 #include <QCommandLineParser>
@@ -12,15 +14,65 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QElapsedTimer>
+#include <QQuickItem>
+#include <QSGRendererInterface>
 #include <QTimer>
 
 #include <cstdio>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include "app/app_context.h"
+#include "core/log.h"
 #include "shell/platform/location_source.h"
+#include "shell/render_backend.h"
 #include "shell/scheduler.h"
+
+namespace {
+
+// Whether `item` is drawn at full opacity: shown, and neither it nor a parent faded.
+bool DrawnInFull(const QQuickItem* item)
+{
+    if (!item || !item->isVisible())
+        return false;
+    for (; item; item = item->parentItem())
+        if (item->opacity() < 1.0)
+            return false;
+    return true;
+}
+
+// Prints the milliseconds from `sinceStart` to the first frame on screen, and to the first frame
+// that showed the login form in full.
+void ReportStartup(QQuickWindow* window, const QElapsedTimer& sinceStart)
+{
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&sinceStart] {
+            std::printf("first frame after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+            std::fflush(stdout);
+        },
+        Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+    // The form's state is read while the frame's scene is synchronised (the items are not
+    // changing then), and reported once that frame is on screen.
+    auto* form = window->findChild<QQuickItem*>(QStringLiteral("loginPage"));
+    auto formInFrame = std::make_shared<std::atomic<bool>>(false);
+    auto reported = std::make_shared<std::atomic<bool>>(false);
+    QObject::connect(
+        window, &QQuickWindow::afterSynchronizing, window, [form, formInFrame] { *formInFrame = DrawnInFull(form); },
+        Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&sinceStart, formInFrame, reported] {
+            if (!*formInFrame || reported->exchange(true))
+                return;
+            std::printf("login form drawn after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+            std::fflush(stdout);
+        },
+        Qt::DirectConnection);
+}
+
+} // namespace
 
 
 int main(int argc, char** argv)
@@ -53,6 +105,23 @@ int main(int argc, char** argv)
     parser.addOption(nmea);
     parser.process(app);
 
+    // The renderer is chosen before the window exists: the software one where OpenGL would be
+    // rasterised on the CPU anyway (it repaints only what changed).
+    const RenderBackend::Decision renderer = RenderBackend::ChooseForThisProcess();
+    if (renderer.choice == RenderBackend::Choice::Software)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    const QString rendererLine = QStringLiteral("renderer: %1 (%2; probe %3 ms)")
+                                     .arg(renderer.choice == RenderBackend::Choice::Software
+                                              ? QStringLiteral("software")
+                                              : QStringLiteral("as configured"),
+                                          QString::fromUtf8(renderer.reason))
+                                     .arg(renderer.probeMs, 0, 'f', 1);
+    Log::Debug(rendererLine);
+    if (parser.isSet(reportStartup)) {
+        std::printf("%s\n", qPrintable(rendererLine));
+        std::fflush(stdout);
+    }
+
     Scheduler scheduler(Scheduler::Clock::Real);
     AppContext::Options options;
     options.serverUrl = parser.value(server);
@@ -66,15 +135,8 @@ int main(int argc, char** argv)
         return 1;
     context.Start();
 
-    if (parser.isSet(reportStartup)) {
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, &app, [&sinceStart] {
-                std::printf("first frame after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
-                std::fflush(stdout);
-            },
-            Qt::SingleShotConnection);
-    }
+    if (parser.isSet(reportStartup))
+        ReportStartup(qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst()), sinceStart);
 
     if (parser.isSet(screenshot)) {
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());

@@ -64,7 +64,7 @@ void PokerPlayer::Show(bool texas)
     ApplyCardLayout(texas);
     ResetData();
     shown_ = true;
-    SetRingFill(0);
+    RestRing(0.0);
     CloseTimer();
     CloseShowCards();
     Notify();
@@ -75,12 +75,12 @@ void PokerPlayer::Hide()
     shown_ = false;
     cards_.clear();
     status_ = PlayerStatus::None;
-    SetRingFill(0);
+    RestRing(0.0);
     CloseTimer();
     // Every timed part of the seat stops with it: the ring, the action label, shown cards
     // and the winner highlight (the cards' own flips belong to the cards).
     scheduler_.CancelOwner(this);
-    ringSteps_ = actionTimer_ = showCardsTimer_ = winnerTimer_ = 0;
+    actionTimer_ = showCardsTimer_ = winnerTimer_ = 0;
     // The action label's timer is gone: the label goes now, or the next player seated here
     // would show it instead of their name.
     actionShown_ = false;
@@ -260,39 +260,51 @@ void PokerPlayer::OpenTimer()
 
 void PokerPlayer::StartTimer(double timer, double maxTimer)
 {
-    timer_ = timer;
+    // With no time left the ring stays where it is.
+    if (timer <= 0) {
+        RestRing();
+        maxTimer_ = maxTimer;
+        turnLeftAtStart_ = 0;
+        Notify();
+        return;
+    }
     maxTimer_ = maxTimer;
     turnStartedAt_ = scheduler_.Now();
     turnLeftAtStart_ = timer;
-    scheduler_.Cancel(ringSteps_);
-    ringSteps_ = 0;
-    // With no time left the ring stays where it is. Otherwise it advances in steps of one degree
-    // of its arc (at most 30 a second) instead of every frame: the seat is redrawn only when the
-    // ring visibly moves, and an idle seat wakes nothing.
-    if (timer_ > 0) {
-        AdvanceRing();
-        ringSteps_ = scheduler_.Every(this, std::max(maxTimer_ / 360.0, 1.0 / 30.0), [this] { AdvanceRing(); });
+    // A zero turn length shows the ring full instead of dividing by zero.
+    if (maxTimer_ <= 0) {
+        RestRing(1.0);
+    } else {
+        ringRunning_ = true;
+        ++ringSerial_;
+        emit ringChanged();
     }
     Notify();
 }
 
-void PokerPlayer::AdvanceRing()
+double PokerPlayer::timer() const
 {
-    timer_ = turnLeftAtStart_ - (scheduler_.Now() - turnStartedAt_);
-    if (timer_ <= 0) {
-        scheduler_.Cancel(ringSteps_);
-        ringSteps_ = 0;
-    }
-    // A zero turn length shows the ring full instead of dividing by zero.
-    SetRingFill(maxTimer_ > 0 ? std::clamp(1.0 - timer_ / maxTimer_, 0.0, 1.0) : 1.0);
+    if (!ringRunning_)
+        return turnLeftAtStart_;
+    return std::max(0.0, turnLeftAtStart_ - (scheduler_.Now() - turnStartedAt_));
 }
 
-void PokerPlayer::SetRingFill(double fill)
+double PokerPlayer::ringFill() const
 {
-    fill = std::round(fill * 360.0) / 360.0;
-    if (fill == ringFill_)
+    if (!ringRunning_)
+        return ringRest_;
+    return std::clamp(1.0 - timer() / maxTimer_, 0.0, 1.0);
+}
+
+void PokerPlayer::RestRing(std::optional<double> fill)
+{
+    const double rest = fill.value_or(ringFill());
+    if (!ringRunning_ && rest == ringRest_)
         return;
-    ringFill_ = fill;
+    if (ringRunning_)
+        turnLeftAtStart_ = timer();
+    ringRunning_ = false;
+    ringRest_ = rest;
     emit ringChanged();
 }
 
@@ -300,15 +312,14 @@ void PokerPlayer::CloseTimer()
 {
     turnTimerShown_ = false;
     isTimerOn_ = false;
-    // The ring is hidden: it stops advancing until the next turn starts it again.
-    scheduler_.Cancel(ringSteps_);
-    ringSteps_ = 0;
+    // The ring is hidden: it stops until the next turn starts it again.
+    RestRing();
     Notify();
 }
 
 void PokerPlayer::StopTurnTimerAnimation()
 {
-    SetRingFill(0);
+    RestRing(0.0);
     CloseTimer();
 }
 

@@ -6,8 +6,9 @@
 //
 // Timed parts run on the Scheduler with the seat as owner: the action label hides itself
 // PlayeractionDisplayTime seconds after it appears, shown cards close after their time, the
-// winner highlight resets after 2 s, and the ring advances in steps of one degree while a
-// turn runs. Hiding the seat cancels all of it.
+// winner highlight resets after 2 s. The turn-timer ring keeps no timer: the view runs it as one
+// animation from the fill at the turn's start to full, and the seat works out the fill and the
+// time left from the clock when asked. Hiding the seat cancels all of it.
 #include <QImage>
 #include <QJsonArray>
 #include <QObject>
@@ -20,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/records/player_info.h"
 #include "core/records/room.h"
@@ -46,7 +48,11 @@ class PokerPlayer : public QObject {
     Q_PROPERTY(QString txtAction READ txtAction NOTIFY changed)
     Q_PROPERTY(bool dealerShown READ dealerShown NOTIFY changed)
     Q_PROPERTY(bool turnTimerShown READ turnTimerShown NOTIFY changed)
-    Q_PROPERTY(double ringFill READ ringFill NOTIFY ringChanged)
+    // The ring's run: while `ringRunning` the view fills it from ringFillNow() to full over
+    // ringSecondsLeftNow() seconds; `ringSerial` counts the runs (a renewed turn restarts it).
+    // Stopped, it rests at ringFillNow().
+    Q_PROPERTY(bool ringRunning READ ringRunning NOTIFY ringChanged)
+    Q_PROPERTY(int ringSerial READ ringSerial NOTIFY ringChanged)
     Q_PROPERTY(bool winnerOn READ winnerOn NOTIFY changed)
     Q_PROPERTY(int avatar READ avatar NOTIFY changed)
     Q_PROPERTY(int defaultVideoPicture READ defaultVideoPicture NOTIFY changed)
@@ -158,8 +164,16 @@ public:
     void SetLastActionPerformed(int action, double betAmount, bool hasRaised);
     bool turnTimerShown() const { return turnTimerShown_; }
     bool isTimerOn() const { return isTimerOn_; }
-    double ringFill() const { return ringFill_; }
-    double timer() const { return timer_; }
+    // The ring's fill now, 0 at a turn's start to 1 when its time is up.
+    double ringFill() const;
+    // The seconds the running turn has left now (0 once it is up).
+    double timer() const;
+    bool ringRunning() const { return ringRunning_; }
+    int ringSerial() const { return ringSerial_; }
+    // For the view, read when it (re)starts the ring's animation: where the ring is now and how
+    // long it still has to fill (0 while it rests).
+    Q_INVOKABLE double ringFillNow() const { return ringFill(); }
+    Q_INVOKABLE double ringSecondsLeftNow() const { return ringRunning_ ? timer() : 0.0; }
 
     // --- Cards -------------------------------------------------------------------------------
     // Index 0..3 stands for Card1..Card4 (and the hidden and shown sets likewise).
@@ -220,7 +234,8 @@ signals:
     void betGoesToPot(double totalPotAmount);
     // The avatar was tapped (CallFoldedCardAPI).
     void avatarTapped();
-    // The ring moved (its own signal: the rest of the seat is not re-read for it).
+    // The ring started, stopped or was set to rest elsewhere (its own signal: the rest of the
+    // seat is not re-read for it).
     void ringChanged();
 
 private:
@@ -232,8 +247,8 @@ private:
         return out;
     }
     void Notify() { emit changed(); }
-    void AdvanceRing();
-    void SetRingFill(double fill);
+    // Stops the ring where it is now, or (`fill`) at that fill.
+    void RestRing(std::optional<double> fill = std::nullopt);
 
     Scheduler& scheduler_;
     std::array<std::unique_ptr<PokerCard>, 4> openCards_;
@@ -271,10 +286,10 @@ private:
 
     bool turnTimerShown_ = false;
     bool isTimerOn_ = false;
-    double ringFill_ = 0;
-    double timer_ = 0;
+    bool ringRunning_ = false;
+    int ringSerial_ = 0;
+    double ringRest_ = 0; // the fill while the ring is stopped
     double maxTimer_ = 0;
-    Scheduler::Id ringSteps_ = 0;
     double turnStartedAt_ = 0;
     double turnLeftAtStart_ = 0;
 

@@ -506,46 +506,63 @@ TEST_F(Seat, TheRingFillsAsTheTurnRunsOutAndStopsWhenHidden)
     EXPECT_EQ(clock.PendingCount(&seat), 0);
 }
 
-// A running ring moves in steps a player can see, on its own signal, and an idle seat (no turn,
-// or the turn over) keeps nothing pending on the clock: nothing wakes or redraws it.
-TEST_F(Seat, TheRingStepsOnItsOwnSignalAndAnIdleSeatWakesNothing)
+// The ring is one animation of the view: the seat says when it starts (with where it is and the
+// time it has left) and when it stops, and keeps nothing on the clock meanwhile, so neither a
+// running turn nor an idle seat wakes the app or redraws the seat.
+TEST_F(Seat, TheRingRunsWithoutTimersAndSignalsOnlyItsStartsAndStops)
 {
     seat.Show();
-    EXPECT_EQ(clock.PendingCount(&seat), 0);
-    int seatChanges = 0, ringSteps = 0;
+    int seatChanges = 0, ringChanges = 0;
     QObject::connect(&seat, &PokerPlayer::changed, [&] { ++seatChanges; });
-    QObject::connect(&seat, &PokerPlayer::ringChanged, [&] { ++ringSteps; });
+    QObject::connect(&seat, &PokerPlayer::ringChanged, [&] { ++ringChanges; });
     seat.OpenTimer();
-    seat.StartTimer(15, 15);
-    seatChanges = 0;
-    ringSteps = 0;
-    clock.Advance(3.0); // 180 frames of the manual clock
+    seat.StartTimer(12, 15); // three seconds of the turn are gone already
+    EXPECT_TRUE(seat.ringRunning());
+    EXPECT_EQ(ringChanges, 1);
+    EXPECT_NEAR(seat.ringFillNow(), 0.2, 1e-9);
+    EXPECT_NEAR(seat.ringSecondsLeftNow(), 12, 1e-9);
+    EXPECT_EQ(clock.PendingCount(&seat), 0);
+    const int serial = seat.ringSerial();
+
+    seatChanges = ringChanges = 0;
+    clock.Advance(6.0);
     EXPECT_EQ(seatChanges, 0);
-    EXPECT_GE(ringSteps, 60); // 72 one-degree steps in a fifth of the turn
-    EXPECT_LE(ringSteps, 90); // and never more than 30 a second
-    EXPECT_NEAR(seat.ringFill(), 0.2, 1.0 / 360);
+    EXPECT_EQ(ringChanges, 0);
+    // A view that comes into sight now resumes the ring from here, for the time still left.
+    EXPECT_NEAR(seat.ringFillNow(), 0.6, 1e-9);
+    EXPECT_NEAR(seat.ringSecondsLeftNow(), 6, 1e-9);
 
-    // The time is up: the ring rests full and nothing more is pending.
-    clock.Advance(13.0);
+    // Extra time: the turn renewed restarts the run from the fill it gives.
+    seat.StartTimer(15, 30);
+    EXPECT_EQ(seat.ringSerial(), serial + 1);
+    EXPECT_NEAR(seat.ringFillNow(), 0.5, 1e-9);
+
+    // The time is up: full, and nothing more to run.
+    clock.Advance(20.0);
     EXPECT_EQ(seat.ringFill(), 1.0);
+    EXPECT_EQ(seat.timer(), 0);
     EXPECT_EQ(clock.PendingCount(&seat), 0);
 
-    // A turn cut short (the player acted) stops its steps at once.
-    seat.StartTimer(15, 15);
-    clock.Advance(1.0);
-    seat.StopTurnTimerAnimation();
-    EXPECT_EQ(clock.PendingCount(&seat), 0);
-    const double rest = seat.ringFill();
+    // A turn cut short (the ring hidden) rests where it was.
+    seat.StartTimer(10, 10);
+    clock.Advance(4.0);
+    ringChanges = 0;
+    seat.CloseTimer();
+    EXPECT_FALSE(seat.ringRunning());
+    EXPECT_EQ(ringChanges, 1);
+    EXPECT_NEAR(seat.ringFillNow(), 0.4, 1e-9);
+    EXPECT_EQ(seat.ringSecondsLeftNow(), 0);
     clock.Advance(5.0);
-    EXPECT_EQ(seat.ringFill(), rest);
+    EXPECT_NEAR(seat.ringFill(), 0.4, 1e-9);
 
-    // A turn event with no time left leaves the ring where it is.
-    seat.StartTimer(15, 15);
+    // A turn event with no time left leaves a running ring where it is, stopped.
+    seat.StartTimer(10, 10);
     clock.Advance(3.0);
-    const double before = seat.ringFill();
-    seat.StartTimer(0, 15);
+    seat.StartTimer(0, 10);
+    EXPECT_FALSE(seat.ringRunning());
     clock.Advance(1.0);
-    EXPECT_EQ(seat.ringFill(), before);
+    EXPECT_NEAR(seat.ringFill(), 0.3, 1e-9);
+    EXPECT_EQ(clock.PendingCount(&seat), 0);
 }
 
 TEST_F(Seat, ShownCardsRevealTwoOrFourAndCloseAfterTheirTime)

@@ -452,7 +452,9 @@ TEST_F(SeatedTable, NinePlayersWithTheOwnSeatAtTheBottom)
 
     // The ring goes from green to red as the turn runs out.
     const QRgb early = RingTop(Grab(QStringLiteral("table_turn_early.png")));
-    clock.Advance(15);
+    // The view's ring runs on its own animation from where the turn is; late in the turn (the
+    // server's timer says one second left) it is red.
+    turn->StartTimer(1, 20);
     const QRgb late = RingTop(Grab(QStringLiteral("table_turn_late.png")));
     EXPECT_GT(qGreen(early), qRed(early)) << std::hex << early;
     EXPECT_GT(qRed(late), qGreen(late) + 60) << std::hex << late;

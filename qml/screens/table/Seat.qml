@@ -238,8 +238,36 @@ Item {
         anchors.centerIn: avatar
         width: root.avatarSize + 16
         height: width
-        readonly property real fill: root.player ? Math.max(0, Math.min(1, root.player.ringFill)) : 0
+        // The fill, 0 at the turn's start to 1 when its time is up: one animation to full over the
+        // time the turn has left, started where the ring is now whenever the turn starts or the
+        // ring comes into sight, and stopped when the turn ends or the ring goes out of sight. It
+        // runs in whole degrees of the arc: the ring (and the window under it) is redrawn only
+        // when it visibly moves, not at every tick of the animation clock.
+        property int degrees: 0
+        readonly property real fill: degrees / 360
         readonly property bool on: root.player !== null && root.player.turnTimerShown
+        function follow() {
+            run.stop()
+            const now = root.player ? Math.max(0, Math.min(1, root.player.ringFillNow())) : 0
+            degrees = Math.round(now * 360)
+            const left = root.player && visible ? root.player.ringSecondsLeftNow() : 0
+            if (left > 0 && now < 1) {
+                run.from = now * 360
+                run.duration = Math.round(left * 1000)
+                run.start()
+            }
+        }
+        NumberAnimation { id: run; target: ring; property: "degrees"; to: 360 }
+        Connections {
+            target: root.player
+            function onRingChanged() { ring.follow() }
+        }
+        Connections {
+            target: root
+            function onPlayerChanged() { ring.follow() }
+        }
+        onVisibleChanged: follow()
+        Component.onCompleted: follow()
         // Green while there is time, amber half-way, red at the end.
         readonly property color colour: fill < 0.5
             ? Qt.rgba(0.30 + (0.96 - 0.30) * fill * 2, 0.82 + (0.70 - 0.82) * fill * 2, 0.40 + (0.16 - 0.40) * fill * 2, 1)
