@@ -37,6 +37,18 @@ private:
     QString display_;
 };
 
+// Under AddressSanitizer with its full-stack unwinder, an app that rasterises OpenGL on the CPU
+// (llvmpipe) does not draw its first frame within a minute; that case only checks that the
+// user's choice is kept, so the sanitizer build leaves it to the plain build.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QM_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QM_UNDER_ASAN 1
+#endif
+
 TEST(RendererChoice, TheSoftwareRendererOnACpuRasteriserUnlessTheUserChose)
 {
     const QString exe = QStringLiteral(QM_BINARY_DIR "/src/app/quillmark");
@@ -58,6 +70,10 @@ TEST(RendererChoice, TheSoftwareRendererOnACpuRasteriserUnlessTheUserChose)
     QTemporaryDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+#ifdef QM_UNDER_ASAN
+        if (c.variable && QByteArray(c.variable) == "QSG_RHI_BACKEND")
+            continue;
+#endif
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"QT_QUICK_BACKEND", "QSG_RHI_BACKEND", "QMLSCENE_DEVICE"})
             env.remove(QString::fromLatin1(name));
