@@ -26,6 +26,12 @@ void AppWallet::AddToBalance(double chips)
     emit balanceChanged(balance);
 }
 
+void AppWallet::SetBalance(double chips)
+{
+    ui_.assetOfGame.SavedLoginData.chips = chips;
+    emit balanceChanged(chips);
+}
+
 QString AppPictures::ServerBaseUrl() const { return Constants::PokerAPI::BaseUrl; }
 
 void AppPictures::DownloadImage(const QUrl& url, std::function<void(const QImage&)> done)

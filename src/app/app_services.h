@@ -95,6 +95,7 @@ public:
     double Balance() const override;
     // The saved balance changes, and every view of it is told.
     void AddToBalance(double chips) override;
+    void SetBalance(double chips) override;
 
 signals:
     void balanceChanged(double balance);

@@ -17,8 +17,9 @@
 #include <cmath>
 #include <memory>
 
-BuyinPanel::BuyinPanel(UIManager& ui, TableState& table, TurnControls& turn, TableVideo& video, QObject* parent)
-    : Screen(ui.scheduler(), parent), ui_(ui), table_(table), turn_(turn), video_(video)
+BuyinPanel::BuyinPanel(UIManager& ui, TableState& table, TurnControls& turn, TableVideo& video, Wallet& wallet,
+                       QObject* parent)
+    : Screen(ui.scheduler(), parent), ui_(ui), table_(table), turn_(turn), video_(video), wallet_(wallet)
 {
     ResetDialog();
 }
@@ -115,7 +116,7 @@ void BuyinPanel::OpenBuyinPanel(double minBuyin, double maxBuyin, const QString&
         return;
     }
     isRebuyIn_ = false;
-    ShowRange(minBuyin, maxBuyin, ui_.assetOfGame.SavedLoginData.chips);
+    ShowRange(minBuyin, maxBuyin, wallet_.Balance());
     _selectedSeatIndex = seatIndex;
 }
 
@@ -199,7 +200,7 @@ void BuyinPanel::OnJoinRoomDone(double amount, const QJsonArray& ack)
         Log::Error(u"OnJoinRoomDone", answer.error());
     const bool joined = answer.ok() && answer->isSuccess();
     if (joined) {
-        ui_.assetOfGame.SavedLoginData.chips -= amount;
+        wallet_.AddToBalance(-amount);
         turn_.TurnOffSitOutToggles();
         video_.Join();
     } else {
@@ -260,7 +261,7 @@ void BuyinPanel::OnGetBuyinsAndPlayerchipsDone(int seatIndex, const QJsonArray& 
         return;
     }
     const GetBuyinsAndPlayerchipsResponse& r = answer->result;
-    ui_.assetOfGame.SavedLoginData.chips = r.playerChips;
+    wallet_.SetBalance(r.playerChips);
     OpenBuyinPanel(r.minBuyIn, r.maxBuyIn, CurrentRoom().gameLimit, seatIndex);
 }
 
@@ -290,7 +291,7 @@ void BuyinPanel::OnGetPlayerReBuyInChipsDone(const QJsonArray& ack)
         return;
     }
     const ::GetPlayerReBuyInChips& r = answer->result;
-    const double max = r.maxBuyIn <= 0 ? ui_.assetOfGame.SavedLoginData.chips : r.maxBuyIn;
+    const double max = r.maxBuyIn <= 0 ? wallet_.Balance() : r.maxBuyIn;
     OpenReBuyinPanel(r.minBuyIn, max, r.playerChips);
 }
 

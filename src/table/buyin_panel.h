@@ -55,7 +55,8 @@ public:
     // A first buy-in the server accepts marks the player seated in `table`, turns off the
     // pre-action panel's sit-out toggles and joins the table's video call; a top-up answer that
     // arrives while the own turn is open waits (no dialog over the turn). All outlive the panel.
-    BuyinPanel(UIManager& ui, TableState& table, TurnControls& turn, TableVideo& video, QObject* parent = nullptr);
+    BuyinPanel(UIManager& ui, TableState& table, TurnControls& turn, TableVideo& video, Wallet& wallet,
+               QObject* parent = nullptr);
 
     QString txtTotalChips() const { return txtTotalChips_; }
     QString txtSliderSelectedChips() const { return txtSliderSelectedChips_; }
@@ -140,6 +141,8 @@ private:
     TableState& table_;
     TurnControls& turn_;
     TableVideo& video_;
+    // The player's balance: read for the dialog's range, changed by a buy-in and by the server's figure.
+    Wallet& wallet_;
 
     QString txtTotalChips_;
     QString txtSliderSelectedChips_;

@@ -114,7 +114,7 @@ GamePanel::GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& reques
         emit seatCountChanged();
     });
 
-    buyin_ = std::make_unique<BuyinPanel>(ui_, state_, turn_, video_);
+    buyin_ = std::make_unique<BuyinPanel>(ui_, state_, turn_, video_, wallet_);
     connect(&state_, &TableState::joinedChanged, this, &GamePanel::Notify);
     // The dialog opens under the finger that tapped a seat: the next tap waits a moment.
     ui_.WatchForTapGuard(buyin_.get());

@@ -24,6 +24,8 @@ public:
     virtual double Balance() const = 0;
     // Chips back from a table (or taken to one, negative): the balance and its views.
     virtual void AddToBalance(double chips) = 0;
+    // The balance as the server reports it (the buy-in dialog's answer): the balance and its views.
+    virtual void SetBalance(double chips) = 0;
 };
 
 // The players' pictures: the server's base address (picture paths are resolved against it) and

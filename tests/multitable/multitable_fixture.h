@@ -96,6 +96,7 @@ protected:
         QString OwnPlayerId() const override { return QStringLiteral("me"); }
         double Balance() const override { return 5000; }
         void AddToBalance(double) override {}
+        void SetBalance(double) override {}
     } wallet;
     // A call to a turn at a table not in front: the attention sound (with a vibration).
     struct TurnCall final : TableSounds {

@@ -79,6 +79,11 @@ struct TableOutside {
             balance += chips;
             log(QStringLiteral("balance+%1").arg(chips));
         }
+        void SetBalance(double chips) override
+        {
+            balance = chips;
+            log(QStringLiteral("balance=%1").arg(chips));
+        }
     } wallet{*this};
 
     // Downloads are kept (to be answered by the test) unless `answer` is set: then each is

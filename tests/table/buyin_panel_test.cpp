@@ -64,6 +64,20 @@ protected:
         explicit Video(int& j) : joins(j) {}
         void Join() override { ++joins; }
     } video{videoJoins};
+    // The balance kept where the app keeps it, with each change its views are told of.
+    std::vector<double> balanceTold;
+    struct SavedBalance final : Wallet {
+        Buyin& t;
+        explicit SavedBalance(Buyin& test) : t(test) {}
+        QString OwnPlayerId() const override { return t.ui.assetOfGame.SavedLoginData.PlayerId; }
+        double Balance() const override { return t.ui.assetOfGame.SavedLoginData.chips; }
+        void AddToBalance(double chips) override { SetBalance(Balance() + chips); }
+        void SetBalance(double chips) override
+        {
+            t.ui.assetOfGame.SavedLoginData.chips = chips;
+            t.balanceTold.push_back(chips);
+        }
+    } wallet{*this};
 
     std::unique_ptr<BuyinPanel> panel;
 
@@ -94,7 +108,7 @@ protected:
         state.SetTableId(room.roomId);
 
         QObject::connect(&state, &TableState::joinedChanged, [this] { hasJoin.push_back(state.Joined()); });
-        panel = std::make_unique<BuyinPanel>(ui, state, turn, video);
+        panel = std::make_unique<BuyinPanel>(ui, state, turn, video, wallet);
     }
 
     std::vector<const Emitted*> Sent(const char* event) const { return channel.Sent(QLatin1String(event)); }
@@ -223,6 +237,8 @@ TEST_F(Buyin, FirstBuyinSeatsThePlayerAndTakesTheChips)
     Answer("JoinRoom", R"([{"status":"success","result":"","message":"Joined"}])");
     EXPECT_FALSE(ui.loader()->visible());
     EXPECT_EQ(ui.assetOfGame.SavedLoginData.chips, 750.0);
+    // The server's figure, then the buy-in taken from it: the balance's views hear of both.
+    EXPECT_EQ(balanceTold, (std::vector<double>{1000, 750}));
     EXPECT_EQ(hasJoin, std::vector<bool>{true});
     EXPECT_EQ(sitOutTogglesOff, 1);
     EXPECT_EQ(videoJoins, 1);

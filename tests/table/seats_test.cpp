@@ -86,6 +86,7 @@ struct Seats : ::testing::Test {
         QString OwnPlayerId() const override { return t.ownId; }
         double Balance() const override { return t.balance; }
         void AddToBalance(double chips) override { t.calls.balanceAdded += chips; }
+        void SetBalance(double) override {}
         QString ServerBaseUrl() const override { return QStringLiteral("http://game.example:3000"); }
         void DownloadImage(const QUrl& url, std::function<void(const QImage&)> done) override
         {
