@@ -1,37 +1,73 @@
 import QtQuick
 import Quillmark.Table as Table
 
-// The flying things of the table (dealt cards, bets going to the pot, labels), one delegate per
-// row of the table's transient-object list, each centred on its position in table units and
-// drawn with its opacity, scale and angle.
+// The flying things of the table (dealt cards, bets going to the pot, labels). One delegate per
+// slot of the transient objects' pool: the slots are reused from one object to the next, so a
+// flight creates no item once the pool has grown to the most objects in the air at once. Each
+// slot is given its motion once (the state at its start and at its end, and its duration) and
+// moves itself with one animation of its progress; at rest it shows the end state.
 Item {
     id: root
     required property Table.TransientObjects model
 
     Repeater {
-        model: root.model
+        objectName: "transientPool"
+        model: root.model.pool
         delegate: Item {
             id: item
+            required property bool active
             required property int kind
-            required property real posX
-            required property real posY
             required property string text
             required property string source
-            required property real itemOpacity
-            required property real itemScale
-            required property real itemAngle
+            required property real fromX
+            required property real fromY
+            required property real fromAngle
+            required property real fromScale
+            required property real fromOpacity
+            required property real toX
+            required property real toY
+            required property real toAngle
+            required property real toScale
+            required property real toOpacity
+            required property real duration
+            required property int motion
+            // 0 at the start of the motion, 1 at its end (and at rest).
+            property real progress: 1
+
             objectName: "transient" + kind
             // Flying copies: the seats and pots they come from and go to carry the names.
             Accessible.ignored: true
+            visible: active
 
             readonly property Item shape: kind === 0 ? cardShape : kind === 1 ? chipsShape : labelShape
             width: shape.width
             height: shape.height
-            x: posX - width / 2
-            y: posY - height / 2
-            opacity: itemOpacity
-            scale: itemScale
-            rotation: itemAngle
+            x: fromX + (toX - fromX) * progress - width / 2
+            y: fromY + (toY - fromY) * progress - height / 2
+            opacity: fromOpacity + (toOpacity - fromOpacity) * progress
+            scale: fromScale + (toScale - fromScale) * progress
+            rotation: fromAngle + (toAngle - fromAngle) * progress
+
+            function restart() {
+                flight.stop();
+                if (active && duration > 0) {
+                    progress = 0;
+                    flight.duration = duration;
+                    flight.start();
+                } else {
+                    progress = 1;
+                }
+            }
+            onMotionChanged: restart()
+            Component.onCompleted: restart()
+
+            NumberAnimation {
+                id: flight
+                target: item
+                property: "progress"
+                from: 0
+                to: 1
+            }
 
             CardView {
                 id: cardShape
@@ -57,7 +93,9 @@ Item {
                 Text {
                     id: label
                     anchors.centerIn: parent
+                    visible: text.length > 0
                     text: item.kind === 2 ? item.text : ""
+                    textFormat: Text.PlainText
                     color: Theme.accent
                     font.family: Theme.fontFamily
                     font.pixelSize: 18
