@@ -84,6 +84,15 @@ void TransientObjects::Settle(Object& object)
     object.seconds = 0;
 }
 
+void TransientObjects::Reslot(Object& object, Kind kind)
+{
+    if (object.to.kind == kind)
+        return;
+    // Another kind is drawn by a slot of that kind.
+    pool_->Release(object.slot);
+    object.slot = pool_->Take(kind);
+}
+
 void TransientObjects::ShowRest(const Object& object)
 {
     // The view gets what is left of the motion from here, so it need not know when it began.
@@ -104,7 +113,7 @@ int TransientObjects::Add(const Item& item)
 {
     Object object;
     object.id = nextId_++;
-    object.slot = pool_->Take();
+    object.slot = pool_->Take(item.kind);
     object.from = item;
     object.to = item;
     object.begin = scheduler_.Now();
@@ -128,6 +137,7 @@ void TransientObjects::Update(int id, const Item& item)
     if (row < 0)
         return;
     Object& object = objects_[size_t(row)];
+    Reslot(object, item.kind);
     object.from = item;
     object.to = item;
     object.seconds = 0;
@@ -175,6 +185,7 @@ void TransientObjects::Animate(int id, const Item& to, double seconds)
     if (row < 0)
         return;
     Object& object = objects_[size_t(row)];
+    Reslot(object, to.kind);
     object.from = StateOf(object);
     object.to = to;
     object.begin = scheduler_.Now();
@@ -240,7 +251,7 @@ QVariant TransientPool::data(const QModelIndex& index, int role) const
     const Slot& slot = slots_[size_t(index.row())];
     switch (role) {
     case ActiveRole: return slot.active;
-    case KindRole: return int(slot.to.kind);
+    case KindRole: return int(slot.kind);
     case TextRole: return slot.to.text;
     case SourceRole: return slot.to.source;
     case FromXRole: return slot.from.pos.x();
@@ -279,18 +290,22 @@ QHash<int, QByteArray> TransientPool::roleNames() const
             {MotionRole, "motion"}};
 }
 
-int TransientPool::Take()
+int TransientPool::Take(TransientObjects::Kind kind)
 {
     for (size_t i = 0; i < slots_.size(); ++i) {
-        if (!slots_[i].taken) {
+        if (!slots_[i].taken && slots_[i].kind == kind) {
             slots_[i].taken = true;
             return int(i);
         }
     }
     const int row = rowCount();
     beginInsertRows({}, row, row);
-    slots_.push_back(Slot{});
-    slots_.back().taken = true;
+    Slot slot;
+    slot.kind = kind;
+    slot.taken = true;
+    slot.to.kind = kind;
+    slot.from.kind = kind;
+    slots_.push_back(slot);
     endInsertRows();
     return row;
 }

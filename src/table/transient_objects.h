@@ -115,6 +115,8 @@ private:
     Item StateOf(const Object& object) const;
     // The object rests where it is now: its motion, if any, is over.
     void Settle(Object& object);
+    // Gives the object a slot of `kind` when its own is of another.
+    void Reslot(Object& object, Kind kind);
     // Tells the view the rest of the object's motion (or its rest state) after a change of text
     // or opacity.
     void ShowRest(const Object& object);
@@ -127,7 +129,7 @@ private:
 };
 
 // The view slots of the transient objects: a row per slot, never fewer than the most objects
-// alive at once. A slot is active while an object holds it and carries that object's motion: the
+// alive at once (of each kind). A slot is active while an object holds it and carries that object's motion: the
 // state at its start (`from*`), at its end (`to*`) and its duration. `motion` changes (alone,
 // after the others) whenever the slot is given a new motion or state, so a delegate restarts
 // its animation from complete data; a delegate is created only when the pool grows.
@@ -161,8 +163,10 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // A free slot (the pool grows by one when none is); it is inactive until Show().
-    int Take();
+    // A free slot for an object of `kind` (the pool grows by one when none is). A slot keeps
+    // the kind it was made for, so its delegate draws one kind of shape and never makes another;
+    // it is inactive until Show().
+    int Take(TransientObjects::Kind kind);
     // The slot shows a motion from `from` to `to` over `seconds` (0: `to` at once).
     void Show(int slot, const TransientObjects::Item& from, const TransientObjects::Item& to, double seconds);
     // The slot is free again and draws nothing.
@@ -171,6 +175,7 @@ public:
 
 private:
     struct Slot {
+        TransientObjects::Kind kind = TransientObjects::Kind::Card;
         bool active = false;
         bool taken = false;
         TransientObjects::Item from;

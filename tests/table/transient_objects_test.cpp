@@ -105,14 +105,23 @@ TEST_F(Transient, SlotsAreReusedAndThePoolGrowsOnlyToTheMostAliveAtOnce)
     const int d = objects.Add(Card({3, 0})); // takes b's slot
     EXPECT_EQ(Slot(1, TransientPool::FromXRole).toDouble(), 3);
     EXPECT_EQ(objects.pool()->rowCount(), 3);
+    // Chips are drawn by a slot made for chips, not by a free card slot.
+    objects.Remove(d);
+    TransientObjects::Item chips = Card({4, 0});
+    chips.kind = TransientObjects::Kind::Chips;
+    objects.Remove(objects.Add(chips));
+    EXPECT_EQ(objects.pool()->rowCount(), 4);
+    EXPECT_EQ(Slot(3, TransientPool::KindRole).toInt(), int(TransientObjects::Kind::Chips));
+    objects.Remove(objects.Add(chips));
+    EXPECT_EQ(objects.pool()->rowCount(), 4);
 
     objects.Clear();
-    for (int row = 0; row < 3; ++row)
+    for (int row = 0; row < 4; ++row)
         EXPECT_FALSE(Slot(row, TransientPool::ActiveRole).toBool()) << row;
     for (int i = 0; i < 12; ++i)
         objects.Remove(objects.Add(Card({0, 0})));
-    EXPECT_EQ(objects.pool()->rowCount(), 3);
-    EXPECT_EQ(grown.count(), 3);
+    EXPECT_EQ(objects.pool()->rowCount(), 4);
+    EXPECT_EQ(grown.count(), 4);
     EXPECT_FALSE(objects.Exists(a) || objects.Exists(c) || objects.Exists(d));
 }
 

@@ -71,7 +71,7 @@ protected:
 
 TEST_F(TransientLayerView, FlightsOneAfterAnotherReuseTheDelegatesOfTheWarmPool)
 {
-    // Two objects in the air at once warm the pool to two delegates.
+    // Two chips in the air at once warm the pool to two delegates.
     const int a = objects.Add(Chips({100, 100}, QStringLiteral("10")));
     const int b = objects.Add(Chips({200, 100}, QStringLiteral("20")));
     QTest::qWait(50);

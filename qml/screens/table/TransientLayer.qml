@@ -5,7 +5,8 @@ import Quillmark.Table as Table
 // slot of the transient objects' pool: the slots are reused from one object to the next, so a
 // flight creates no item once the pool has grown to the most objects in the air at once. Each
 // slot is given its motion once (the state at its start and at its end, and its duration) and
-// moves itself with one animation of its progress; at rest it shows the end state.
+// moves itself with one animation of its progress; at rest it shows the end state. A slot draws
+// one kind (a card, chips or a label) and makes only that shape.
 Item {
     id: root
     required property Table.TransientObjects model
@@ -39,7 +40,7 @@ Item {
             Accessible.ignored: true
             visible: active
 
-            readonly property Item shape: kind === 0 ? cardShape : kind === 1 ? chipsShape : labelShape
+            // The slot's kind never changes: its shape is made once, with the delegate.
             width: shape.width
             height: shape.height
             x: fromX + (toX - fromX) * progress - width / 2
@@ -69,37 +70,48 @@ Item {
                 to: 1
             }
 
-            CardView {
+            Loader {
+                id: shape
+                sourceComponent: item.kind === 0 ? cardShape : item.kind === 1 ? chipsShape : labelShape
+            }
+            // The shape's picture (cards) or text (chips and labels), from the slot.
+            Binding {
+                target: shape.item
+                property: item.kind === 0 ? "source" : "text"
+                value: item.kind === 0 ? item.source : item.text
+            }
+            Component {
                 id: cardShape
-                visible: item.kind === 0
-                source: item.source
-                width: 60
-                height: 84
+                CardView {
+                    width: 60
+                    height: 84
+                }
             }
-            ChipStack {
+            Component {
                 id: chipsShape
-                visible: item.kind === 1
-                text: item.kind === 1 ? item.text : ""
+                ChipStack {}
             }
-            Rectangle {
+            Component {
                 id: labelShape
-                visible: item.kind === 2
-                width: label.implicitWidth + 28
-                height: 36
-                radius: 18
-                color: "#e6131c18"
-                border.width: 2
-                border.color: Theme.accent
-                Text {
-                    id: label
-                    anchors.centerIn: parent
-                    visible: text.length > 0
-                    text: item.kind === 2 ? item.text : ""
-                    textFormat: Text.PlainText
-                    color: Theme.accent
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 18
-                    font.bold: true
+                Rectangle {
+                    id: pill
+                    property string text: ""
+                    width: label.implicitWidth + 28
+                    height: 36
+                    radius: 18
+                    color: "#e6131c18"
+                    border.width: 2
+                    border.color: Theme.accent
+                    Text {
+                        id: label
+                        anchors.centerIn: parent
+                        text: pill.text
+                        textFormat: Text.PlainText
+                        color: Theme.accent
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 18
+                        font.bold: true
+                    }
                 }
             }
         }
