@@ -33,16 +33,6 @@ QString Compact(const QJsonArray& packet)
     return QString::fromUtf8(QJsonDocument(packet).toJson(QJsonDocument::Compact));
 }
 
-// Progress of a flight that began at `begin` and lasts `seconds`, in [0, 1]. A frame that
-// falls within a rounding error of the end counts as the end.
-double Progress(double now, double begin, double seconds)
-{
-    if (!(seconds > 0))
-        return 1.0;
-    const double a = (now - begin) / seconds;
-    return a >= 1.0 - 1e-9 ? 1.0 : std::max(a, 0.0);
-}
-
 // A flight's landing changes a seat only while the player it was meant for still sits there: a
 // seat view emptied and given to another player meanwhile keeps that player's stack.
 bool StillSeated(const QPointer<PokerPlayer>& seat, const QString& playerId)
@@ -280,17 +270,18 @@ Scheduler::Sequence TableHand::Flight(int id, double seconds, Place place, Reset
 {
     TransientObjects& objects = *panel_.transient();
     *landed = false;
+    if (!objects.Exists(id) || guard.Cleared())
+        co_return;
     const double begin = scheduler_.Now();
-    for (;;) {
+    TransientObjects::Item target = objects.Get(id);
+    place(target, 1.0);
+    // The view is given the whole motion at once; here only its end is awaited, at the first
+    // frame that reaches it (or the object's removal, or a reset, on the way).
+    objects.Animate(id, target, seconds);
+    while (TransientObjects::Progress(scheduler_.Now(), begin, seconds) < 1.0) {
+        co_await Scheduler::NextFrame{};
         if (!objects.Exists(id) || guard.Cleared())
             co_return;
-        const double a = Progress(scheduler_.Now(), begin, seconds);
-        TransientObjects::Item item = objects.Get(id);
-        place(item, a);
-        objects.Update(id, item);
-        if (a >= 1.0)
-            break;
-        co_await Scheduler::NextFrame{};
     }
     *landed = true;
 }

@@ -209,10 +209,12 @@ private:
     };
     ResetGuard Guard() const { return ResetGuard(resets_); }
 
-    // Flies the transient object `id` for `seconds`: every frame `place(item, a)` with the
-    // progress a in [0, 1] (the last frame exactly at 1). `*landed` (which must outlive the
-    // flight: a local of the awaiting sequence) becomes true when it got there, false when the
-    // object was removed or the table cleared on the way.
+    // Flies the transient object `id` for `seconds` to `place(item, 1)`, the object's state
+    // now with `place` applied at the end of the flight; on the way its position, angle, scale
+    // and opacity go in a straight interpolation (so `place` must be linear in a, as Along()
+    // is). The view animates the flight; the sequence ends at the first frame at or past its
+    // end. `*landed` (which must outlive the flight: a local of the awaiting sequence) becomes
+    // true when it got there, false when the object was removed or the table cleared on the way.
     using Place = std::function<void(TransientObjects::Item& item, double a)>;
     Scheduler::Sequence Flight(int id, double seconds, Place place, ResetGuard guard, bool* landed);
     // The usual place of a flight: along the straight line from `from` to `to`.

@@ -1,11 +1,37 @@
 #include "table/transient_objects.h"
 
+#include <algorithm>
+
+namespace {
+
+TransientObjects::Item Between(const TransientObjects::Item& from, const TransientObjects::Item& to, double a)
+{
+    if (a >= 1.0)
+        return to;
+    TransientObjects::Item item = to;
+    item.pos = from.pos + (to.pos - from.pos) * a;
+    item.opacity = from.opacity + (to.opacity - from.opacity) * a;
+    item.scale = from.scale + (to.scale - from.scale) * a;
+    item.angle = from.angle + (to.angle - from.angle) * a;
+    return item;
+}
+
+} // namespace
+
 TransientObjects::TransientObjects(Scheduler& scheduler, QObject* parent)
-    : QAbstractListModel(parent), scheduler_(scheduler)
+    : QAbstractListModel(parent), scheduler_(scheduler), pool_(new TransientPool(this))
 {
 }
 
 TransientObjects::~TransientObjects() { scheduler_.CancelOwner(this); }
+
+double TransientObjects::Progress(double now, double begin, double seconds)
+{
+    if (!(seconds > 0))
+        return 1.0;
+    const double a = (now - begin) / seconds;
+    return a >= 1.0 - 1e-9 ? 1.0 : std::max(a, 0.0);
+}
 
 int TransientObjects::rowCount(const QModelIndex& parent) const
 {
@@ -16,7 +42,10 @@ QVariant TransientObjects::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= count())
         return {};
-    const auto& [id, item] = items_[size_t(index.row())];
+    const Object& object = objects_[size_t(index.row())];
+    if (role == IdRole)
+        return object.id;
+    const Item item = StateOf(object);
     switch (role) {
     case KindRole: return int(item.kind);
     case XRole: return item.pos.x();
@@ -26,7 +55,6 @@ QVariant TransientObjects::data(const QModelIndex& index, int role) const
     case OpacityRole: return item.opacity;
     case ScaleRole: return item.scale;
     case AngleRole: return item.angle;
-    case IdRole: return id;
     default: return {};
     }
 }
@@ -38,10 +66,41 @@ QHash<int, QByteArray> TransientObjects::roleNames() const
 
 int TransientObjects::Row(int id) const
 {
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].first == id)
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (objects_[i].id == id)
             return int(i);
     return -1;
+}
+
+TransientObjects::Item TransientObjects::StateOf(const Object& object) const
+{
+    return Between(object.from, object.to, Progress(scheduler_.Now(), object.begin, object.seconds));
+}
+
+void TransientObjects::Settle(Object& object)
+{
+    object.to = StateOf(object);
+    object.from = object.to;
+    object.seconds = 0;
+}
+
+void TransientObjects::Reslot(Object& object, Kind kind)
+{
+    if (object.to.kind == kind)
+        return;
+    // Another kind is drawn by a slot of that kind.
+    pool_->Release(object.slot);
+    object.slot = pool_->Take(kind);
+}
+
+void TransientObjects::ShowRest(const Object& object)
+{
+    // The view gets what is left of the motion from here, so it need not know when it began.
+    const double left = object.begin + object.seconds - scheduler_.Now();
+    if (left > 0 && Progress(scheduler_.Now(), object.begin, object.seconds) < 1.0)
+        pool_->Show(object.slot, StateOf(object), object.to, left);
+    else
+        pool_->Show(object.slot, object.to, object.to, 0);
 }
 
 void TransientObjects::Changed(int row, QList<int> roles)
@@ -52,18 +111,24 @@ void TransientObjects::Changed(int row, QList<int> roles)
 
 int TransientObjects::Add(const Item& item)
 {
-    const int id = nextId_++;
+    Object object;
+    object.id = nextId_++;
+    object.slot = pool_->Take(item.kind);
+    object.from = item;
+    object.to = item;
+    object.begin = scheduler_.Now();
     beginInsertRows({}, count(), count());
-    items_.emplace_back(id, item);
+    objects_.push_back(object);
     endInsertRows();
+    pool_->Show(object.slot, item, item, 0);
     emit countChanged();
-    return id;
+    return object.id;
 }
 
 TransientObjects::Item TransientObjects::Get(int id) const
 {
     const int row = Row(id);
-    return row < 0 ? Item{} : items_[size_t(row)].second;
+    return row < 0 ? Item{} : StateOf(objects_[size_t(row)]);
 }
 
 void TransientObjects::Update(int id, const Item& item)
@@ -71,7 +136,12 @@ void TransientObjects::Update(int id, const Item& item)
     const int row = Row(id);
     if (row < 0)
         return;
-    items_[size_t(row)].second = item;
+    Object& object = objects_[size_t(row)];
+    Reslot(object, item.kind);
+    object.from = item;
+    object.to = item;
+    object.seconds = 0;
+    pool_->Show(object.slot, item, item, 0);
     Changed(row, {});
 }
 
@@ -80,8 +150,11 @@ void TransientObjects::Move(int id, QPointF pos)
     const int row = Row(id);
     if (row < 0)
         return;
-    items_[size_t(row)].second.pos = pos;
-    Changed(row, {XRole, YRole});
+    Object& object = objects_[size_t(row)];
+    Settle(object);
+    object.from.pos = object.to.pos = pos;
+    pool_->Show(object.slot, object.to, object.to, 0);
+    Changed(row, {XRole, YRole, OpacityRole, ScaleRole, AngleRole});
 }
 
 void TransientObjects::SetOpacity(int id, double opacity)
@@ -89,7 +162,9 @@ void TransientObjects::SetOpacity(int id, double opacity)
     const int row = Row(id);
     if (row < 0)
         return;
-    items_[size_t(row)].second.opacity = opacity;
+    Object& object = objects_[size_t(row)];
+    object.from.opacity = object.to.opacity = opacity;
+    ShowRest(object);
     Changed(row, {OpacityRole});
 }
 
@@ -98,8 +173,27 @@ void TransientObjects::SetText(int id, const QString& text)
     const int row = Row(id);
     if (row < 0)
         return;
-    items_[size_t(row)].second.text = text;
+    Object& object = objects_[size_t(row)];
+    object.from.text = object.to.text = text;
+    ShowRest(object);
     Changed(row, {TextRole});
+}
+
+void TransientObjects::Animate(int id, const Item& to, double seconds)
+{
+    const int row = Row(id);
+    if (row < 0)
+        return;
+    Object& object = objects_[size_t(row)];
+    Reslot(object, to.kind);
+    object.from = StateOf(object);
+    object.to = to;
+    object.begin = scheduler_.Now();
+    object.seconds = seconds > 0 ? seconds : 0;
+    if (object.seconds == 0)
+        object.from = to;
+    pool_->Show(object.slot, object.from, object.to, object.seconds);
+    Changed(row, {});
 }
 
 void TransientObjects::Remove(int id)
@@ -107,39 +201,167 @@ void TransientObjects::Remove(int id)
     const int row = Row(id);
     if (row < 0)
         return;
+    const int slot = objects_[size_t(row)].slot;
     beginRemoveRows({}, row, row);
-    items_.erase(items_.begin() + row);
+    objects_.erase(objects_.begin() + row);
     endRemoveRows();
+    pool_->Release(slot);
     emit countChanged();
 }
 
 void TransientObjects::Clear()
 {
     scheduler_.CancelOwner(this);
-    if (items_.empty())
+    if (objects_.empty())
         return;
     beginResetModel();
-    items_.clear();
+    objects_.clear();
     endResetModel();
+    pool_->ReleaseAll();
     emit countChanged();
 }
 
 Scheduler::Sequence TransientObjects::Fly(int id, QPointF to, double seconds)
 {
-    const QPointF from = Get(id).pos;
-    const double start = scheduler_.Now();
-    while (Exists(id)) {
-        const double t = seconds > 0 ? (scheduler_.Now() - start) / seconds : 1.0;
-        if (t >= 1.0) {
-            Move(id, to);
-            co_return;
-        }
-        Move(id, from + (to - from) * t);
+    Item target = Get(id);
+    target.pos = to;
+    const double begin = scheduler_.Now();
+    Animate(id, target, seconds);
+    // Only the landing is watched here; the view draws the way there.
+    while (Exists(id) && Progress(scheduler_.Now(), begin, seconds) < 1.0)
         co_await Scheduler::NextFrame{};
-    }
 }
 
 Scheduler::Id TransientObjects::StartFlight(int id, QPointF to, double seconds)
 {
     return scheduler_.Run(this, Fly(id, to, seconds));
+}
+
+// --- TransientPool ------------------------------------------------------------------------------
+
+int TransientPool::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(slots_.size());
+}
+
+QVariant TransientPool::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
+        return {};
+    const Slot& slot = slots_[size_t(index.row())];
+    switch (role) {
+    case ActiveRole: return slot.active;
+    case KindRole: return int(slot.kind);
+    case TextRole: return slot.to.text;
+    case SourceRole: return slot.to.source;
+    case FromXRole: return slot.from.pos.x();
+    case FromYRole: return slot.from.pos.y();
+    case FromAngleRole: return slot.from.angle;
+    case FromScaleRole: return slot.from.scale;
+    case FromOpacityRole: return slot.from.opacity;
+    case ToXRole: return slot.to.pos.x();
+    case ToYRole: return slot.to.pos.y();
+    case ToAngleRole: return slot.to.angle;
+    case ToScaleRole: return slot.to.scale;
+    case ToOpacityRole: return slot.to.opacity;
+    case DurationRole: return slot.seconds * 1000.0;
+    case MotionRole: return slot.motion;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> TransientPool::roleNames() const
+{
+    return {{ActiveRole, "active"},
+            {KindRole, "kind"},
+            {TextRole, "text"},
+            {SourceRole, "source"},
+            {FromXRole, "fromX"},
+            {FromYRole, "fromY"},
+            {FromAngleRole, "fromAngle"},
+            {FromScaleRole, "fromScale"},
+            {FromOpacityRole, "fromOpacity"},
+            {ToXRole, "toX"},
+            {ToYRole, "toY"},
+            {ToAngleRole, "toAngle"},
+            {ToScaleRole, "toScale"},
+            {ToOpacityRole, "toOpacity"},
+            {DurationRole, "duration"},
+            {MotionRole, "motion"}};
+}
+
+int TransientPool::Take(TransientObjects::Kind kind)
+{
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (!slots_[i].taken && slots_[i].kind == kind) {
+            slots_[i].taken = true;
+            return int(i);
+        }
+    }
+    const int row = rowCount();
+    beginInsertRows({}, row, row);
+    Slot slot;
+    slot.kind = kind;
+    slot.taken = true;
+    slot.to.kind = kind;
+    slot.from.kind = kind;
+    slots_.push_back(slot);
+    endInsertRows();
+    return row;
+}
+
+void TransientPool::Show(int slot, const TransientObjects::Item& from, const TransientObjects::Item& to, double seconds)
+{
+    if (slot < 0 || slot >= rowCount())
+        return;
+    Slot& s = slots_[size_t(slot)];
+    s.active = true;
+    s.from = from;
+    s.to = to;
+    s.seconds = seconds > 0 ? seconds : 0;
+    Changed(slot, slot);
+}
+
+void TransientPool::Release(int slot)
+{
+    if (slot < 0 || slot >= rowCount())
+        return;
+    Slot& s = slots_[size_t(slot)];
+    s.taken = false;
+    if (!s.active)
+        return;
+    s.active = false;
+    Changed(slot, slot);
+}
+
+void TransientPool::ReleaseAll()
+{
+    int first = -1;
+    int last = -1;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = slots_[i];
+        s.taken = false;
+        if (!s.active)
+            continue;
+        s.active = false;
+        if (first < 0)
+            first = int(i);
+        last = int(i);
+    }
+    if (first >= 0)
+        Changed(first, last);
+}
+
+void TransientPool::Changed(int first, int last)
+{
+    // The motion role goes last and alone: a delegate that restarts its animation on it reads
+    // every other role already updated.
+    for (int i = first; i <= last; ++i)
+        ++slots_[size_t(i)].motion;
+    static const QList<int> state = {ActiveRole, KindRole, TextRole, SourceRole, FromXRole,
+                                     FromYRole, FromAngleRole, FromScaleRole, FromOpacityRole,
+                                     ToXRole, ToYRole, ToAngleRole, ToScaleRole,
+                                     ToOpacityRole, DurationRole};
+    emit dataChanged(index(first), index(last), state);
+    emit dataChanged(index(first), index(last), {MotionRole});
 }

@@ -194,7 +194,7 @@ TEST_F(HandTable, ASidePotShareListedFirstFliesFromItsSeatThenTheMainPotFollows)
     state.NotePots(offSlot); // changed after it was drawn
     CapturedLog log;
     Push("GameFinished", Finished({Winner("a", 40, 1640, 20)}));
-    clock.Advance(0.26);
+    clock.Advance(0.255); // just after its start (the state is where the flight is at that time)
     ASSERT_EQ(CountOf(TransientObjects::Kind::Chips), 1);
     EXPECT_LT(QLineF(objects().Get(objects().data(objects().index(0), TransientObjects::IdRole).toInt()).pos,
                      TableLayout::kMainPot)

@@ -1,0 +1,128 @@
+// The table's flying objects on the manual clock: where an object is during and after a motion,
+// what a change on the way keeps, and how the view's slots are taken and reused.
+#include "table/transient_objects.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Transient : ::testing::Test {
+    Scheduler clock{Scheduler::Clock::Manual};
+    TransientObjects objects{clock};
+
+    static TransientObjects::Item Card(QPointF at)
+    {
+        TransientObjects::Item item;
+        item.kind = TransientObjects::Kind::Card;
+        item.pos = at;
+        item.source = QStringLiteral("card.svg");
+        return item;
+    }
+    double Role(int row, TransientObjects::Role role) { return objects.data(objects.index(row), role).toDouble(); }
+    QVariant Slot(int row, TransientPool::Role role) { return objects.pool()->data(objects.pool()->index(row), role); }
+};
+
+TEST_F(Transient, AMotionInterpolatesEveryNumberAndRestsAtItsEnd)
+{
+    const int id = objects.Add(Card({0, 0}));
+    TransientObjects::Item to = Card({100, 40});
+    to.angle = 90;
+    to.scale = 0.5;
+    to.opacity = 0;
+    objects.Animate(id, to, 0.5);
+
+    clock.Advance(0.25);
+    const TransientObjects::Item mid = objects.Get(id);
+    EXPECT_NEAR(mid.pos.x(), 50, 1e-9);
+    EXPECT_NEAR(mid.pos.y(), 20, 1e-9);
+    EXPECT_NEAR(mid.angle, 45, 1e-9);
+    EXPECT_NEAR(mid.scale, 0.75, 1e-9);
+    EXPECT_NEAR(mid.opacity, 0.5, 1e-9);
+    EXPECT_NEAR(Role(0, TransientObjects::XRole), 50, 1e-9); // the rows read the same
+
+    clock.Advance(1.0);
+    EXPECT_EQ(objects.Get(id).pos, QPointF(100, 40));
+    EXPECT_EQ(objects.Get(id).angle, 90);
+}
+
+TEST_F(Transient, TheViewIsToldTheMotionOnceNotEveryFrame)
+{
+    const int id = objects.Add(Card({0, 0}));
+    QSignalSpy rows(&objects, &QAbstractItemModel::dataChanged);
+    QSignalSpy slotRows(objects.pool(), &QAbstractItemModel::dataChanged);
+    objects.StartFlight(id, {300, 0}, 0.25);
+    const qsizetype told = slotRows.count();
+    clock.Advance(0.5); // 30 frames
+    EXPECT_EQ(rows.count(), 1);
+    EXPECT_EQ(slotRows.count(), told);
+    EXPECT_EQ(Slot(0, TransientPool::FromXRole).toDouble(), 0);
+    EXPECT_EQ(Slot(0, TransientPool::ToXRole).toDouble(), 300);
+    EXPECT_EQ(Slot(0, TransientPool::DurationRole).toDouble(), 250);
+    EXPECT_EQ(objects.Get(id).pos, QPointF(300, 0));
+}
+
+TEST_F(Transient, ChangesOnTheWay)
+{
+    const int id = objects.Add(Card({0, 0}));
+    objects.StartFlight(id, {100, 0}, 1.0);
+    clock.Advance(0.5);
+
+    // A new text keeps the motion; the view gets the rest of it from here.
+    objects.SetText(id, QStringLiteral("5"));
+    EXPECT_EQ(Slot(0, TransientPool::TextRole).toString(), QStringLiteral("5"));
+    EXPECT_NEAR(Slot(0, TransientPool::FromXRole).toDouble(), 50, 1e-9);
+    EXPECT_NEAR(Slot(0, TransientPool::DurationRole).toDouble(), 500, 1e-6);
+    clock.Advance(0.25);
+    EXPECT_NEAR(objects.Get(id).pos.x(), 75, 1e-9);
+
+    // A move puts it there at once and ends the motion.
+    objects.Move(id, {10, 10});
+    clock.Advance(0.5);
+    EXPECT_EQ(objects.Get(id).pos, QPointF(10, 10));
+    EXPECT_EQ(Slot(0, TransientPool::DurationRole).toDouble(), 0);
+}
+
+TEST_F(Transient, AFlightEndsWhenItsObjectIsRemovedOnTheWay)
+{
+    const int id = objects.Add(Card({0, 0}));
+    const Scheduler::Id flight = objects.StartFlight(id, {100, 0}, 1.0);
+    clock.Advance(0.3);
+    ASSERT_TRUE(clock.IsActive(flight));
+    objects.Remove(id);
+    clock.Advance(1.0 / 60);
+    EXPECT_FALSE(clock.IsActive(flight));
+    EXPECT_FALSE(Slot(0, TransientPool::ActiveRole).toBool());
+}
+
+TEST_F(Transient, SlotsAreReusedAndThePoolGrowsOnlyToTheMostAliveAtOnce)
+{
+    QSignalSpy grown(objects.pool(), &QAbstractItemModel::rowsInserted);
+    const int a = objects.Add(Card({0, 0}));
+    const int b = objects.Add(Card({1, 0}));
+    const int c = objects.Add(Card({2, 0}));
+    objects.Remove(b);
+    const int d = objects.Add(Card({3, 0})); // takes b's slot
+    EXPECT_EQ(Slot(1, TransientPool::FromXRole).toDouble(), 3);
+    EXPECT_EQ(objects.pool()->rowCount(), 3);
+    // Chips are drawn by a slot made for chips, not by a free card slot.
+    objects.Remove(d);
+    TransientObjects::Item chips = Card({4, 0});
+    chips.kind = TransientObjects::Kind::Chips;
+    objects.Remove(objects.Add(chips));
+    EXPECT_EQ(objects.pool()->rowCount(), 4);
+    EXPECT_EQ(Slot(3, TransientPool::KindRole).toInt(), int(TransientObjects::Kind::Chips));
+    objects.Remove(objects.Add(chips));
+    EXPECT_EQ(objects.pool()->rowCount(), 4);
+
+    objects.Clear();
+    for (int row = 0; row < 4; ++row)
+        EXPECT_FALSE(Slot(row, TransientPool::ActiveRole).toBool()) << row;
+    for (int i = 0; i < 12; ++i)
+        objects.Remove(objects.Add(Card({0, 0})));
+    EXPECT_EQ(objects.pool()->rowCount(), 4);
+    EXPECT_EQ(grown.count(), 4);
+    EXPECT_FALSE(objects.Exists(a) || objects.Exists(c) || objects.Exists(d));
+}
+
+} // namespace
