@@ -441,6 +441,8 @@ void TableHand::PerformPlayerAction(const PlayerAction& record, bool hasAction)
     if (!seat)
         return;
     const int slot = SlotOf(seat);
+    // The action lands on the seat as one change (label, bet, stack, ring, status).
+    const PokerPlayer::Changes changes(*seat);
 
     // Chips fly from the stack to the bet marker only when the seat already has a bet.
     if (seat->BetAmount() > 0 && action.betAmount > 0) {
