@@ -224,6 +224,7 @@ void TableHand::OnGameBootReceived(const Json::Args& packet)
     for (auto& seat : panel_.seats()->GamePlayers) {
         if (seat->PlayerId().isEmpty())
             continue;
+        const PokerPlayer::Changes changes(*seat);
         const bool dealer = seat->PlayerId() == boot.dealerPlayerId;
         seat->SetDealer(dealer);
         seat->SetDealerShown(dealer);
@@ -259,6 +260,7 @@ void TableHand::OnPlayersCardsDistributionReceived(const Json::Args& packet)
         PokerPlayer* seat = ShownSeat(entry.playerId);
         if (!seat)
             continue;
+        const PokerPlayer::Changes changes(*seat);
         seat->SetStatus(PlayerStatus::Playing);
         auto info = seat->playerInfo();
         info.status = QStringLiteral("Playing");
@@ -403,6 +405,7 @@ void TableHand::OnSubscibePlayersCardsReceived(const Json::Args& packet)
         PokerPlayer* seat = ShownSeat(entry.playerId);
         if (!seat)
             continue;
+        const PokerPlayer::Changes changes(*seat);
         seat->SetStatus(PlayerStatus::Playing);
         auto info = seat->playerInfo();
         info.status = QStringLiteral("Playing");
