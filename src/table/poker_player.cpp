@@ -27,6 +27,7 @@ PokerPlayer::PokerPlayer(Scheduler& scheduler, QObject* parent)
     SetBuyInAmount(0);
     SetBetAmount(0);
     spokenName_ = accessibleName();
+    spokenNameKnown_ = true;
 }
 
 PokerPlayer::~PokerPlayer()
@@ -98,12 +99,19 @@ void PokerPlayer::EmitChanges(const Observed& before)
         emit layoutChanged();
     if (before.ringRunning != ringRunning_ || before.ringSerial != ringSerial_ || before.ringRest != ringRest_)
         emit ringChanged();
-    // The spoken name is built only when one of its parts changed.
+    // The spoken name is built only when one of its parts changed, and compared only while a
+    // view follows it: without one it is taken as changed the next time a view listens.
     if (before.txtUsername != txtUsername_ || before.txtChips != txtChips_ || before.status != status_ || before.opacity != opacity_ || before.actionShown != actionShown_ || before.txtAction != txtAction_ || before.betMarkerShown != betMarkerShown_ || before.txtPotAmount != txtPotAmount_ || before.dealerShown != dealerShown_ || before.turnTimerShown != turnTimerShown_ || before.winnerOn != winnerOn_) {
-        QString spoken = accessibleName();
-        if (spoken != spokenName_) {
-            spokenName_ = std::move(spoken);
-            emit accessibleNameChanged();
+        static const QMetaMethod spokenSignal = QMetaMethod::fromSignal(&PokerPlayer::accessibleNameChanged);
+        if (!isSignalConnected(spokenSignal)) {
+            spokenNameKnown_ = false;
+        } else {
+            QString spoken = accessibleName();
+            if (!spokenNameKnown_ || spoken != spokenName_) {
+                spokenName_ = std::move(spoken);
+                spokenNameKnown_ = true;
+                emit accessibleNameChanged();
+            }
         }
     }
 }

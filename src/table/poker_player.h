@@ -367,6 +367,8 @@ private:
 
     int changesDepth_ = 0;
     Observed before_{};
-    // The spoken name last announced, to tell whether a change of its parts changed it.
+    // The spoken name last announced, to tell whether a change of its parts changed it (unknown
+    // after changes made while no view followed it).
     QString spokenName_;
+    bool spokenNameKnown_ = false;
 };

@@ -188,4 +188,26 @@ TEST(CardView, EachStepRaisesOnlyWhatItChangedAndAFlipEndsInOneChange)
     EXPECT_EQ(log.Take(), QStringList()); // nothing more once it rests
 }
 
+
+// The spoken name is compared only while something listens: a change made unheard must not hide
+// the next one from a view that starts listening afterwards.
+TEST(SeatView, TheSpokenNameChangedWhileNobodyListenedIsAnnouncedToTheNextListener)
+{
+    Scheduler clock{Scheduler::Clock::Manual};
+    PokerPlayer seat{clock};
+    seat.Show(true);
+    {
+        NotifyLog heard(seat);
+        seat.SetBuyInAmount(100); // announced
+    }
+    const QString at100 = seat.accessibleName();
+    seat.SetBuyInAmount(250); // nobody listens
+    NotifyLog log(seat);
+    seat.SetBuyInAmount(100); // back to what was last announced
+    EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("accessibleNameChanged"), QStringLiteral("txtChipsChanged")}));
+    EXPECT_EQ(seat.accessibleName(), at100);
+    seat.SetBuyInAmount(100);
+    EXPECT_EQ(log.Take(), QStringList());
+}
+
 } // namespace
