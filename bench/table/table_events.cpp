@@ -6,7 +6,8 @@
 // twice: with the app's objects alone (decode and presenters), and with the app's window and QML
 // loaded, so that every binding on the changed properties runs too (frame to screen state; the
 // drawing of the next frame is not part of it). Per event: median and 99th percentile in µs.
-//   "PlayerAction"    one seat's bet
+//   "PlayerAction"    one seat's bet (its chips fly to the bet marker)
+//     "(a check)"     the same seat's check: no chips fly, only the seat's own views change
 //   "playerInfoList"  the nine seats of a running hand
 // The per-packet debug log is not part of the figures (it is off unless switched on).
 #include "app/app_context.h"
@@ -106,15 +107,23 @@ QString InfoListPacket(int round)
                            .arg(120 + round % 50));
 }
 
-QString ActionPacket(int round)
+// A call of 2 chips; `betAmount` 0 makes it a check, which sends no chips flying (the seat's own
+// share of the event).
+QString ActionPacket(int round, int betAmount = 2)
 {
     return EventPacket(QStringLiteral("PlayerAction"),
-                       QStringLiteral(R"({"action":{"roomId":"R1","playerId":"p%1","betAmount":2,"totalBetAmount":%2,"action":4,)"
+                       QStringLiteral(R"({"action":{"roomId":"R1","playerId":"p%1","betAmount":%5,"totalBetAmount":%2,"action":4,)"
                                       R"("hasRaised":false,"gameRound":"PreFlop"},"playerBuyIn":%3,"totalTablePotAmount":%4,"players":[],"roomId":"R1"})")
                            .arg(1 + round % 8)
                            .arg(2 + round % 50)
                            .arg(900 - round % 50)
-                           .arg(100 + round % 50));
+                           .arg(100 + round % 50)
+                           .arg(betAmount));
+}
+
+QString CheckPacket(int round)
+{
+    return ActionPacket(round, 0);
 }
 
 // Times `iterations` receptions of the packets `make` gives; µs per event.
@@ -151,7 +160,8 @@ void Time(const char* what, GamePanel& table, int iterations, Make make)
 
 void TimeBoth(GamePanel& table, int iterations)
 {
-    Time("PlayerAction", table, iterations, ActionPacket);
+    Time("PlayerAction", table, iterations, [](int round) { return ActionPacket(round); });
+    Time("  (a check)", table, iterations, CheckPacket);
     Time("playerInfoList", table, iterations, InfoListPacket);
 }
 

@@ -123,7 +123,7 @@ GamePanel::GamePanel(UIManager& ui, Lobby& connection, SocketGamemanager& reques
     ApplySeatLayout();
     for (int slot = 0; slot < kMaxSeatCount; ++slot) {
         PokerPlayer* seat = seats_->GamePlayers[size_t(slot)].get();
-        connect(seat, &PokerPlayer::changed, this, [this, slot] { SeatShownChanged(slot); });
+        connect(seat, &PokerPlayer::shownChanged, this, [this, slot] { SeatShownChanged(slot); });
         seat->pictureKey = QString::number(slot);
         connect(seat, &PokerPlayer::avatarTapped, this, [this, seat] { CallFoldedCardAPI(*seat); });
     }

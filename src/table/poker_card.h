@@ -5,6 +5,7 @@
 // Scheduler: two half-turns of 0.1 s about the vertical axis, each followed by a 0.1 s wait,
 // the face appearing while the card is edge-on.
 #include <QObject>
+#include <QPointF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,15 +16,20 @@ class PokerCard : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app")
-    Q_PROPERTY(QString currentCard READ currentCard NOTIFY changed)
-    Q_PROPERTY(bool isOpened READ isOpened NOTIFY changed)
-    Q_PROPERTY(QString imageSource READ imageSource NOTIFY changed)
-    Q_PROPERTY(double flipAngle READ flipAngle NOTIFY changed)
-    Q_PROPERTY(double opacity READ opacity WRITE SetOpacity NOTIFY changed)
-    Q_PROPERTY(bool shown READ shown WRITE SetShown NOTIFY changed)
-    Q_PROPERTY(bool flipping READ flipping NOTIFY changed)
+    Q_PROPERTY(QString currentCard READ currentCard NOTIFY currentCardChanged)
+    Q_PROPERTY(bool isOpened READ isOpened NOTIFY isOpenedChanged)
+    // The picture and its spoken name follow the drawn card together.
+    Q_PROPERTY(QString imageSource READ imageSource NOTIFY imageChanged)
+    Q_PROPERTY(double flipAngle READ flipAngle NOTIFY flipAngleChanged)
+    Q_PROPERTY(double opacity READ opacity WRITE SetOpacity NOTIFY opacityChanged)
+    Q_PROPERTY(bool shown READ shown WRITE SetShown NOTIFY shownChanged)
+    Q_PROPERTY(bool flipping READ flipping NOTIFY flippingChanged)
     // What a screen reader says for the picture drawn now ("Ace of spades", "Face-down card").
-    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY changed)
+    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY imageChanged)
+    // Where a seat's card lies in its seat's layout (seat units, y upwards); 0, 0 for the
+    // cards that belong to no seat.
+    Q_PROPERTY(double layoutX READ layoutX NOTIFY layoutChanged)
+    Q_PROPERTY(double layoutY READ layoutY NOTIFY layoutChanged)
 
 public:
     static constexpr double kHalfTurnSeconds = 0.1;
@@ -31,6 +37,21 @@ public:
 
     explicit PokerCard(Scheduler& scheduler, QObject* parent = nullptr);
     ~PokerCard() override;
+
+    // Collects the card's changes while it lives: when the outermost one ends, every property
+    // whose value differs from the one it had at the start raises its signal, once. Each
+    // operation below opens one; a caller that applies several of them to the card in one
+    // step opens one around them.
+    class Changes {
+    public:
+        explicit Changes(PokerCard& card);
+        ~Changes();
+        Changes(const Changes&) = delete;
+        Changes& operator=(const Changes&) = delete;
+
+    private:
+        PokerCard& card_;
+    };
 
     QString currentCard() const { return currentCard_; }
     bool isOpened() const { return isOpened_; }
@@ -45,6 +66,10 @@ public:
     bool flipping() const { return flipId_ != 0 && scheduler_.IsActive(flipId_); }
     // The rotation remembered when the view was last shown.
     double initialEulerAngle() const { return initialEulerAngle_; }
+    double layoutX() const { return layout_.x(); }
+    double layoutY() const { return layout_.y(); }
+    QPointF layout() const { return layout_; }
+    void SetLayout(QPointF point);
 
     // Each drawing operation returns false for a malformed card code; nothing is drawn then
     // and the caller stops its own handling there.
@@ -67,9 +92,30 @@ public:
     void SetShown(bool shown);
 
 signals:
-    void changed();
+    void currentCardChanged();
+    void isOpenedChanged();
+    void imageChanged();
+    void flipAngleChanged();
+    void opacityChanged();
+    void shownChanged();
+    void flippingChanged();
+    void layoutChanged();
 
 private:
+    // What the view reads, as it was when the outermost Changes began.
+    struct Observed {
+        QString currentCard;
+        bool isOpened;
+        CardImage card;
+        double flipAngle;
+        double opacity;
+        bool shown;
+        bool flipping;
+        QPointF layout;
+    };
+    Observed Observe() const;
+    void EmitChanges(const Observed& before);
+
     Scheduler::Sequence Flip();
     void StopFlip();
     void SetAngle(double degrees);
@@ -83,4 +129,7 @@ private:
     bool shown_ = true;
     double initialEulerAngle_ = 0;
     Scheduler::Id flipId_ = 0;
+    QPointF layout_;
+    int changesDepth_ = 0;
+    Observed before_{};
 };

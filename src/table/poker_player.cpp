@@ -26,6 +26,8 @@ PokerPlayer::PokerPlayer(Scheduler& scheduler, QObject* parent)
     }
     SetBuyInAmount(0);
     SetBetAmount(0);
+    spokenName_ = accessibleName();
+    spokenNameKnown_ = true;
 }
 
 PokerPlayer::~PokerPlayer()
@@ -33,8 +35,90 @@ PokerPlayer::~PokerPlayer()
     scheduler_.CancelOwner(this);
 }
 
+PokerPlayer::Changes::Changes(PokerPlayer& seat) : seat_(seat)
+{
+    if (seat_.changesDepth_++ == 0)
+        seat_.before_ = seat_.Observe();
+}
+
+PokerPlayer::Changes::~Changes()
+{
+    if (--seat_.changesDepth_ == 0)
+        seat_.EmitChanges(seat_.before_);
+}
+
+PokerPlayer::Observed PokerPlayer::Observe() const
+{
+    return {shown_, playerId_, seatIndex_, status_, opacity_,
+            txtUsername_, usernameShown_, txtChips_, txtPotAmount_, betMarkerShown_,
+            actionShown_, txtAction_, dealerShown_, turnTimerShown_, winnerOn_,
+            avatar_, !picture_.isNull(), pictureGeneration_, pictureKey, defaultVideoPicture_,
+            placedCards_, cardPositions_, hiddenPositions_, ringRunning_, ringSerial_,
+            ringRest_};
+}
+
+void PokerPlayer::EmitChanges(const Observed& before)
+{
+    // The signals go out after every value is final, so a view reading one property in its
+    // handler sees the others already changed.
+    if (before.shown != shown_)
+        emit shownChanged();
+    if (before.playerId != playerId_)
+        emit playerIdChanged();
+    if (before.seatIndex != seatIndex_)
+        emit seatIndexChanged();
+    if (before.opacity != opacity_)
+        emit opacityChanged();
+    if (before.txtUsername != txtUsername_)
+        emit txtUsernameChanged();
+    if (before.usernameShown != usernameShown_)
+        emit usernameShownChanged();
+    if (before.txtChips != txtChips_)
+        emit txtChipsChanged();
+    if (before.txtPotAmount != txtPotAmount_)
+        emit txtPotAmountChanged();
+    if (before.betMarkerShown != betMarkerShown_)
+        emit betMarkerShownChanged();
+    if (before.actionShown != actionShown_)
+        emit actionShownChanged();
+    if (before.txtAction != txtAction_)
+        emit txtActionChanged();
+    if (before.dealerShown != dealerShown_)
+        emit dealerShownChanged();
+    if (before.turnTimerShown != turnTimerShown_)
+        emit turnTimerShownChanged();
+    if (before.winnerOn != winnerOn_)
+        emit winnerOnChanged();
+    if (before.avatar != avatar_)
+        emit avatarChanged();
+    if (before.defaultVideoPicture != defaultVideoPicture_)
+        emit defaultVideoPictureChanged();
+    if (before.avatar != avatar_ || before.hasPicture != !picture_.isNull() || before.pictureGeneration != pictureGeneration_ || before.pictureKey != pictureKey)
+        emit pictureSourceChanged();
+    if (before.placedCards != placedCards_ || before.cardPositions != cardPositions_ || before.hiddenPositions != hiddenPositions_)
+        emit layoutChanged();
+    if (before.ringRunning != ringRunning_ || before.ringSerial != ringSerial_ || before.ringRest != ringRest_)
+        emit ringChanged();
+    // The spoken name is built only when one of its parts changed, and compared only while a
+    // view follows it: without one it is taken as changed the next time a view listens.
+    if (before.txtUsername != txtUsername_ || before.txtChips != txtChips_ || before.status != status_ || before.opacity != opacity_ || before.actionShown != actionShown_ || before.txtAction != txtAction_ || before.betMarkerShown != betMarkerShown_ || before.txtPotAmount != txtPotAmount_ || before.dealerShown != dealerShown_ || before.turnTimerShown != turnTimerShown_ || before.winnerOn != winnerOn_) {
+        static const QMetaMethod spokenSignal = QMetaMethod::fromSignal(&PokerPlayer::accessibleNameChanged);
+        if (!isSignalConnected(spokenSignal)) {
+            spokenNameKnown_ = false;
+        } else {
+            QString spoken = accessibleName();
+            if (!spokenNameKnown_ || spoken != spokenName_) {
+                spokenName_ = std::move(spoken);
+                spokenNameKnown_ = true;
+                emit accessibleNameChanged();
+            }
+        }
+    }
+}
+
 void PokerPlayer::ApplyCardLayout(bool texas)
 {
+    const Changes changes(*this);
     if (texas) {
         placedCards_ = 2;
         if (isLeftProfilePanel) {
@@ -56,22 +140,40 @@ void PokerPlayer::ApplyCardLayout(bool texas)
             hiddenPositions_[i] = {hidden[i], -10};
         }
     }
-    Notify();
+    // The extents of the placed cards, for the view to put the group beside the avatar.
+    double minY = cardPositions_[0].y(), maxY = minY;
+    cardsMinX_ = cardsMaxX_ = cardPositions_[0].x();
+    hiddenMinX_ = hiddenMaxX_ = hiddenPositions_[0].x();
+    for (size_t i = 1; i < size_t(placedCards_); ++i) {
+        cardsMinX_ = std::min(cardsMinX_, cardPositions_[i].x());
+        cardsMaxX_ = std::max(cardsMaxX_, cardPositions_[i].x());
+        minY = std::min(minY, cardPositions_[i].y());
+        maxY = std::max(maxY, cardPositions_[i].y());
+        hiddenMinX_ = std::min(hiddenMinX_, hiddenPositions_[i].x());
+        hiddenMaxX_ = std::max(hiddenMaxX_, hiddenPositions_[i].x());
+    }
+    cardsMidY_ = (minY + maxY) / 2;
+    for (size_t i = 0; i < 4; ++i) {
+        openCards_[i]->SetLayout(cardPositions_[i]);
+        showCards_[i]->SetLayout(cardPositions_[i]);
+        hiddenCards_[i]->SetLayout(hiddenPositions_[i]);
+    }
 }
 
 void PokerPlayer::Show(bool texas)
 {
+    const Changes changes(*this);
     ApplyCardLayout(texas);
     ResetData();
     shown_ = true;
     RestRing(0.0);
     CloseTimer();
     CloseShowCards();
-    Notify();
 }
 
 void PokerPlayer::Hide()
 {
+    const Changes changes(*this);
     shown_ = false;
     cards_.clear();
     status_ = PlayerStatus::None;
@@ -85,19 +187,19 @@ void PokerPlayer::Hide()
     // would show it instead of their name.
     actionShown_ = false;
     usernameShown_ = true;
-    Notify();
 }
 
 void PokerPlayer::Empty()
 {
+    const Changes changes(*this);
     Hide();
     playerInfo_ = {};
     playerId_.clear();
-    Notify();
 }
 
 void PokerPlayer::ClearLabels()
 {
+    const Changes changes(*this);
     txtUsername_.clear();
     txtChips_.clear();
     txtPotAmount_.clear();
@@ -110,66 +212,66 @@ void PokerPlayer::ClearLabels()
 
 void PokerPlayer::SetPlayerId(const QString& id)
 {
+    const Changes changes(*this);
     playerId_ = id;
-    Notify();
 }
 
 void PokerPlayer::SetSeatIndex(int seatIndex)
 {
+    const Changes changes(*this);
     seatIndex_ = seatIndex;
-    Notify();
 }
 
 void PokerPlayer::SetPlayerInfo(const PlayerInfoList::PlayerInfos& info)
 {
+    const Changes changes(*this);
     playerInfo_ = info;
-    Notify();
 }
 
 void PokerPlayer::SetStatus(PlayerStatus status)
 {
+    const Changes changes(*this);
     status_ = status;
-    Notify();
 }
 
 void PokerPlayer::SetDealer(bool dealer)
 {
+    const Changes changes(*this);
     isDealer_ = dealer;
-    Notify();
 }
 
 void PokerPlayer::SetDealerShown(bool shown)
 {
+    const Changes changes(*this);
     dealerShown_ = shown;
-    Notify();
 }
 
 void PokerPlayer::SetCards(const QStringList& cards)
 {
+    const Changes changes(*this);
     cards_ = cards;
-    Notify();
 }
 
 void PokerPlayer::SetBetAmount(double amount)
 {
+    const Changes changes(*this);
     betAmount_ = amount;
     txtPotAmount_ = MyExtension::ConvertToCommaSeparatedValue(amount);
     betMarkerShown_ = amount > 0;
-    Notify();
 }
 
 void PokerPlayer::SetBuyInAmount(double amount)
 {
+    const Changes changes(*this);
     // `!(amount > 0)` also turns a NaN into 0.
     buyInAmount_ = !(amount > 0) ? 0.0 : amount;
     txtChips_ = MyExtension::ConvertToCommaSeparatedValue(buyInAmount_);
-    Notify();
 }
 
 void PokerPlayer::SetOpacity(double opacity)
 {
+    const Changes changes(*this);
     opacity_ = opacity;
-    Notify();
 }
 
 QString PokerPlayer::accessibleName() const
@@ -198,15 +300,15 @@ QString PokerPlayer::accessibleName() const
 
 void PokerPlayer::SetUsernameText(const QString& text)
 {
+    const Changes changes(*this);
     txtUsername_ = text;
-    Notify();
 }
 
 void PokerPlayer::SetAvatar(int avatar)
 {
+    const Changes changes(*this);
     avatar_ = avatar;
     picture_ = QImage();
-    Notify();
 }
 
 QString PokerPlayer::pictureSource() const
@@ -218,20 +320,21 @@ QString PokerPlayer::pictureSource() const
 
 void PokerPlayer::SetPicture(const QImage& picture)
 {
+    const Changes changes(*this);
     avatar_ = -1;
     picture_ = picture;
     ++pictureGeneration_;
-    Notify();
 }
 
 void PokerPlayer::SetDefaultVideoPicture(int avatar)
 {
+    const Changes changes(*this);
     defaultVideoPicture_ = avatar;
-    Notify();
 }
 
 void PokerPlayer::PlayerActionAnimation(const QString& text)
 {
+    const Changes changes(*this);
     usernameShown_ = false;
     actionShown_ = true;
     txtAction_ = text;
@@ -239,33 +342,32 @@ void PokerPlayer::PlayerActionAnimation(const QString& text)
     scheduler_.Cancel(actionTimer_);
     actionTimer_ = scheduler_.After(this, Constants::Poker::PlayeractionDisplayTime,
                                     [this] { CloseAction(); });
-    Notify();
 }
 
 void PokerPlayer::CloseAction()
 {
+    const Changes changes(*this);
     scheduler_.Cancel(actionTimer_);
     actionTimer_ = 0;
     usernameShown_ = true;
     actionShown_ = false;
-    Notify();
 }
 
 void PokerPlayer::OpenTimer()
 {
+    const Changes changes(*this);
     turnTimerShown_ = true;
     isTimerOn_ = true;
-    Notify();
 }
 
 void PokerPlayer::StartTimer(double timer, double maxTimer)
 {
+    const Changes changes(*this);
     // With no time left the ring stays where it is.
     if (timer <= 0) {
         RestRing();
         maxTimer_ = maxTimer;
         turnLeftAtStart_ = 0;
-        Notify();
         return;
     }
     maxTimer_ = maxTimer;
@@ -277,9 +379,7 @@ void PokerPlayer::StartTimer(double timer, double maxTimer)
     } else {
         ringRunning_ = true;
         ++ringSerial_;
-        emit ringChanged();
     }
-    Notify();
 }
 
 double PokerPlayer::timer() const
@@ -305,20 +405,20 @@ void PokerPlayer::RestRing(std::optional<double> fill)
         turnLeftAtStart_ = timer();
     ringRunning_ = false;
     ringRest_ = rest;
-    emit ringChanged();
 }
 
 void PokerPlayer::CloseTimer()
 {
+    const Changes changes(*this);
     turnTimerShown_ = false;
     isTimerOn_ = false;
     // The ring is hidden: it stops until the next turn starts it again.
     RestRing();
-    Notify();
 }
 
 void PokerPlayer::StopTurnTimerAnimation()
 {
+    const Changes changes(*this);
     RestRing(0.0);
     CloseTimer();
 }
@@ -330,13 +430,13 @@ void PokerPlayer::SetLastActionPerformed(int, double, bool)
 
 void PokerPlayer::MoveCardsToDealer()
 {
+    const Changes changes(*this);
     for (auto* set : {&openCards_, &hiddenCards_}) {
         for (auto& card : *set) {
             card->ResetImage();
             card->SetShown(false);
         }
     }
-    Notify();
 }
 
 void PokerPlayer::CloseAllOpenCards()
@@ -369,22 +469,24 @@ void PokerPlayer::CloseShowCards()
 
 void PokerPlayer::OpenShowCards(const QStringList& cards, double seconds)
 {
+    const Changes changes(*this);
     CloseAllHiddenCards();
     // Two codes are needed for the first pair; a shorter list reveals nothing rather than
     // reading past its end.
     const int pairs = cards.size() == 4 ? 2 : (cards.size() >= 2 ? 1 : 0);
     for (int i = 0; i < pairs * 2; ++i) {
+        const PokerCard::Changes cardChanges(*showCards_[i]);
         showCards_[i]->SetBackCard();
         showCards_[i]->SetShown(true);
         showCards_[i]->DisplayCardWithoutAnimation(cards[i]);
     }
     scheduler_.Cancel(showCardsTimer_);
     showCardsTimer_ = scheduler_.After(this, seconds, [this] { CloseShowCards(); });
-    Notify();
 }
 
 void PokerPlayer::IsAnimationOn(bool on)
 {
+    const Changes changes(*this);
     scheduler_.Cancel(winnerTimer_);
     winnerTimer_ = 0;
     if (on) {
@@ -394,20 +496,20 @@ void PokerPlayer::IsAnimationOn(bool on)
         usernameShown_ = true;
         winnerOn_ = false;
     }
-    Notify();
 }
 
 void PokerPlayer::CloseAnimation()
 {
+    const Changes changes(*this);
     scheduler_.Cancel(winnerTimer_);
     winnerTimer_ = 0;
     usernameShown_ = true;
     winnerOn_ = false;
-    Notify();
 }
 
 void PokerPlayer::ResetData()
 {
+    const Changes changes(*this);
     cards_.clear();
     opacity_ = 1;
     status_ = PlayerStatus::None;
@@ -417,7 +519,6 @@ void PokerPlayer::ResetData()
     SetBetAmount(0);
     isDealer_ = false;
     IsAnimationOn(false);
-    Notify();
 }
 
 namespace {
@@ -431,6 +532,7 @@ void PokerPlayer::OnPlayerCardsReceived(const QJsonArray& packet, TableState& ta
 {
     if (!shown_)
         return;
+    const Changes changes(*this);
     const auto record = Json::DecodePacket<PokerPlayerCards>(packet);
     if (!record || !ForRoom(record->roomId, table.room()))
         return;
@@ -444,13 +546,13 @@ void PokerPlayer::OnPlayerCardsReceived(const QJsonArray& packet, TableState& ta
         playerInfo_.status = QStringLiteral("Playing");
         SetBuyInAmount(player.chips);
     }
-    Notify();
 }
 
 void PokerPlayer::OnRoundCompleteReceived(const QJsonArray& packet, const RoomsListing::Room& room)
 {
     if (!shown_)
         return;
+    const Changes changes(*this);
     const auto record = Json::DecodePacket<RoundComplete>(packet);
     if (!record || !ForRoom(record->roomId, room))
         return;
@@ -470,6 +572,7 @@ void PokerPlayer::OnGameFinishedReceived(const QJsonArray& packet, const RoomsLi
         return;
     if (!RoomCheck::PassesPacket(RoomCheck::Rule::SameOrEmpty, packet, room.roomId))
         return;
+    const Changes changes(*this);
     StopTurnTimerAnimation();
 }
 
@@ -477,6 +580,7 @@ void PokerPlayer::OnResetGameReceived(const QJsonArray& packet, const RoomsListi
 {
     if (!shown_)
         return;
+    const Changes changes(*this);
     const auto record = Json::DecodePacket<ResetGame>(packet);
     if (!record || !ForRoom(record->roomId, room))
         return;
@@ -491,9 +595,9 @@ void PokerPlayer::OnGameStartedReceived(const QJsonArray& packet, const RoomsLis
         return;
     if (!RoomCheck::PassesPacket(RoomCheck::Rule::SameIfPresent, packet, room.roomId))
         return;
+    const Changes changes(*this);
     for (auto* set : {&openCards_, &hiddenCards_}) {
         for (auto& card : *set)
             card->SetBackCard();
     }
-    Notify();
 }

@@ -15,7 +15,6 @@
 #include <QPointF>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
@@ -35,41 +34,61 @@ class PokerPlayer : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app")
-    Q_PROPERTY(bool shown READ shown NOTIFY changed)
-    Q_PROPERTY(QString PlayerId READ PlayerId NOTIFY changed)
-    Q_PROPERTY(int SeatIndex READ SeatIndex NOTIFY changed)
-    Q_PROPERTY(double opacity READ opacity NOTIFY changed)
-    Q_PROPERTY(QString txtUsername READ txtUsername NOTIFY changed)
-    Q_PROPERTY(bool usernameShown READ usernameShown NOTIFY changed)
-    Q_PROPERTY(QString txtChips READ txtChips NOTIFY changed)
-    Q_PROPERTY(QString txtPotAmount READ txtPotAmount NOTIFY changed)
-    Q_PROPERTY(bool betMarkerShown READ betMarkerShown NOTIFY changed)
-    Q_PROPERTY(bool actionShown READ actionShown NOTIFY changed)
-    Q_PROPERTY(QString txtAction READ txtAction NOTIFY changed)
-    Q_PROPERTY(bool dealerShown READ dealerShown NOTIFY changed)
-    Q_PROPERTY(bool turnTimerShown READ turnTimerShown NOTIFY changed)
+    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
+    Q_PROPERTY(QString PlayerId READ PlayerId NOTIFY playerIdChanged)
+    Q_PROPERTY(int SeatIndex READ SeatIndex NOTIFY seatIndexChanged)
+    Q_PROPERTY(double opacity READ opacity NOTIFY opacityChanged)
+    Q_PROPERTY(QString txtUsername READ txtUsername NOTIFY txtUsernameChanged)
+    Q_PROPERTY(bool usernameShown READ usernameShown NOTIFY usernameShownChanged)
+    Q_PROPERTY(QString txtChips READ txtChips NOTIFY txtChipsChanged)
+    Q_PROPERTY(QString txtPotAmount READ txtPotAmount NOTIFY txtPotAmountChanged)
+    Q_PROPERTY(bool betMarkerShown READ betMarkerShown NOTIFY betMarkerShownChanged)
+    Q_PROPERTY(bool actionShown READ actionShown NOTIFY actionShownChanged)
+    Q_PROPERTY(QString txtAction READ txtAction NOTIFY txtActionChanged)
+    Q_PROPERTY(bool dealerShown READ dealerShown NOTIFY dealerShownChanged)
+    Q_PROPERTY(bool turnTimerShown READ turnTimerShown NOTIFY turnTimerShownChanged)
     // The ring's run: while `ringRunning` the view fills it from ringFillNow() to full over
     // ringSecondsLeftNow() seconds; `ringSerial` counts the runs (a renewed turn restarts it).
     // Stopped, it rests at ringFillNow().
     Q_PROPERTY(bool ringRunning READ ringRunning NOTIFY ringChanged)
     Q_PROPERTY(int ringSerial READ ringSerial NOTIFY ringChanged)
-    Q_PROPERTY(bool winnerOn READ winnerOn NOTIFY changed)
-    Q_PROPERTY(int avatar READ avatar NOTIFY changed)
-    Q_PROPERTY(int defaultVideoPicture READ defaultVideoPicture NOTIFY changed)
-    Q_PROPERTY(QString pictureSource READ pictureSource NOTIFY changed)
-    // The card layout for the view: how many cards are placed, and where (seat units).
-    Q_PROPERTY(int placedCards READ placedCards NOTIFY changed)
-    Q_PROPERTY(QVariantList cardPoints READ cardPoints NOTIFY changed)
-    Q_PROPERTY(QVariantList hiddenCardPoints READ hiddenCardPoints NOTIFY changed)
+    Q_PROPERTY(bool winnerOn READ winnerOn NOTIFY winnerOnChanged)
+    Q_PROPERTY(int avatar READ avatar NOTIFY avatarChanged)
+    Q_PROPERTY(int defaultVideoPicture READ defaultVideoPicture NOTIFY defaultVideoPictureChanged)
+    Q_PROPERTY(QString pictureSource READ pictureSource NOTIFY pictureSourceChanged)
+    // The card layout for the view: how many cards are placed, and the extent of the placed
+    // open cards and face-down cards (seat units, y upwards). Each card's own place is on the
+    // card (PokerCard::layoutX, layoutY).
+    Q_PROPERTY(int placedCards READ placedCards NOTIFY layoutChanged)
+    Q_PROPERTY(double cardsMinX READ cardsMinX NOTIFY layoutChanged)
+    Q_PROPERTY(double cardsMaxX READ cardsMaxX NOTIFY layoutChanged)
+    Q_PROPERTY(double cardsMidY READ cardsMidY NOTIFY layoutChanged)
+    Q_PROPERTY(double hiddenMinX READ hiddenMinX NOTIFY layoutChanged)
+    Q_PROPERTY(double hiddenMaxX READ hiddenMaxX NOTIFY layoutChanged)
     // What a screen reader says for the seat: the player's name, stack and state
     // ("dora, 98.50 chips, all in, dealer, to act").
-    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY changed)
+    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY accessibleNameChanged)
 
 public:
     static constexpr double kWinnerSeconds = 2.0;
 
     explicit PokerPlayer(Scheduler& scheduler, QObject* parent = nullptr);
     ~PokerPlayer() override;
+
+    // Collects the seat's changes while it lives: when the outermost one ends, every property
+    // whose value differs from the one it had at the start raises its signal, once. Each
+    // operation of the seat opens one; a caller applying a whole record to the seat opens one
+    // around it, so the view re-reads each changed property once per record.
+    class Changes {
+    public:
+        explicit Changes(PokerPlayer& seat);
+        ~Changes();
+        Changes(const Changes&) = delete;
+        Changes& operator=(const Changes&) = delete;
+
+    private:
+        PokerPlayer& seat_;
+    };
 
     // --- Showing ---------------------------------------------------------------------------
     // Seats a player in the view: the card layout for the game type is applied (`texas`:
@@ -96,6 +115,11 @@ public:
     QPointF CardPosition(int i) const { return cardPositions_[size_t(i)]; }
     QPointF HiddenCardPosition(int i) const { return hiddenPositions_[size_t(i)]; }
     QPointF ShowCardPosition(int i) const { return CardPosition(i); }
+    double cardsMinX() const { return cardsMinX_; }
+    double cardsMaxX() const { return cardsMaxX_; }
+    double cardsMidY() const { return cardsMidY_; }
+    double hiddenMinX() const { return hiddenMinX_; }
+    double hiddenMaxX() const { return hiddenMaxX_; }
 
     // --- Player data -----------------------------------------------------------------------
     QString PlayerId() const { return playerId_; }
@@ -187,8 +211,6 @@ public:
     int placedCardCount() const { return placedCards_; }
     QPointF cardPoint(int i) const { return i >= 0 && i < 4 ? cardPositions_[size_t(i)] : QPointF(); }
     QPointF hiddenCardPoint(int i) const { return i >= 0 && i < 4 ? hiddenPositions_[size_t(i)] : QPointF(); }
-    QVariantList cardPoints() const { return Points(cardPositions_); }
-    QVariantList hiddenCardPoints() const { return Points(hiddenPositions_); }
 
     // Folding: every open and hidden card to the back, closed, full opacity, hidden.
     void MoveCardsToDealer();
@@ -227,7 +249,25 @@ public:
     void OnGameStartedReceived(const QJsonArray& packet, const RoomsListing::Room& room);
 
 signals:
-    void changed();
+    void shownChanged();
+    void playerIdChanged();
+    void seatIndexChanged();
+    void opacityChanged();
+    void txtUsernameChanged();
+    void usernameShownChanged();
+    void txtChipsChanged();
+    void txtPotAmountChanged();
+    void betMarkerShownChanged();
+    void actionShownChanged();
+    void txtActionChanged();
+    void dealerShownChanged();
+    void turnTimerShownChanged();
+    void winnerOnChanged();
+    void avatarChanged();
+    void defaultVideoPictureChanged();
+    void pictureSourceChanged();
+    void layoutChanged();
+    void accessibleNameChanged();
     // The round is over and this seat's bet goes into the pot, with the new main pot: the
     // table's flight (which copies the marker, clears BetAmount and lands the chips) takes it.
     // With nobody connected the bet is simply cleared.
@@ -239,14 +279,37 @@ signals:
     void ringChanged();
 
 private:
-    static QVariantList Points(const std::array<QPointF, 4>& points)
-    {
-        QVariantList out;
-        for (const QPointF& p : points)
-            out << p;
-        return out;
-    }
-    void Notify() { emit changed(); }
+    // What the view reads, as it was when the outermost Changes began.
+    struct Observed {
+        bool shown;
+        QString playerId;
+        int seatIndex;
+        PlayerStatus status;
+        double opacity;
+        QString txtUsername;
+        bool usernameShown;
+        QString txtChips;
+        QString txtPotAmount;
+        bool betMarkerShown;
+        bool actionShown;
+        QString txtAction;
+        bool dealerShown;
+        bool turnTimerShown;
+        bool winnerOn;
+        int avatar;
+        bool hasPicture;
+        int pictureGeneration;
+        QString pictureKey;
+        int defaultVideoPicture;
+        int placedCards;
+        std::array<QPointF, 4> cardPositions;
+        std::array<QPointF, 4> hiddenPositions;
+        bool ringRunning;
+        int ringSerial;
+        double ringRest;
+    };
+    Observed Observe() const;
+    void EmitChanges(const Observed& before);
     // Stops the ring where it is now, or (`fill`) at that fill.
     void RestRing(std::optional<double> fill = std::nullopt);
 
@@ -258,6 +321,11 @@ private:
     int placedCards_ = 2;
     std::array<QPointF, 4> cardPositions_{};
     std::array<QPointF, 4> hiddenPositions_{};
+    double cardsMinX_ = 0;
+    double cardsMaxX_ = 0;
+    double cardsMidY_ = 0;
+    double hiddenMinX_ = 0;
+    double hiddenMaxX_ = 0;
 
     bool shown_ = false;
     QString playerId_;
@@ -296,4 +364,11 @@ private:
     Scheduler::Id showCardsTimer_ = 0;
     bool winnerOn_ = false;
     Scheduler::Id winnerTimer_ = 0;
+
+    int changesDepth_ = 0;
+    Observed before_{};
+    // The spoken name last announced, to tell whether a change of its parts changed it (unknown
+    // after changes made while no view followed it).
+    QString spokenName_;
+    bool spokenNameKnown_ = false;
 };

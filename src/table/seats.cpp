@@ -162,6 +162,8 @@ void TableSeats::GeneratePlayers(const PlayerInfoList& list)
             continue;
         }
         PokerPlayer& seat = *GamePlayers[size_t(v)];
+        // The whole entry lands on the seat as one change.
+        const PokerPlayer::Changes changes(seat);
         if (!seat.shown()) {
             seat.Show(IsTexas());
             // An unknown status text shows the seat without a status rather than dropping the

@@ -214,6 +214,7 @@ void TableHand::OnGameBootReceived(const Json::Args& packet)
     for (auto& seat : panel_.seats()->GamePlayers) {
         if (seat->PlayerId().isEmpty())
             continue;
+        const PokerPlayer::Changes changes(*seat);
         const bool dealer = seat->PlayerId() == boot.dealerPlayerId;
         seat->SetDealer(dealer);
         seat->SetDealerShown(dealer);
@@ -249,6 +250,7 @@ void TableHand::OnPlayersCardsDistributionReceived(const Json::Args& packet)
         PokerPlayer* seat = ShownSeat(entry.playerId);
         if (!seat)
             continue;
+        const PokerPlayer::Changes changes(*seat);
         seat->SetStatus(PlayerStatus::Playing);
         auto info = seat->playerInfo();
         info.status = QStringLiteral("Playing");
@@ -394,6 +396,7 @@ void TableHand::OnSubscibePlayersCardsReceived(const Json::Args& packet)
         PokerPlayer* seat = ShownSeat(entry.playerId);
         if (!seat)
             continue;
+        const PokerPlayer::Changes changes(*seat);
         seat->SetStatus(PlayerStatus::Playing);
         auto info = seat->playerInfo();
         info.status = QStringLiteral("Playing");
@@ -432,6 +435,8 @@ void TableHand::PerformPlayerAction(const PlayerAction& record, bool hasAction)
     if (!seat)
         return;
     const int slot = SlotOf(seat);
+    // The action lands on the seat as one change (label, bet, stack, ring, status).
+    const PokerPlayer::Changes changes(*seat);
 
     // Chips fly from the stack to the bet marker only when the seat already has a bet.
     if (seat->BetAmount() > 0 && action.betAmount > 0) {

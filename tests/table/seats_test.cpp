@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/format.h"
+#include "notify_log.h"
 
 namespace {
 
@@ -513,8 +514,8 @@ TEST_F(Seat, TheRingFillsAsTheTurnRunsOutAndStopsWhenHidden)
 TEST_F(Seat, TheRingRunsWithoutTimersAndSignalsOnlyItsStartsAndStops)
 {
     seat.Show();
-    int seatChanges = 0, ringChanges = 0;
-    QObject::connect(&seat, &PokerPlayer::changed, [&] { ++seatChanges; });
+    int ringChanges = 0;
+    qm::test::NotifyLog seatChanges(seat);
     QObject::connect(&seat, &PokerPlayer::ringChanged, [&] { ++ringChanges; });
     seat.OpenTimer();
     seat.StartTimer(12, 15); // three seconds of the turn are gone already
@@ -525,9 +526,10 @@ TEST_F(Seat, TheRingRunsWithoutTimersAndSignalsOnlyItsStartsAndStops)
     EXPECT_EQ(clock.PendingCount(&seat), 0);
     const int serial = seat.ringSerial();
 
-    seatChanges = ringChanges = 0;
+    seatChanges.Take();
+    ringChanges = 0;
     clock.Advance(6.0);
-    EXPECT_EQ(seatChanges, 0);
+    EXPECT_EQ(seatChanges.Take(), QStringList());
     EXPECT_EQ(ringChanges, 0);
     // A view that comes into sight now resumes the ring from here, for the time still left.
     EXPECT_NEAR(seat.ringFillNow(), 0.6, 1e-9);

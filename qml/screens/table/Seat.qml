@@ -50,53 +50,34 @@ Item {
 
     // --- Open cards: where the group of placed cards goes -----------------------------------
     readonly property int placed: player ? player.placedCards : 2
-    readonly property var noPoints: [Qt.point(0, 0), Qt.point(0, 0), Qt.point(0, 0), Qt.point(0, 0)]
-    readonly property var cardPoints: player ? player.cardPoints : noPoints
-    readonly property var hiddenPoints: player ? player.hiddenCardPoints : noPoints
-    readonly property real groupMinX: {
-        let m = Infinity
-        for (let i = 0; i < placed; ++i) m = Math.min(m, cardPoints[i].x)
-        return isFinite(m) ? m : 0
-    }
-    readonly property real groupMaxX: {
-        let m = -Infinity
-        for (let i = 0; i < placed; ++i) m = Math.max(m, cardPoints[i].x)
-        return isFinite(m) ? m : 0
-    }
-    readonly property real groupMidY: {
-        let lo = Infinity, hi = -Infinity
-        for (let i = 0; i < placed; ++i) { lo = Math.min(lo, cardPoints[i].y); hi = Math.max(hi, cardPoints[i].y) }
-        return isFinite(lo) ? (lo + hi) / 2 : 0
-    }
+    readonly property real groupMinX: player ? player.cardsMinX : 0
+    readonly property real groupMaxX: player ? player.cardsMaxX : 0
+    readonly property real groupMidY: player ? player.cardsMidY : 0
     // The face-down fan starts half behind the avatar and opens towards the table; two cards
     // overlap more than four.
     readonly property real hiddenSpread: placed > 2 ? 1.3 : 0.8
-    readonly property real hiddenAnchorX: {
-        let lo = Infinity, hi = -Infinity
-        for (let i = 0; i < placed; ++i) { lo = Math.min(lo, hiddenPoints[i].x); hi = Math.max(hi, hiddenPoints[i].x) }
-        if (!isFinite(lo))
-            return 0
-        return cardsOnLeft ? -34 - hi * hiddenSpread : 34 - lo * hiddenSpread
-    }
+    readonly property real hiddenAnchorX: !player ? 0
+        : cardsOnLeft ? -34 - player.hiddenMaxX * hiddenSpread : 34 - player.hiddenMinX * hiddenSpread
     // The cards start just beside the avatar, on the side facing the middle of the table.
     readonly property real groupAnchorX: cardsOnLeft
         ? -(avatarSize / 2 + 4 + cardWidth / 2) - groupMaxX * cardScale
         : (avatarSize / 2 + 4 + cardWidth / 2) - groupMinX * cardScale
-    function openCardX(i) {
+    // Card i at (lx, ly), its place in the seat's layout.
+    function openCardX(i, lx) {
         if (!ownSeat)
             return cx + (i - (placed - 1) / 2) * fanStep - cardWidth / 2
-        return cx + groupAnchorX + cardPoints[i].x * cardScale - cardWidth / 2
+        return cx + groupAnchorX + lx * cardScale - cardWidth / 2
     }
     // Layout units grow upwards; the screen grows downwards.
-    function openCardY(i) {
+    function openCardY(ly) {
         if (!ownSeat)
             return cy - 10 - cardHeight / 2
-        return cy - 6 - (cardPoints[i].y - groupMidY) * cardScale - cardHeight / 2
+        return cy - 6 - (ly - groupMidY) * cardScale - cardHeight / 2
     }
-    function openCardAngle(i) {
+    function openCardAngle(i, lx) {
         if (!ownSeat)
             return (i - (placed - 1) / 2) * 7
-        return (cardPoints[i].x - (groupMinX + groupMaxX) / 2) * 0.15
+        return (lx - (groupMinX + groupMaxX) / 2) * 0.15
     }
 
     // --- Winner glow, behind everything -------------------------------------------------------
@@ -149,15 +130,16 @@ Item {
         CardView {
             required property int index
             readonly property Seat seat: parent as Seat
-            readonly property point p: seat.hiddenPoints[index]
+            readonly property real lx: card ? card.layoutX : 0
+            readonly property real ly: card ? card.layoutY : 0
             objectName: "hiddenCard" + index
             card: seat.player ? seat.player.hiddenCard(index) : null
             width: 40
             height: 56
             visible: index < seat.placed && card !== null && card.shown
-            x: seat.cx + seat.hiddenAnchorX + p.x * seat.hiddenSpread - width / 2
-            y: seat.cy - 16 - p.y - height / 2
-            rotation: p.x * (seat.placed > 2 ? 0.5 : 0.7)
+            x: seat.cx + seat.hiddenAnchorX + lx * seat.hiddenSpread - width / 2
+            y: seat.cy - 16 - ly - height / 2
+            rotation: lx * (seat.placed > 2 ? 0.5 : 0.7)
         }
     }
 
@@ -372,10 +354,12 @@ Item {
             card: seat.player ? seat.player.card(index) : null
             width: seat.cardWidth
             height: seat.cardHeight
+            readonly property real lx: card ? card.layoutX : 0
+            readonly property real ly: card ? card.layoutY : 0
             visible: index < seat.placed && card !== null && card.shown
-            x: seat.openCardX(index)
-            y: seat.openCardY(index)
-            rotation: seat.openCardAngle(index)
+            x: seat.openCardX(index, lx)
+            y: seat.openCardY(ly)
+            rotation: seat.openCardAngle(index, lx)
         }
     }
     Repeater {
@@ -387,10 +371,12 @@ Item {
             card: seat.player ? seat.player.showCard(index) : null
             width: seat.cardWidth
             height: seat.cardHeight
+            readonly property real lx: card ? card.layoutX : 0
+            readonly property real ly: card ? card.layoutY : 0
             visible: index < seat.placed && card !== null && card.shown
-            x: seat.openCardX(index)
-            y: seat.openCardY(index)
-            rotation: seat.openCardAngle(index)
+            x: seat.openCardX(index, lx)
+            y: seat.openCardY(ly)
+            rotation: seat.openCardAngle(index, lx)
         }
     }
 
