@@ -37,9 +37,35 @@
 #include "shell/ui_manager.h"
 
 #include <QQmlApplicationEngine>
+#include <QPainter>
+#include <QPainterPath>
 #include <QQuickImageProvider>
 
+#include <algorithm>
+
 namespace {
+
+// A picture as the round frames draw it: scaled to cover the requested square (or its own
+// shorter side), centred, and cut to a circle with transparent corners, so a square photo does
+// not spill over the ring around it.
+QImage RoundPicture(const QImage& image, const QSize& requested)
+{
+    if (image.isNull())
+        return image;
+    int side = std::min(image.width(), image.height());
+    if (requested.isValid())
+        side = std::max(1, std::min(requested.width(), requested.height()));
+    const QImage cover = image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QImage round(side, side, QImage::Format_ARGB32_Premultiplied);
+    round.fill(Qt::transparent);
+    QPainter painter(&round);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(0, 0, side, side));
+    painter.setClipPath(circle);
+    painter.drawImage(QPoint((side - cover.width()) / 2, (side - cover.height()) / 2), cover);
+    return round;
+}
 
 // "image://profile/<n>": the player's own picture, held by the shell.
 class ProfilePictureProvider : public QQuickImageProvider {
@@ -47,12 +73,10 @@ public:
     explicit ProfilePictureProvider(UIManager& ui) : QQuickImageProvider(QQuickImageProvider::Image), ui_(ui) {}
     QImage requestImage(const QString&, QSize* size, const QSize& requested) override
     {
-        QImage image = ui_.cutomProfilePic();
+        const QImage image = ui_.cutomProfilePic();
         if (size)
             *size = image.size();
-        if (!image.isNull() && requested.isValid())
-            image = image.scaled(requested, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        return image;
+        return RoundPicture(image, requested);
     }
 
 private:
@@ -68,12 +92,10 @@ public:
         bool ok = false;
         const int slot = id.section(QLatin1Char('/'), 0, 0).toInt(&ok);
         PokerPlayer* seat = ok ? table_.seats()->seatView(slot) : nullptr;
-        QImage image = seat ? seat->picture() : QImage();
+        const QImage image = seat ? seat->picture() : QImage();
         if (size)
             *size = image.size();
-        if (!image.isNull() && requested.isValid())
-            image = image.scaled(requested, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        return image;
+        return RoundPicture(image, requested);
     }
 
 private:
