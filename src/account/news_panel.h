@@ -1,7 +1,7 @@
 #pragma once
 // The news panel, opened from the lobby menu: the server's news items, asked for each time the
 // panel is shown and dropped when it is hidden, and a detail view of one item.
-#include "account/row_model.h"
+#include "shell/row_model.h"
 #include "shell/screen.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #pragma once
 // The purchase-history tab of the account panel: the chip credits and debits, asked of the
 // server each time the tab is shown and dropped when it is hidden.
-#include "account/row_model.h"
+#include "shell/row_model.h"
 #include "shell/screen.h"
 
 #include <QColor>

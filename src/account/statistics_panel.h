@@ -2,7 +2,7 @@
 // The statistics tab of the account panel: the player's game counts and rank, and the
 // leaderboard of top players, asked of the server each time the tab is shown. Its own tabs
 // show one part at a time: 0 the player's counts, 1 the leaderboard.
-#include "account/row_model.h"
+#include "shell/row_model.h"
 #include "shell/screen.h"
 
 #include <QJsonArray>

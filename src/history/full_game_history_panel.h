@@ -5,7 +5,7 @@
 // filled by the hand-history list (a row's tap) and by the table screen's previous-hand button.
 // From it the same game can be stepped through on a table (tableReplay).
 #include "core/records/history.h"
-#include "history/object_rows.h"
+#include "shell/row_model.h"
 #include "history/table_replay_panel.h"
 #include "shell/screen.h"
 
@@ -107,7 +107,7 @@ class StreetSection : public QObject {
     Q_PROPERTY(QColor color READ color CONSTANT)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QList<QString> cardSources READ cardSources NOTIFY changed)
-    Q_PROPERTY(ObjectRows* events READ events CONSTANT)
+    Q_PROPERTY(RowObjectModel* events READ events CONSTANT)
 
 public:
     StreetSection(QString title, QColor colour, QObject* parent = nullptr);
@@ -116,8 +116,8 @@ public:
     QColor color() const { return colour_; }
     bool shown() const { return shown_; }
     QStringList cardSources() const { return cards_; }
-    ObjectRows* events() { return &rows_; }
-    const RowsOf<HandEventRowObject>& rows() const { return rows_; }
+    RowObjectModel* events() { return &rows_; }
+    const RowList<HandEventRowObject>& rows() const { return rows_; }
 
     void Reset();
     void SetShown(bool shown);
@@ -132,7 +132,7 @@ private:
     QColor colour_;
     bool shown_ = false;
     QStringList cards_;
-    RowsOf<HandEventRowObject> rows_;
+    RowList<HandEventRowObject> rows_;
 };
 
 class FullGameHistoryPanel : public Screen {
@@ -142,8 +142,8 @@ class FullGameHistoryPanel : public Screen {
     Q_PROPERTY(QString txtHeader1 READ txtHeader1 NOTIFY filled)
     Q_PROPERTY(QString txtHeader2 READ txtHeader2 NOTIFY filled)
     Q_PROPERTY(QString txtGameID READ txtGameID NOTIFY filled)
-    Q_PROPERTY(ObjectRows* players READ players CONSTANT)
-    Q_PROPERTY(ObjectRows* winners READ winners CONSTANT)
+    Q_PROPERTY(RowObjectModel* players READ players CONSTANT)
+    Q_PROPERTY(RowObjectModel* winners READ winners CONSTANT)
     Q_PROPERTY(bool winnersShown READ winnersShown NOTIFY filled)
     Q_PROPERTY(StreetSection* transPreFlop READ transPreFlop CONSTANT)
     Q_PROPERTY(StreetSection* transFlop READ transFlop CONSTANT)
@@ -180,10 +180,10 @@ public:
     QString txtHeader1() const { return header1_; }
     QString txtHeader2() const { return header2_; }
     QString txtGameID() const { return {}; }
-    ObjectRows* players() { return &players_; }
-    ObjectRows* winners() { return &winners_; }
-    const RowsOf<PlayerNameWithCardsRowObject>& playerRows() const { return players_; }
-    const RowsOf<PlayerWinnerRowObject>& winnerRows() const { return winners_; }
+    RowObjectModel* players() { return &players_; }
+    RowObjectModel* winners() { return &winners_; }
+    const RowList<PlayerNameWithCardsRowObject>& playerRows() const { return players_; }
+    const RowList<PlayerWinnerRowObject>& winnerRows() const { return winners_; }
     bool winnersShown() const { return winnersShown_; }
     StreetSection* section(Street s) const { return sections_[size_t(s)].get(); }
     StreetSection* transPreFlop() const { return section(PreFlop); }
@@ -209,8 +209,8 @@ private:
     UIManager& ui_;
     GameHistory record_;
     QString header1_, header2_;
-    RowsOf<PlayerNameWithCardsRowObject> players_;
-    RowsOf<PlayerWinnerRowObject> winners_;
+    RowList<PlayerNameWithCardsRowObject> players_;
+    RowList<PlayerWinnerRowObject> winners_;
     bool winnersShown_ = false;
     std::array<std::unique_ptr<StreetSection>, StreetCount> sections_;
     TableReplayPanel replay_;

@@ -9,7 +9,7 @@
 // never overwritten by the earlier page arriving late. Hiding the screen drops every answer
 // still on its way.
 #include "core/records/history.h"
-#include "history/object_rows.h"
+#include "shell/row_model.h"
 #include "history/pagination_panel.h"
 #include "shell/screen.h"
 
@@ -59,7 +59,7 @@ class GameHandHistoryPanel : public Screen {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app")
-    Q_PROPERTY(ObjectRows* historyObjectList READ historyObjectList CONSTANT)
+    Q_PROPERTY(RowObjectModel* historyObjectList READ historyObjectList CONSTANT)
     Q_PROPERTY(PaginationPanel* paginationPanel READ paginationPanel CONSTANT)
     Q_PROPERTY(FullGameHistoryPanel* fullGameHistoryPanel READ fullGameHistoryPanel CONSTANT)
 
@@ -67,8 +67,8 @@ public:
     GameHandHistoryPanel(UIManager& ui, FullGameHistoryPanel& sheet, QObject* parent = nullptr);
     ~GameHandHistoryPanel() override;
 
-    ObjectRows* historyObjectList() { return &rows_; }
-    const RowsOf<HistoryRowObject>& rows() const { return rows_; }
+    RowObjectModel* historyObjectList() { return &rows_; }
+    const RowList<HistoryRowObject>& rows() const { return rows_; }
     PaginationPanel* paginationPanel() { return &pagination_; }
     FullGameHistoryPanel* fullGameHistoryPanel() { return &sheet_; }
 
@@ -97,7 +97,7 @@ private:
 
     UIManager& ui_;
     FullGameHistoryPanel& sheet_;
-    RowsOf<HistoryRowObject> rows_;
+    RowList<HistoryRowObject> rows_;
     PaginationPanel pagination_;
     // The newest request of the list and of a row's record; an answer to an older one is dropped.
     quint64 listSerial_ = 0;

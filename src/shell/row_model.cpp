@@ -1,4 +1,4 @@
-#include "account/row_model.h"
+#include "shell/row_model.h"
 
 #include <QMetaProperty>
 #include <QQmlEngine>
@@ -41,6 +41,15 @@ QHash<int, QByteArray> RowObjectModel::roleNames() const
     for (int p = first; p < rowType_.propertyCount(); ++p)
         names.insert(RoleOf(p - first), rowType_.property(p).name());
     return names;
+}
+
+void RowObjectModel::AppendObject(std::unique_ptr<QObject> row)
+{
+    const int at = count();
+    beginInsertRows({}, at, at);
+    rows_.push_back(std::move(row));
+    endInsertRows();
+    emit countChanged();
 }
 
 void RowObjectModel::AppendObjects(std::vector<std::unique_ptr<QObject>> rows)

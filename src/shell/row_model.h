@@ -1,5 +1,6 @@
 #pragma once
-// The rows of the account area's lists (news, leaderboard, purchase history) for a QML list view.
+// The rows of a list screen (news, leaderboard, purchase history, the hand history and its
+// replay sheet) for a QML list view.
 //
 // Each row is a QObject of one type whose properties are the model's roles, by name (a delegate
 // reads `model.title`), and the role `row` is the row object itself, for the row's own taps
@@ -31,7 +32,8 @@ public:
     int count() const { return int(rows_.size()); }
     QObject* object(int row) const { return rows_[size_t(row)].get(); }
 
-    // Adds rows after the last one, in their order, as one insertion.
+    // Adds one row after the last; several rows, in their order, as one insertion.
+    void AppendObject(std::unique_ptr<QObject> row);
     void AppendObjects(std::vector<std::unique_ptr<QObject>> rows);
     // Destroys every row.
     void Clear();
@@ -51,6 +53,12 @@ public:
     explicit RowList(QObject* parent = nullptr) : RowObjectModel(Row::staticMetaObject, parent) {}
 
     Row* at(int row) const { return static_cast<Row*>(object(row)); }
+    Row& Append(std::unique_ptr<Row> row)
+    {
+        Row& added = *row;
+        AppendObject(std::move(row));
+        return added;
+    }
 
     void Append(std::vector<std::unique_ptr<Row>> rows)
     {
