@@ -124,7 +124,7 @@ public:
     void MiniTablePosition(double x, double y) override;
     // Shown while there are fewer tiles than maxTableLimit; HideAddTableButton hides it.
     void ShowAddTableButton() override;
-    void HideAddTableButton();
+    void HideAddTableButton() override;
     // Switches the table screen to `room`. While a switch runs nothing starts; the last room
     // asked for meanwhile is switched to once it is over (a tap on a tile is never lost).
     void SwitchGameTable(const RoomsListing::Room& room);

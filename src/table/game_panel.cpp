@@ -245,6 +245,9 @@ void GamePanel::OnHidden()
     ClearRoomState();
 
     ui_.HidemessagePanelInfoPopup();
+    // The add-table button adds a table beside this one: without the screen it would be left on
+    // whatever is shown next (the login screen after a forced logout) and do nothing there.
+    tiles_.HideAddTableButton();
     video_.Leave();
     Notify();
 }

@@ -68,6 +68,8 @@ public:
     virtual void HighlightMiniTable(const QString& roomId) = 0;
     virtual void MiniTablePosition(double x, double y) = 0;
     virtual void ShowAddTableButton() = 0;
+    // The add-table button belongs to the table screen: hidden when the screen is.
+    virtual void HideAddTableButton() = 0;
     virtual void ReplaceMiniTableRoomId(const QString& roomId, const QString& newRoomId) = 0;
     virtual void ReSubscribeMiniTables(const QString& roomId) = 0;
 };

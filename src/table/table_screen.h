@@ -108,6 +108,11 @@ private:
         if (tiles_)
             tiles_->ShowAddTableButton();
     }
+    void HideAddTableButton() override
+    {
+        if (tiles_)
+            tiles_->HideAddTableButton();
+    }
     void ReplaceMiniTableRoomId(const QString& roomId, const QString& newRoomId) override
     {
         if (tiles_)

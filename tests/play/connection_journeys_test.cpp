@@ -6,17 +6,20 @@
 #include "lobby/lobby_panel.h"
 #include "multitable/table_manager.h"
 #include "shell/ui_manager.h"
+#include "support/chat_peer.h"
 #include "support/player_driver.h"
 #include "table/bet_panel.h"
 #include "table/game_panel.h"
 #include "table/seats.h"
 
+#include <QQuickItem>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
+using qm::test::ChatPeer;
 using qm::test::PlayerDriver;
 using qm::test::PracticeServer;
 
@@ -87,6 +90,53 @@ TEST(ConnectionJourneys, TheServerKilledMidHandAndStartedAgainFiveTimes)
         app.Shot(QStringLiteral("round %1: the lobby after logging in again").arg(round));
     }
     EXPECT_EQ(app.DialogText(), QString());
+}
+
+// Found by playing: logged out by the server while at a table (here the same account logs in on
+// another device), the player was left with the table's add-table button over the login screen,
+// a button that did nothing there.
+TEST(ConnectionJourneys, LoggedInElsewhereFromATableLeavesNoTableButtonOnTheLoginScreen)
+{
+    PlayerDriver app(QStringLiteral("logged_in_elsewhere"));
+    ASSERT_TRUE(app.Start({QStringLiteral("--bots"), QStringLiteral("1")})) << app.why();
+    ASSERT_TRUE(app.Register(QStringLiteral("nora"), kPassword) && app.LogIn(QStringLiteral("nora"), kPassword) && app.OpenCashLobby()
+                && SitAtTheHeadsUpTable(app))
+        << app.why();
+    GamePanel& table = app.app().tableScreen();
+    QQuickItem* add = app.Find(QStringLiteral("addTableButton"));
+    ASSERT_TRUE(add) << app.why();
+    const QPointF addAt = add->mapToScene(QPointF(add->width() / 2, add->height() / 2));
+
+    ChatPeer otherDevice;
+    ASSERT_TRUE(otherDevice.Start(app, {app.server().BaseUrl(), table.state().room().namespaceString, table.roomId(),
+                                        QStringLiteral("nora"), kPassword}))
+        << otherDevice.error().toStdString();
+    ASSERT_TRUE(app.WaitFor([&] { return app.app().loginScreen().shown() && !app.DialogText().isEmpty(); },
+                            QStringLiteral("the login screen with the server's message"), 30000))
+        << app.why();
+    app.Shot(QStringLiteral("logged in elsewhere: the server's message"));
+    ASSERT_TRUE(app.Tap(QStringLiteral("OK"))) << app.why();
+    EXPECT_FALSE(table.shown());
+    EXPECT_TRUE(app.app().tableManager().playingTableList().isEmpty());
+    EXPECT_FALSE(app.IsShown(QStringLiteral("addTableButton")));
+    app.Shot(QStringLiteral("logged in elsewhere: the login screen"));
+
+    // A tap where the button was reaches the login screen's background: nothing opens.
+    ASSERT_TRUE(app.TapAt(addAt, QStringLiteral("where the add-table button was"))) << app.why();
+    EXPECT_TRUE(app.app().loginScreen().shown());
+    EXPECT_FALSE(app.app().lobbyScreen().shown());
+    EXPECT_FALSE(table.shown());
+
+    // Back from the other device: the server kept the seat, so the lobby shows the table's tile
+    // (and no add-table button); the tile opens the table with its button once more.
+    otherDevice.Stop();
+    ASSERT_TRUE(app.LogIn(QStringLiteral("nora"), kPassword) && app.OpenCashLobby()) << app.why();
+    ASSERT_TRUE(app.Find(QStringLiteral("miniTableTile"))) << app.why();
+    EXPECT_FALSE(app.IsShown(QStringLiteral("addTableButton")));
+    ASSERT_TRUE(app.Tap(QStringLiteral("miniTableTile"))) << app.why();
+    ASSERT_TRUE(app.WaitFor([&] { return table.shown() && table.hasJoin(); }, QStringLiteral("the table again"))) << app.why();
+    EXPECT_TRUE(app.Find(QStringLiteral("addTableButton"))) << app.why();
+    app.Shot(QStringLiteral("logged in elsewhere: back at the table"));
 }
 
 TEST(ConnectionJourneys, TheServerFrozenPastItsHeartbeatAndThawed)

@@ -4,7 +4,7 @@
 // sitting out through missed turns, dimmed with the I-am-back button, and dealt in again after
 // tapping it.
 #include "support/player_driver.h"
-#include "support/node_peer.h"
+#include "support/chat_peer.h"
 #include "table/game_panel.h"
 #include "table/table_chat.h"
 #include "table/table_screen.h"
@@ -19,49 +19,10 @@
 
 namespace {
 
+using qm::test::ChatPeer;
 using qm::test::PlayerDriver;
 
 const QString kPassword = QStringLiteral("pa55word");
-
-// The second player: a node process that logs in, opens the table (and takes a seat), says each
-// line it is given and reports each chat line the server pushes to it.
-class ChatPeer {
-public:
-    ~ChatPeer()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.closeWriteChannel();
-            if (!process_.waitForFinished(3000)) {
-                process_.kill();
-                process_.waitForFinished(3000);
-            }
-        }
-    }
-    bool Start(PlayerDriver& app, const QStringList& args)
-    {
-        process_.setWorkingDirectory(sio::test::PeersDir());
-        process_.start(QStringLiteral("node"), QStringList{QStringLiteral("chat_peer.js")} + args);
-        const bool ready = app.WaitFor([&] { return Read().contains("READY\n") || process_.state() == QProcess::NotRunning; },
-                                       QStringLiteral("the chat peer"), 20000);
-        if (!ready || !out_.contains("READY\n"))
-            error_ = QString::fromUtf8(out_ + process_.readAllStandardError());
-        return error_.isEmpty();
-    }
-    void Say(const QString& line) { process_.write(line.toUtf8() + '\n'); }
-    // A chat line of `text` has reached this player.
-    bool Heard(const QString& text) { return Read().contains(QStringLiteral(R"("message":"%1")").arg(text).toUtf8()); }
-    QString error() const { return error_; }
-
-private:
-    const QByteArray& Read()
-    {
-        out_ += process_.readAllStandardOutput();
-        return out_;
-    }
-    QProcess process_;
-    QByteArray out_;
-    QString error_;
-};
 
 QStringList LinesOf(TableChat& chat)
 {

@@ -126,6 +126,7 @@ struct TableOutside {
         void HighlightMiniTable(const QString& roomId) override { log(QStringLiteral("highlight ") + roomId); }
         void MiniTablePosition(double x, double) override { log(QStringLiteral("position %1").arg(x)); }
         void ShowAddTableButton() override { log(QStringLiteral("add-button")); }
+        void HideAddTableButton() override { log(QStringLiteral("hide-add-button")); }
         void ReplaceMiniTableRoomId(const QString& a, const QString& b) override
         {
             log(QStringLiteral("replace %1 %2").arg(a, b));

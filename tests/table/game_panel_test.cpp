@@ -164,9 +164,13 @@ TEST_F(TableScreen, ShowingResetsTheTableAndSubscribesAfterAQuarterSecond)
     // Hidden before the wait is over: nothing is sent.
     panel->Hide();
     panel->Show();
+    told.calls.clear();
     panel->Hide();
     clock.Advance(1);
     EXPECT_EQ(SentCount("SubscribeRoom"), 1);
+    // The add-table button goes with the screen (a reset from the table would leave it on the
+    // login screen, where it does nothing).
+    EXPECT_TRUE(told.calls.contains(QStringLiteral("hide-add-button"))) << told.calls.join(u' ').toStdString();
 }
 
 TEST_F(TableScreen, SnapshotFillsTheTableAndShowsDealtCardsAtOnce)
