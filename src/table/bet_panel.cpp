@@ -130,9 +130,17 @@ void BetPanel::OnRaiseSliderMinusButtonTap()
     setSliderValue(next);
 }
 
-void BetPanel::OnX2ButtonTap() { AssignAmount(minSliderAmount * 2); }
-void BetPanel::OnX3ButtonTap() { AssignAmount(minSliderAmount * 3); }
-void BetPanel::OnX5ButtonTap() { AssignAmount(minSliderAmount * 5); }
+// The slider holds the chips added now; a raise to n times the bet is that less what the
+// player has in already.
+void BetPanel::RaiseToTimesTheBet(int n)
+{
+    PokerPlayer* own = OwnPlayer();
+    AssignAmount(minSliderAmount * n - (own ? own->BetAmount() : 0));
+}
+
+void BetPanel::OnX2ButtonTap() { RaiseToTimesTheBet(2); }
+void BetPanel::OnX3ButtonTap() { RaiseToTimesTheBet(3); }
+void BetPanel::OnX5ButtonTap() { RaiseToTimesTheBet(5); }
 
 void BetPanel::On1By2PotRaiseButtonTap()
 {
@@ -173,12 +181,15 @@ void BetPanel::OpenBetPanelTurn(double callamount, double /*betamount*/, double 
 
     SetCallAmount(callamount);
     AllinAmount = allinamount;
-    // The quick buttons start from the offer: x2, x3 and x5 multiply the call amount (inside
-    // [0, max], the small blind when that is 0), and the all-in raise takes the largest raise.
+    // The quick buttons start from the offer: x2, x3 and x5 raise to that many times the bet
+    // the table has reached (the own bet and the call; the big blind while nobody has bet), and
+    // the all-in raise takes the largest raise. (Multiplying the call alone made x2 of a blind's
+    // call the minimum, a button that did nothing, and x3 a raise to 2.5 blinds.)
     maxAmount = maxraise;
-    minSliderAmount = std::clamp(callamount, 0.0, std::max(0.0, maxraise));
-    if (minSliderAmount == 0 || std::isnan(minSliderAmount))
-        minSliderAmount = table_.room().smallBlind;
+    PokerPlayer* own = OwnPlayer();
+    minSliderAmount = (own ? own->BetAmount() : 0) + std::max(0.0, callamount);
+    if (!(minSliderAmount > 0))
+        minSliderAmount = table_.room().bigBlind > 0 ? table_.room().bigBlind : 2 * table_.room().smallBlind;
 
     SetSliderMin(MyExtension::doubleToFloat(minRaise));
     SetSliderMax(MyExtension::doubleToFloat(maxraise));

@@ -181,7 +181,9 @@ public:
     // otherwise.
     void SetCallAmount(double amount);
     double AllinAmount = 0;
-    // Base of the x2, x3 and x5 buttons, and the amount of the all-in-raise button.
+    // The bet the x2, x3 and x5 buttons multiply: what the table has reached this round (the
+    // own bet plus the call), or the big blind when nobody has bet; each sets the raise to that
+    // many times it. maxAmount is the amount of the all-in-raise button.
     double minSliderAmount = 0;
     double maxAmount = 0;
 
@@ -265,6 +267,7 @@ private:
     void SetSliderMax(float max);
     // Assigns an amount to the slider (a quick button): clamped, then snapped by the handler.
     void AssignAmount(double amount);
+    void RaiseToTimesTheBet(int n);
     void SendAction(double betAmount, PokerPlayerAction action, bool hasRaised);
     // The slider value as an amount, at most the chips the player has at the table.
     double BetOrRaiseAmount() const;

@@ -1,6 +1,7 @@
 // The betting panel opened from turn pushes as the server writes them, driven by taps, with the
 // requests read as the socket would receive them and the answers fed back as JSON.
 #include "betting_fixture.h"
+#include "core/format.h"
 
 #include <functional>
 
@@ -215,39 +216,55 @@ TEST_F(Bet, StepButtonsMoveOneSmallBlindWithinTheEnds)
 
 TEST_F(Bet, QuickAmountsAreClampedAndSnapped)
 {
+    // Blinds 10/20.
     const char* facingForty =
         R"({"allIn":true,"check":false,"call":true,"raise":true,"bet":false,"minRaise":80,"maxRaise":1000,"callAmount":40,"allInAmount":1000,"betAmount":0})";
     const char* nothingToCall =
         R"({"allIn":true,"check":true,"call":false,"raise":false,"bet":true,"minRaise":20,"maxRaise":1000,"callAmount":0,"allInAmount":1000,"betAmount":20})";
+    // The small blind (10 in) facing the big blind: a raise to 40 adds at least 30.
+    const char* smallBlindFacingBig =
+        R"({"allIn":true,"check":false,"call":true,"raise":true,"bet":false,"minRaise":30,"maxRaise":1000,"callAmount":10,"allInAmount":1000,"betAmount":0})";
+    // The big blind (20 in) with nothing to call: a raise to 40 adds at least 20.
+    const char* bigBlindsOption =
+        R"({"allIn":true,"check":true,"call":false,"raise":true,"bet":false,"minRaise":20,"maxRaise":1000,"callAmount":0,"allInAmount":1000,"betAmount":0})";
     struct Case {
         const char* name;
         const char* offers;
+        double ownBet;
         double pot;
         void (BetPanel::*tap)();
-        float value;
+        float value; // the chips the slider adds now
     };
     const Case cases[] = {
-        {"half of 90 is 45, which snaps to 40", nothingToCall, 90, &BetPanel::On1By2PotRaiseButtonTap, 40},
-        {"two thirds of 90", nothingToCall, 90, &BetPanel::On2By3PotRaiseButtonTap, 60},
-        {"two thirds of 100 snaps to 70", nothingToCall, 100, &BetPanel::On2By3PotRaiseButtonTap, 70},
-        {"the pot", nothingToCall, 90, &BetPanel::OnRaiseToPotValueButtonTap, 90},
-        {"an empty pot clamps to the minimum", nothingToCall, 0, &BetPanel::OnRaiseToPotValueButtonTap, 20},
-        {"half an empty pot clamps to the minimum", nothingToCall, 0, &BetPanel::On1By2PotRaiseButtonTap, 20},
-        {"a pot above the offer clamps to the maximum", nothingToCall, 2500, &BetPanel::OnRaiseToPotValueButtonTap, 1000},
-        {"all-in raise takes the largest raise", nothingToCall, 0, &BetPanel::OnRaiseToAllInButtonTap, 1000},
-        {"x3 with nothing to call starts from the small blind", nothingToCall, 0, &BetPanel::OnX3ButtonTap, 30},
-        {"x5 with nothing to call", nothingToCall, 0, &BetPanel::OnX5ButtonTap, 50},
-        {"x2 of the call is below the minimum raise", facingForty, 0, &BetPanel::OnX2ButtonTap, 80},
-        {"x3 of the call", facingForty, 0, &BetPanel::OnX3ButtonTap, 120},
-        {"x5 of the call", facingForty, 0, &BetPanel::OnX5ButtonTap, 200},
+        {"half of 90 is 45, which snaps to 40", nothingToCall, 0, 90, &BetPanel::On1By2PotRaiseButtonTap, 40},
+        {"two thirds of 90", nothingToCall, 0, 90, &BetPanel::On2By3PotRaiseButtonTap, 60},
+        {"two thirds of 100 snaps to 70", nothingToCall, 0, 100, &BetPanel::On2By3PotRaiseButtonTap, 70},
+        {"the pot", nothingToCall, 0, 90, &BetPanel::OnRaiseToPotValueButtonTap, 90},
+        {"an empty pot clamps to the minimum", nothingToCall, 0, 0, &BetPanel::OnRaiseToPotValueButtonTap, 20},
+        {"half an empty pot clamps to the minimum", nothingToCall, 0, 0, &BetPanel::On1By2PotRaiseButtonTap, 20},
+        {"a pot above the offer clamps to the maximum", nothingToCall, 0, 2500, &BetPanel::OnRaiseToPotValueButtonTap, 1000},
+        {"all-in raise takes the largest raise", nothingToCall, 0, 0, &BetPanel::OnRaiseToAllInButtonTap, 1000},
+        // xN raises to N times the bet the table has reached: the own bet and the call, or the
+        // big blind while nobody has bet.
+        {"x3 with nothing bet: three big blinds", nothingToCall, 0, 0, &BetPanel::OnX3ButtonTap, 60},
+        {"x5 with nothing bet", nothingToCall, 0, 0, &BetPanel::OnX5ButtonTap, 100},
+        {"x2 of a bet of 40 is the minimum raise", facingForty, 0, 0, &BetPanel::OnX2ButtonTap, 80},
+        {"x3 of a bet of 40", facingForty, 0, 0, &BetPanel::OnX3ButtonTap, 120},
+        {"x5 of a bet of 40", facingForty, 0, 0, &BetPanel::OnX5ButtonTap, 200},
+        {"the small blind's x3: to 60, adding 50", smallBlindFacingBig, 10, 0, &BetPanel::OnX3ButtonTap, 50},
+        {"the small blind's x5: to 100", smallBlindFacingBig, 10, 0, &BetPanel::OnX5ButtonTap, 90},
+        {"the big blind's x3: to 60, adding 40", bigBlindsOption, 20, 0, &BetPanel::OnX3ButtonTap, 40},
+        {"the big blind's x5: to 100", bigBlindsOption, 20, 0, &BetPanel::OnX5ButtonTap, 80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetMainPot(c.pot);
+        own->SetBetAmount(c.ownBet);
         Turn(c.offers);
         bet->setSliderValue(500); // the quick amount replaces whatever was chosen
         (bet.get()->*c.tap)();
         EXPECT_EQ(bet->sliderValue(), c.value);
+        EXPECT_EQ(bet->txtRaiseValue(), MyExtension::ConvertToCommaSeparatedValue(c.value + c.ownBet));
         bet->Hide();
     }
 }
