@@ -496,7 +496,7 @@ async function createServer(opts = {}) {
     });
 
     on(socket, 'GameHistory', (p, { playerId }) => {
-      const h = typeof p.gameId === 'string' ? store.hand(p.gameId) : null;
+      const h = typeof p.gameId === 'string' ? store.hand(p.gameId) || world.unstoredHand(p.gameId) : null;
       if (!h) return FAIL('Hand not found.');
       const visible = (pl) => pl.id === playerId || h.shown.includes(pl.id);
       const by = (k) => h.board.slice(k[0], k[1]);

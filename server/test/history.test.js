@@ -4,7 +4,7 @@
 // and enough of the table (seats, starting stacks, antes) to replay a hand chip for chip.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer } = require('./helpers/client');
+const { startServer, Player } = require('./helpers/client');
 const { playHistoryHands } = require('./helpers/history_hands');
 
 const ACTION = { 0: 'sb', 1: 'bb', 2: 'check', 3: 'bet', 4: 'call', 6: 'fold', 7: 'timeout', 8: 'allin' };
@@ -95,4 +95,26 @@ test('three hands played: the history list and each full record agree with the p
   const seen = other.result.gameHistory.players.find((p) => p.id === amy.id);
   const amyShowed = other.result.gameHistory.handsEvents.some((e) => e.gameRound === 'ShowDown' && e.id === amy.id);
   assert.equal(seen.cards.length, amyShowed ? 2 : 0);
+});
+
+test('the previous hand of a table of bots only is answered to a watcher, without the bots\' cards', async (t) => {
+  const server = await startServer({ bots: 2 });
+  const p = new Player(server.url);
+  t.after(async () => { p.close(); await server.close(); });
+  await p.register('wes'); await p.login('wes');
+  await p.request('/table_1', 'SubscribeRoom', { playerId: p.id, roomId: 'room-1' });
+  // The watcher is dealt nothing: the hand is among bots only, and no store keeps it.
+  const started = await p.waitFor('GameStarted', (r) => typeof r.previousGameId === 'string' && r.previousGameId !== '', { timeoutMs: 30000 });
+  const asked = await p.request('/', 'GameHistory', { playerId: p.id, gameId: started.previousGameId, productName: 'Q' });
+  assert.equal(asked.status, 'success', JSON.stringify(asked));
+  const h = asked.result.gameHistory;
+  assert.equal(h.gameId, started.previousGameId);
+  assert.equal(h.players.length, 2);
+  const shownAtShowdown = new Set(h.handsEvents.filter((e) => e.gameRound === 'ShowDown').map((e) => e.id));
+  for (const pl of h.players) assert.equal(pl.cards.length, shownAtShowdown.has(pl.id) ? 2 : 0, pl.playerName);
+  // Nothing of it went to the player's own list.
+  const page = await p.request('/', 'playerGameHistory', { playerId: p.id, productName: 'Q' });
+  assert.equal(page.result.recordsTotal, 0);
+  // An unknown hand is still not found.
+  assert.equal((await p.request('/', 'GameHistory', { playerId: p.id, gameId: 'no-such-hand', productName: 'Q' })).message, 'Hand not found.');
 });

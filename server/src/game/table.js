@@ -14,6 +14,7 @@ const bot = require('./bot');
 const { own } = require('../input');
 
 const VIEW_SLOTS = 9; // seat views on the app's table screen; side-pot places are view slots
+const UNSTORED_HANDS_KEPT = 8; // hands among bots only kept for the previous-hand button
 const ACTION_CODE = { check: 2, raise: 3, call: 4, fold: 6, allin: 8 };
 // The request vocabulary, looked up by the client's text and number among own keys only.
 const ACTION_CODES = Object.fromEntries(Object.entries(ACTION_CODE).map(([kind, code]) => [code, kind]));
@@ -49,6 +50,7 @@ class Table {
     this.log = log;
     this.seats = new Array(config.maxPlayers).fill(null);
     this.hand = null;
+    this.unstoredHands = []; // the last hands among bots only: [{ gameId, make, record }]
     this.info = null; // { gameId, gameNumber, seatOf: Map(id -> seat), canShow: Set, shown: Set }
     this.turn = null; // { playerId, deadline, maxMs, timer }
     this.startTimer = null;
@@ -654,8 +656,14 @@ class Table {
     this.lastFinished = { gameId: info.gameId, cards, canShow: new Set(summary.canShow), shown: new Set(hand.shown) };
     this.previousGameId = info.gameId;
     this.previousGameNumber = info.gameNumber;
-    // Hands among bots only are not kept: nobody can ask for them.
-    const record = hand.players.some((p) => !(this.directory.player(p.id) || {}).isBot) ? this.historyRecord(e) : null;
+    // Hands among bots only are not stored. The last of them are still offered to whoever
+    // watches (as the previous hand), so a few are kept here, each record made only if asked for.
+    const humans = hand.players.some((p) => !(this.directory.player(p.id) || {}).isBot);
+    const record = humans ? this.historyRecord(e) : null;
+    if (!humans) {
+      this.unstoredHands.push({ gameId: info.gameId, make: () => this.historyRecord(e, hand, info) });
+      if (this.unstoredHands.length > UNSTORED_HANDS_KEPT) this.unstoredHands.shift();
+    }
     try {
       this.bank.settleHand(this.roomId, record, this.seats.filter(Boolean).map((st) => ({ playerId: st.playerId, stack: st.stack + st.pendingAdd })));
     } catch (err) {
@@ -685,8 +693,9 @@ class Table {
     this.steps.push([this.timing.resetDelay, () => this.resetTable()]);
   }
 
-  historyRecord(award) {
-    const hand = this.hand;
+  // The record of a finished hand as the history stores it; `hand` and `info` are the running
+  // hand's unless given.
+  historyRecord(award, hand = this.hand, info = this.info) {
     const name = (id) => (this.directory.player(id) || {}).username || '';
     const won = new Map();
     for (const s of award.shares) {
@@ -697,12 +706,12 @@ class Table {
     const antes = new Map();
     for (const e of hand.log) if (e.kind === 'ante') antes.set(e.id, (antes.get(e.id) || 0) + e.amount);
     return {
-      gameId: this.info.gameId,
-      gameNumber: this.info.gameNumber,
+      gameId: info.gameId,
+      gameNumber: info.gameNumber,
       roomId: this.roomId,
-      gameName: `${this.cfg.roomName} #${this.info.gameNumber}`,
+      gameName: `${this.cfg.roomName} #${info.gameNumber}`,
       stake: this.cfg.stake,
-      startedAt: this.info.startedAt.toISOString(),
+      startedAt: info.startedAt.toISOString(),
       maxPlayers: this.cfg.maxPlayers,
       dealerId: (hand.players.find((p) => p.seat === hand.buttonSeat) || {}).id || '',
       board: hand.board.slice(),
@@ -714,6 +723,14 @@ class Table {
       winners: [...won].map(([id, w]) => ({ id, name: name(id), amount: w.amount, bestCards: w.bestCards, handName: w.handName })),
       events: hand.log.map((e) => ({ id: e.id, name: name(e.id), round: e.round, kind: e.kind, amount: e.amount })),
     };
+  }
+
+  // The record of one of the last hands among bots only, or null.
+  unstoredHand(gameId) {
+    const h = this.unstoredHands.find((u) => u.gameId === gameId);
+    if (!h) return null;
+    if (!h.record) h.record = h.make();
+    return h.record;
   }
 
   resetTable() {

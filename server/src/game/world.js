@@ -96,6 +96,16 @@ class World {
     return sum;
   }
 
+  // The record of a finished hand no store keeps (one among bots only), while it is the last
+  // hand of its table; null otherwise.
+  unstoredHand(gameId) {
+    for (const t of this.tables.values()) {
+      const r = t.unstoredHand(gameId);
+      if (r) return r;
+    }
+    return null;
+  }
+
   stop() { for (const t of this.tables.values()) t.stop(); }
 }
 
