@@ -231,3 +231,34 @@ TEST(HistoryJourneys, ThreeHandsPlayedThenTheirHistoryTheirReplaySheetAndTheRepl
 }
 
 } // namespace
+
+// Found by playing: watching a table where only bots were dealt in (or sat out there), the
+// previous-hand button answered "Hand not found.": the server kept no hand among bots only.
+TEST(HistoryJourneys, AWatcherOpensThePreviousHandOfATableOfBots)
+{
+    PlayerDriver app(QStringLiteral("previous_hand_of_bots"));
+    ASSERT_TRUE(app.Start({QStringLiteral("--bots"), QStringLiteral("2")})) << app.why();
+    ASSERT_TRUE(app.Register(QStringLiteral("wes"), kPassword) && app.LogIn(QStringLiteral("wes"), kPassword) && app.OpenCashLobby()
+                && Join(app, QStringLiteral("Starter")))
+        << app.why();
+    GamePanel& table = app.app().tableScreen();
+    // A hand among the bots ends while the player watches.
+    const QString before = table.state().PreviousGameId();
+    ASSERT_TRUE(app.WaitFor([&] { return !table.state().PreviousGameId().isEmpty() && table.state().PreviousGameId() != before; },
+                            QStringLiteral("a hand among the bots finished"), 60000))
+        << app.why();
+    const QString previous = table.state().PreviousGameId();
+
+    FullGameHistoryPanel& sheet = app.app().fullGameHistoryPanel();
+    ASSERT_TRUE(app.Tap(QStringLiteral("previousHandButton"))) << app.why();
+    ASSERT_TRUE(app.WaitFor([&] { return sheet.shown() || !app.DialogText().isEmpty(); }, QStringLiteral("the answer"))) << app.why();
+    EXPECT_EQ(app.DialogText(), QString());
+    ASSERT_TRUE(sheet.shown());
+    // That hand, or a later one if the bots finished another before the tap.
+    EXPECT_FALSE(sheet.record().gameId.isEmpty());
+    EXPECT_TRUE(sheet.record().gameId == previous || sheet.record().gameId == table.state().PreviousGameId())
+        << sheet.record().gameId.toStdString();
+    EXPECT_EQ(sheet.record().players.size(), 2u); // the two bots, the watcher dealt nothing
+    app.Shot(QStringLiteral("the previous hand of the bots"));
+    ASSERT_TRUE(app.Tap(QStringLiteral("replayCloseButton"))) << app.why();
+}
