@@ -188,7 +188,8 @@ protected:
             QStringLiteral("backButton"), QStringLiteral("toggleCheck"), QStringLiteral("toggleCallAny"),
             QStringLiteral("toggleFoldToAnyBet"), QStringLiteral("toggleSitOutNextHand"),
             QStringLiteral("toggleSitOutNextBigBlind"), QStringLiteral("miniTableTile"), QStringLiteral("addTableButton"),
-            QStringLiteral("gameNameLabel"), QStringLiteral("previousHandLabel"), QStringLiteral("iAmBackButton")};
+            QStringLiteral("gameNameLabel"), QStringLiteral("previousHandLabel"), QStringLiteral("iAmBackButton"),
+            QStringLiteral("showCardsButton")};
         static const QStringList felt = {QStringLiteral("mainPot"), QStringLiteral("totalPot"),
                                          QStringLiteral("winnersText"), QStringLiteral("communityCard0"),
                                          QStringLiteral("communityCard4")};
@@ -328,6 +329,19 @@ TEST_F(TableLayout, NothingAPlayerReadsOrTapsLiesUnderSomethingElse)
                                 EXPECT_FALSE(Overlap(t.rect, a.rect)) << t.what.toStdString() << " under " << a.what.toStdString();
                             }
                     app->preBetPanel().Hide();
+
+                    // The hand over, the own cards offered to be shown: that button never lies
+                    // where the extra-time button was (a late tap for more time would show them).
+                    table().Dispatch(QStringLiteral("DisplayShowCardButton"),
+                                     Packet(QStringLiteral(R"([{"roomId":"R1","gameId":"G7","playerIdList":["me"],"buttonActiveTime":60}])")));
+                    Frame();
+                    const std::vector<Box> over = Boxes();
+                    const auto showCards = std::find_if(over.begin(), over.end(), [](const Box& b) { return b.what == QLatin1String("control showCardsButton"); });
+                    ASSERT_NE(showCards, over.end());
+                    for (const Box& t : turn)
+                        if (t.what == QLatin1String("control btnMoreTime")) {
+                            EXPECT_FALSE(Overlap(showCards->rect, t.rect)) << "show cards where the extra time was";
+                        }
 
                     // Everything stays inside the window.
                     const QRectF inside(-0.5, -0.5, size.width() + 1, size.height() + 1);

@@ -273,6 +273,15 @@ Item {
                 text: qsTr("Re-buy")
                 onClicked: root.panel.GetPlayerReBuyInChips()
             }
+            // The own turn's extra-time button (placed here by the window). Its place is kept
+            // while it is hidden, so that the show-cards button, offered the moment a hand ends,
+            // never appears where a late tap for more time would land.
+            Item {
+                id: timeSlot
+                objectName: "timeSlot"
+                width: children.length > 0 ? children[0].implicitWidth : 0
+                height: Theme.touchTarget
+            }
             TableButton {
                 objectName: "showCardsButton"
                 visible: root.extras.showCardsShown
@@ -281,12 +290,6 @@ Item {
                 glyph: "\u2660"
                 text: qsTr("Show cards")
                 onClicked: root.extras.OnShowCardButtonTap()
-            }
-            Item {
-                id: timeSlot
-                objectName: "timeSlot"
-                width: childrenRect.width
-                height: Theme.touchTarget
             }
         }
 
