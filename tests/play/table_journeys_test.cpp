@@ -16,6 +16,8 @@
 #include "table/bet_panel.h"
 #include "table/game_panel.h"
 #include "table/prebet_panel.h"
+#include "table/table_extras.h"
+#include "table/table_screen.h"
 
 #include <QPointer>
 #include <QElapsedTimer>
@@ -374,6 +376,65 @@ TEST(TableJourneys, ExtraTimeIsOfferedAgainAtTheNextTurn)
         ASSERT_TRUE(CheckOrCall(app)) << app.why();
         ASSERT_TRUE(app.WaitFor([&] { return !bet.shown(); }, QStringLiteral("the turn over"))) << app.why();
     }
+}
+
+// Found by playing, two faults of the betting controls at the heads-up table. "3x" raised to 2.5
+// blinds from the small blind (and "2x" from the big blind did nothing): the quick amounts now
+// raise to that many times the bet the table has reached. And the show-cards button, offered the
+// moment a hand ends, appeared where the extra-time button had been, so a late tap for more time
+// showed the own cards.
+TEST(TableJourneys, QuickRaisesAndALateTapForMoreTime)
+{
+    PlayerDriver app(QStringLiteral("quick_raise_late_time"));
+    ASSERT_TRUE(app.Start({QStringLiteral("--bots"), QStringLiteral("1"), QStringLiteral("--turn-seconds"), QStringLiteral("20")}))
+        << app.why();
+    ASSERT_TRUE(app.Register(QStringLiteral("quinn"), kPassword) && app.LogIn(QStringLiteral("quinn"), kPassword)
+                && app.OpenCashLobby() && Join(app, QStringLiteral("Heads-Up Duel")) && SitDown(app))
+        << app.why();
+    BetPanel& bet = app.app().betPanel();
+    GamePanel& table = app.app().tableScreen();
+    TableExtras& extras = app.app().table().extras();
+
+    // An own turn where a raise is offered: x3 sets the raise to three times the table's bet.
+    for (int turns = 0; turns < 12; ++turns) {
+        ASSERT_TRUE(app.Find(QStringLiteral("btnFold"), nullptr, 60000)) << app.why();
+        if (app.IsShown(QStringLiteral("btnX3")))
+            break;
+        ASSERT_TRUE(CheckOrCall(app)) << app.why();
+        app.WaitFor([&] { return !bet.shown(); }, QStringLiteral("the turn over"));
+    }
+    ASSERT_TRUE(app.IsShown(QStringLiteral("btnX3"))) << app.why();
+    PokerPlayer* own = table.seats()->GetOwnPlayer();
+    ASSERT_TRUE(own);
+    const double reached = own->BetAmount() + bet.CallAmount();
+    const double tableBet = reached > 0 ? reached : table.currentRoomData().bigBlind;
+    const double raiseTo = 3 * tableBet;
+    const bool inRange = raiseTo - own->BetAmount() >= bet.sliderMin() && raiseTo - own->BetAmount() <= bet.sliderMax();
+    ASSERT_TRUE(app.Tap(QStringLiteral("btnX3"))) << app.why();
+    app.Shot(QStringLiteral("x3 tapped"));
+    if (inRange) {
+        EXPECT_EQ(bet.txtRaiseValue(), MyExtension::ConvertToCommaSeparatedValue(raiseTo))
+            << "the table's bet " << tableBet << ", in already " << own->BetAmount();
+    }
+
+    // Where the extra-time button is during the turn; then a fold ends the hand, the show-cards
+    // button is offered, and a tap at the extra-time button's place shows nothing.
+    QQuickItem* time = app.Find(QStringLiteral("btnMoreTime"));
+    ASSERT_TRUE(time) << app.why();
+    const QPointF timeAt = time->mapToScene(QPointF(time->width() / 2, time->height() / 2));
+    ASSERT_TRUE(app.Tap(QStringLiteral("btnFold"))) << app.why();
+    if (app.WaitFor([&] { return app.DialogText() == BetPanel::kFoldWhenCheckIsFree; }, QStringLiteral("the question"), 1000)) {
+        ASSERT_TRUE(app.Tap(QStringLiteral("Fold"))) << app.why();
+    }
+    ASSERT_TRUE(app.Find(QStringLiteral("showCardsButton"), nullptr, 20000)) << app.why();
+    app.Shot(QStringLiteral("the show-cards button offered"));
+    ASSERT_TRUE(app.TapAt(timeAt, QStringLiteral("where the extra-time button was"))) << app.why();
+    app.WaitFor([] { return false; }, QStringLiteral("a moment"), 500);
+    EXPECT_EQ(app.Sent(QStringLiteral("ShowMyCards")), 0);
+    EXPECT_TRUE(extras.showCardsInteractable());
+    // The button itself still shows them.
+    ASSERT_TRUE(app.Tap(QStringLiteral("showCardsButton"))) << app.why();
+    EXPECT_TRUE(app.WaitFor([&] { return app.Sent(QStringLiteral("ShowMyCards")) == 1; }, QStringLiteral("the cards shown"))) << app.why();
 }
 
 } // namespace
