@@ -1,6 +1,7 @@
 import QtQuick
 
-// A dark rounded card that holds a page or a dialog. Children go inside, with `padding`.
+// A dark rounded card that holds a page or a dialog, opaque (a sheet over a list must not let
+// the rows behind show through). Children go inside, with `padding`.
 Item {
     id: root
     property int padding: Theme.spacingL
@@ -29,7 +30,6 @@ Item {
         color: root.color
         border.width: 1
         border.color: Theme.panelBorder
-        opacity: 0.97
     }
 
     Item {

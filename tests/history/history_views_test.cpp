@@ -6,6 +6,8 @@
 #include "support/quick_view.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -73,6 +75,57 @@ TEST_F(HistoryViews, TheSheetDrawsEveryStreetOfARecordedGame)
                              "streetShowDown", "replayOnTableButton"})
         EXPECT_TRUE(Shown(*view, part)) << part;
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// The sheet is a solid card: the list's rows behind it do not show through (the card was drawn
+// at 97 % opacity, and the rows' text and cards could be read through the sheet).
+TEST_F(HistoryViews, TheSheetHidesTheListBehindIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile stage(dir.filePath(QStringLiteral("SheetOverList.qml")));
+    ASSERT_TRUE(stage.open(QIODevice::WriteOnly));
+    stage.write(R"(
+import QtQuick
+import Quillmark.Views
+import Quillmark.History as History
+Rectangle {
+    id: root
+    required property History.GameHandHistoryPanel list
+    required property History.FullGameHistoryPanel sheet
+    color: "white"
+    HandHistoryScreen { panel: root.list }
+    ReplaySheet { sheet: root.sheet }
+}
+)");
+    stage.close();
+    qm::test::ViewSetup setup;
+    setup.initialProperties = {{QStringLiteral("list"), QVariant::fromValue(f.list.get())},
+                               {QStringLiteral("sheet"), QVariant::fromValue(f.sheet.get())}};
+    std::string why;
+    auto view = qm::test::OpenView(QUrl::fromLocalFile(stage.fileName()), setup, &why);
+    ASSERT_TRUE(view) << why;
+
+    // Over the list with its rows, then over nothing but the white window.
+    f.list->Show();
+    f.channel.Answer(QStringLiteral("playerGameHistory"), Recorded("history_page.json"));
+    qm::test::GrabFrame(*view); // the rows are made as the frame is laid out
+    ASSERT_TRUE(Shown(*view, "historyRow0"));
+    f.sheet->SetData(RecordedHand(2));
+    const QImage overRows = qm::test::GrabFrame(*view, QStringLiteral(QM_BINARY_DIR "/screenshots/history/sheet_over_list.png"));
+    f.list->Hide();
+    f.sheet->SetData(RecordedHand(2));
+    ASSERT_FALSE(Shown(*view, "historyRow0"));
+    const QImage overNothing = qm::test::GrabFrame(*view);
+    ASSERT_TRUE(Shown(*view, "replaySheet"));
+
+    QQuickItem* card = qm::test::FindItem(view->rootObject(), QStringLiteral("replaySheet"));
+    const QRect inside = card->mapRectToScene(QRectF(0, 0, card->width(), card->height())).toAlignedRect().adjusted(24, 24, -24, -24);
+    int differing = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            differing += overRows.pixel(x, y) != overNothing.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "pixels of the sheet that change with what lies behind it";
 }
 
 TEST_F(HistoryViews, TheReplayTableDrawsTheSeatsAndTheWholeBoardAtTheEnd)
