@@ -1,9 +1,12 @@
 // Entry point of the journey suites: a private X server first, then the QGuiApplication on the
 // xcb platform, so that the app's window gets real input events. Listing the tests (CTest's
 // discovery) needs no X server and starts none.
+#include "shell/render_backend.h"
 #include "support/x_display.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,12 +28,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "play tests: no session bus; the credential store is off\n");
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quillmark-play-tests");
     }
-    // The window draws with OpenGL (llvmpipe on a machine without a GPU), as on a desktop.
+    // The window draws with the renderer the app chooses on this machine: Qt Quick's software
+    // renderer where OpenGL would rasterise on the CPU (llvmpipe), OpenGL on a real GPU.
     qputenv("QT_QPA_PLATFORM", "xcb");
     qunsetenv("QT_QUICK_BACKEND");
     int rc = 0;
     {
         QGuiApplication app(argc, argv);
+        const RenderBackend::Decision renderer = RenderBackend::ChooseForThisProcess();
+        if (renderer.choice == RenderBackend::Choice::Software)
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        std::fprintf(stderr, "play tests: renderer %s (%s)\n", renderer.choice == RenderBackend::Choice::Software ? "software" : "as configured",
+                     renderer.reason.constData());
         rc = RUN_ALL_TESTS();
     } // the app lets go of the display before the server goes (at exit)
     return rc;
