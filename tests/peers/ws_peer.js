@@ -12,12 +12,14 @@
 //   "masked"        writes a masked text frame (which a server must never send)
 //   "bad-utf8"      writes a text frame that is not UTF-8
 //   "tag:<name>"    names this connection: its close code is kept as "<name>=<code>"
+//   "mark:<text>"   keeps <text>; "marks?" sends the JSON array of what was kept, in order
 //   "closes?"       sends the JSON array of the kept close codes of named connections, in order
 "use strict";
 const http = require("http");
 const { WebSocketServer } = require("ws");
 
 const closes = [];
+const marks = [];
 const wss = new WebSocketServer({ noServer: true, perMessageDeflate: false });
 
 wss.on("connection", (ws) => {
@@ -44,6 +46,10 @@ wss.on("connection", (ws) => {
       ws._socket.write(Buffer.from([0x81, 0x81, 1, 2, 3, 4, 0x78 ^ 1]));
     } else if (text === "bad-utf8") {
       ws._socket.write(Buffer.from([0x81, 0x02, 0xc3, 0x28]));
+    } else if (text.startsWith("mark:")) {
+      marks.push(text.slice(5));
+    } else if (text === "marks?") {
+      ws.send(JSON.stringify(marks));
     } else if (text === "closes?") {
       ws.send(JSON.stringify(closes));
     }

@@ -1,6 +1,7 @@
 // The client's WebSocket layer: the frame codec and handshake rules on bytes alone, the transport
 // against a plain `ws` peer (tests/peers/ws_peer.js), and the send path's packet text, which must
 // stay byte for byte what EncodePacket writes.
+#include "net/socketio/json_text.h"
 #include "net/socketio/packet.h"
 #include "net/socketio/websocket.h"
 #include "net/socketio/ws_frame.h"
@@ -8,9 +9,12 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 using namespace sio;
@@ -269,6 +273,93 @@ TEST(SendPath, EventTextIsByteForByteWhatEncodePacketWrites)
     }
 }
 
+// Qt's compact text of one value (as the element of an array, so that scalars can be written).
+QByteArray QtJson(const QJsonValue& value)
+{
+    const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return text.mid(1, text.size() - 2);
+}
+
+QJsonValue RandomValue(QRandomGenerator& random, int depth)
+{
+    switch (random.bounded(depth > 0 ? 9 : 7)) {
+    case 0: return QJsonValue(QJsonValue::Null);
+    case 1: return random.bounded(2) == 1;
+    case 2: return int(random.generate());
+    case 3: return qint64(random.generate64());
+    case 4: {
+        // Doubles of every magnitude, whole ones among them.
+        const double mantissa = random.generateDouble() * 10 - 5;
+        const double d = std::ldexp(mantissa, random.bounded(-1080, 1030));
+        return random.bounded(3) == 0 ? std::round(d) : d;
+    }
+    case 5:
+    case 6: {
+        QString text;
+        const int length = random.bounded(12);
+        for (int i = 0; i < length; ++i) {
+            const int kind = random.bounded(4);
+            if (kind == 0)
+                text += QChar(char16_t(random.bounded(0x80))); // every ASCII unit, controls too
+            else if (kind == 1)
+                text += QChar(char16_t(random.bounded(0x80, 0xD800)));
+            else if (kind == 2)
+                text += QStringLiteral("\U0001F0A1"); // a surrogate pair
+            else
+                text += QChar(char16_t(random.bounded(0xE000, 0x10000)));
+        }
+        return text;
+    }
+    case 7: {
+        QJsonArray array;
+        for (int i = random.bounded(4); i > 0; --i)
+            array.append(RandomValue(random, depth - 1));
+        return array;
+    }
+    default: {
+        QJsonObject object;
+        for (int i = random.bounded(4); i > 0; --i)
+            object.insert(RandomValue(random, 0).toString(QStringLiteral("k%1").arg(i)), RandomValue(random, depth - 1));
+        return object;
+    }
+    }
+}
+
+TEST(SendPath, CompactJsonIsWhatQtsWriterWrites)
+{
+    // Whole numbers made as numbers and as doubles are written differently by Qt (1000000 and
+    // 1e+06): both forms must come out as Qt writes them, parsed ones included.
+    const QJsonArray parsed = QJsonDocument::fromJson("[1, 1.0, 1e6, 1000000, 10000000000000000, 1.5e300, -0, 0.1, -12.75, 9007199254740993]").array();
+    QList<QJsonValue> values{0, -1, 1000000, std::numeric_limits<int>::max(), qint64(1) << 53, std::numeric_limits<qint64>::min(),
+                             0.0, -0.0, 0.1, 1e6, 1e16, 1e21, 1e-7, 12750.5, 5e-324, std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), true, false,
+                             QJsonValue(QJsonValue::Null), QString(), QStringLiteral("\u2028 \u00e9 \U0001F0A1 \x7f \"q\" \\ \b\f\n\r\t \x01\x1f"),
+                             QJsonArray{}, QJsonObject{}, QJsonObject{{QStringLiteral("b"), 1}, {QStringLiteral("a"), QJsonArray{QJsonObject{}}}}};
+    for (const QJsonValue v : parsed)
+        values.append(v);
+    QString everyAscii;
+    for (char16_t u = 0; u < 0x80; ++u)
+        everyAscii += QChar(u);
+    values.append(everyAscii);
+    QRandomGenerator random(20261225);
+    for (int i = 0; i < 3000; ++i)
+        values.append(RandomValue(random, 3));
+    for (const QJsonValue& v : values) {
+        QByteArray out = "x";
+        ASSERT_TRUE(AppendCompactJson(out, v)) << QtJson(v).toStdString();
+        ASSERT_EQ(out.mid(1), QtJson(v));
+    }
+
+    // An unpaired surrogate is left to Qt's writer; the event text is still Qt's.
+    const QString lone = QStringLiteral("a") + QChar(char16_t(0xD800)) + QStringLiteral("b");
+    QByteArray out = "x";
+    EXPECT_FALSE(AppendCompactJson(out, QJsonArray{1, lone}));
+    EXPECT_EQ(out, QByteArray("x"));
+    Packet p;
+    p.data = QJsonArray{QStringLiteral("e"), 1, lone};
+    EXPECT_EQ(EncodeEvent(QStringLiteral("/"), -1, QStringLiteral("e"), QJsonArray{1, lone}), EncodePacket(p).toUtf8());
+}
+
 // The transport against the plain `ws` peer.
 class WebSocketPeer : public ::testing::Test {
 protected:
@@ -359,6 +450,47 @@ TEST_F(WebSocketPeer, AnswersSentFromAMessageHandlerGoOutWithoutAnotherTurn)
     });
     client->ws.sendText("echo:0");
     ASSERT_TRUE(QTest::qWaitFor([&] { return answered >= 200; }, kWait));
+}
+
+TEST_F(WebSocketPeer, AHandlerThatRunsTheEventLoopStillSendsAndNothingIsLeftUnread)
+{
+    auto client = connect();
+    auto probe = connect();
+    ASSERT_EQ(client->connects, 1);
+    ASSERT_EQ(probe->connects, 1);
+    // The handler sends, then runs the event loop itself (as a keychain prompt would) until the
+    // peer has what it sent, asking through a second connection. Meanwhile the peer answers the
+    // first connection, whose socket signals nothing from inside its own notification.
+    QList<QByteArray> got;
+    bool sentFromTheLoop = false;
+    client->ws.setMessageHandler([&](QByteArray&& m) {
+        got << m;
+        if (m != "outer")
+            return;
+        client->ws.sendText("mark:inner");
+        client->ws.sendText("echo:later");
+        bool asked = false;
+        sentFromTheLoop = QTest::qWaitFor([&] {
+            if (!asked) {
+                probe->ws.sendText("marks?");
+                asked = true;
+            }
+            if (probe->messages.isEmpty())
+                return false;
+            const bool seen = probe->messages.takeLast().contains("inner");
+            asked = false;
+            return seen;
+        },
+                                          kWait);
+        QTest::qWait(100); // the peer's answer to the first connection arrives meanwhile
+    });
+    client->ws.sendText("echo:outer");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !got.isEmpty(); }, kWait));
+    EXPECT_TRUE(sentFromTheLoop) << "what a handler sends goes out while it runs the event loop";
+    // The answer that came while the handler ran is read when it returns: nothing else arrives
+    // on this connection that would wake it later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return got.size() >= 2; }, 2000));
+    EXPECT_EQ(got, (QList<QByteArray>{"outer", "later"}));
 }
 
 TEST_F(WebSocketPeer, EachWayOfClosingEndsWithTheRightCloseCode)

@@ -1,6 +1,7 @@
 #include "net/socketio/packet.h"
 
 #include "core/json/text_reader.h"
+#include "net/socketio/json_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -411,19 +412,28 @@ QByteArray EventArrayStart(const QString& event)
 
 QByteArray EncodeEvent(QStringView nsp, qint64 id, const QString& event, const QJsonArray& args)
 {
-    const QByteArray start = EventArrayStart(event);
-    // The arguments' own array text, "[...]": its elements follow the name after a comma.
-    const QByteArray rest = args.isEmpty() ? QByteArray() : QJsonDocument(args).toJson(QJsonDocument::Compact);
     QByteArray out;
-    out.reserve(nsp.size() + 24 + start.size() + rest.size());
+    out.reserve(nsp.size() + 128);
     AppendEventHeader(out, nsp, id);
-    out += start;
-    if (rest.isEmpty()) {
-        out += ']';
-    } else {
+    out += EventArrayStart(event);
+    const qsizetype argsAt = out.size();
+    bool written = true;
+    for (const QJsonValue arg : args) {
         out += ',';
-        out += QByteArrayView(rest).sliced(1);
+        if (!AppendCompactJson(out, arg)) {
+            written = false;
+            break;
+        }
     }
+    if (!written) {
+        // Left to Qt's writer: the arguments' own array text, "[...]", whose elements follow the
+        // name after a comma.
+        out.resize(argsAt);
+        out += ',';
+        out += QByteArrayView(QJsonDocument(args).toJson(QJsonDocument::Compact)).sliced(1);
+        return out;
+    }
+    out += ']';
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "net/socketio/websocket.h"
 
+#include <QAbstractEventDispatcher>
 #include <QPointer>
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -63,6 +64,11 @@ void WebSocket::open(const QUrl& url)
         return;
     }
     out_ = request; // written once the transport is up
+    // Whether a message handler lets the event loop run (see onReadyRead).
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, this, &WebSocket::onLoopTurn);
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &WebSocket::onLoopTurn);
+    }
     if (secure) {
         auto* ssl = new QSslSocket(this);
         socket_ = ssl;
@@ -141,55 +147,73 @@ void WebSocket::onReadyRead()
     if (!socket_ || done_)
         return;
     QPointer<WebSocket> self(this);
-    // Everything the socket holds now; a read that fills the whole chunk may have left more.
-    bool ended = false;
-    QAbstractSocket::SocketError endError = QAbstractSocket::RemoteHostClosedError;
-    QString endText;
     for (;;) {
-        qint64 got = 0;
-        if (state_ == QAbstractSocket::ConnectingState) {
-            const qsizetype had = handshake_.size();
-            handshake_.resize(had + kReadChunk);
-            got = socket_->read(handshake_.data() + had, kReadChunk);
-            handshake_.resize(had + qsizetype(std::max<qint64>(got, 0)));
-        } else {
-            got = socket_->read(reader_.space(kReadChunk), kReadChunk);
-            if (got > 0)
-                reader_.commit(qsizetype(got));
+        // Everything the socket holds now; a read that fills the whole chunk may have left more.
+        bool ended = false;
+        QAbstractSocket::SocketError endError = QAbstractSocket::RemoteHostClosedError;
+        QString endText;
+        for (;;) {
+            qint64 got = 0;
+            if (state_ == QAbstractSocket::ConnectingState) {
+                const qsizetype had = handshake_.size();
+                handshake_.resize(had + kReadChunk);
+                got = socket_->read(handshake_.data() + had, kReadChunk);
+                handshake_.resize(had + qsizetype(std::max<qint64>(got, 0)));
+            } else {
+                got = socket_->read(reader_.space(kReadChunk), kReadChunk);
+                if (got > 0)
+                    reader_.commit(qsizetype(got));
+            }
+            if (got < 0 && socket_->state() != QAbstractSocket::ConnectedState) {
+                // An unbuffered socket reports the end of the connection here, and nowhere else.
+                ended = true;
+                endError = socket_->error();
+                endText = socket_->errorString();
+            }
+            if (got < kReadChunk)
+                break;
         }
-        if (got < 0 && socket_->state() != QAbstractSocket::ConnectedState) {
-            // An unbuffered socket reports the end of the connection here, and nowhere else.
-            ended = true;
-            endError = socket_->error();
-            endText = socket_->errorString();
-        }
-        if (got < kReadChunk)
-            break;
-    }
 
-    if (state_ == QAbstractSocket::ConnectingState && !handshake_.isEmpty()) {
-        const ws::HandshakeAnswer answer = ws::ReadHandshakeAnswer(handshake_, key_);
-        if (answer.status == ws::HandshakeAnswer::Status::Refused) {
-            gone(QAbstractSocket::ConnectionRefusedError, answer.error);
-            return;
-        }
-        if (answer.status == ws::HandshakeAnswer::Status::Accepted) {
-            // Frames may follow the header in the same bytes.
-            reader_.append(QByteArrayView(handshake_).sliced(answer.headerBytes));
-            handshake_ = QByteArray();
-            state_ = QAbstractSocket::ConnectedState;
-            emit connected();
-            if (!self || state_ != QAbstractSocket::ConnectedState)
+        if (state_ == QAbstractSocket::ConnectingState && !handshake_.isEmpty()) {
+            const ws::HandshakeAnswer answer = ws::ReadHandshakeAnswer(handshake_, key_);
+            if (answer.status == ws::HandshakeAnswer::Status::Refused) {
+                gone(QAbstractSocket::ConnectionRefusedError, answer.error);
                 return;
+            }
+            if (answer.status == ws::HandshakeAnswer::Status::Accepted) {
+                // Frames may follow the header in the same bytes.
+                reader_.append(QByteArrayView(handshake_).sliced(answer.headerBytes));
+                handshake_ = QByteArray();
+                state_ = QAbstractSocket::ConnectedState;
+                emit connected();
+                if (!self || state_ != QAbstractSocket::ConnectedState)
+                    return;
+            }
         }
-    }
-    if (state_ == QAbstractSocket::ConnectedState || state_ == QAbstractSocket::ClosingState) {
-        deliver();
-        if (!self)
+        bool again = false;
+        if (state_ == QAbstractSocket::ConnectedState || state_ == QAbstractSocket::ClosingState) {
+            loopTurned_ = false;
+            deliver();
+            if (!self)
+                return;
+            // A handler that ran the event loop (a loop of its own, processEvents) may have let
+            // data arrive whose notification the socket swallowed (it does not signal readyRead
+            // from inside its own readyRead): read again now, or those bytes would wait unread.
+            again = loopTurned_ && !ended && !done_;
+        }
+        if (ended) {
+            gone(endError, endText);
+            return;
+        }
+        if (!again)
             return;
     }
-    if (ended)
-        gone(endError, endText);
+}
+
+void WebSocket::onLoopTurn()
+{
+    if (handling_ > 0)
+        loopTurned_ = true;
 }
 
 void WebSocket::deliver()

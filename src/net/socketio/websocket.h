@@ -69,6 +69,7 @@ signals:
 private:
     void onTransportReady();
     void onReadyRead();
+    void onLoopTurn();
     void onSocketError(QAbstractSocket::SocketError error);
     void onSocketDisconnected();
     void deliver();
@@ -90,9 +91,10 @@ private:
     ws::FrameReader reader_;
     QByteArray out_;
     QTimer flushTimer_;
-    int handling_ = 0;       // received messages are being handed over (nested: more than 1)
-    bool done_ = false;      // the end was reported
-    bool closeSent_ = false; // our close frame is queued or sent
+    int handling_ = 0;        // received messages are being handed over (nested: more than 1)
+    bool done_ = false;       // the end was reported
+    bool loopTurned_ = false; // the event loop ran while received messages were handed over
+    bool closeSent_ = false;  // our close frame is queued or sent
     QRandomGenerator masks_;
     MessageHandler onText_;
 };
