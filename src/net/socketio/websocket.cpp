@@ -50,9 +50,10 @@ void WebSocket::open(const QUrl& url)
     state_ = QAbstractSocket::ConnectingState;
     const QString scheme = url.scheme().toLower();
     const bool secure = scheme == QLatin1String("wss");
-    QByteArray keyBytes(16, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(keyBytes.data()), 4);
-    key_ = keyBytes.toBase64();
+    // The handshake key: 16 random bytes, in base64.
+    std::array<quint32, 4> keyWords{};
+    QRandomGenerator::system()->fillRange(keyWords.data(), qsizetype(keyWords.size()));
+    key_ = QByteArray(reinterpret_cast<const char*>(keyWords.data()), qsizetype(sizeof keyWords)).toBase64();
     const QByteArray request = ws::HandshakeRequest(url, key_);
     if ((!secure && scheme != QLatin1String("ws")) || request.isEmpty()) {
         // Reported from the event loop, as every other outcome of open() is.

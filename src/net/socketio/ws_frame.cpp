@@ -237,6 +237,12 @@ FrameReader::FrameReader(qint64 maxMessageBytes)
 
 char* FrameReader::space(qsizetype n)
 {
+    // A buffer grown for one large message is given back once it has been read.
+    constexpr size_t kKept = 1024 * 1024;
+    if (begin_ == end_ && buf_.size() > kKept && size_t(n) <= kKept / 4) {
+        std::vector<char>(kKept / 4).swap(buf_);
+        begin_ = end_ = 0;
+    }
     if (end_ + n > qsizetype(buf_.size())) {
         compact();
         if (end_ + n > qsizetype(buf_.size()))
