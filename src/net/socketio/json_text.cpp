@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 
 namespace sio {
@@ -84,7 +85,9 @@ bool AppendValue(QByteArray& out, const QJsonValue& value)
         // digits; a double in its shortest 'g' form, "null" when it is not finite.
         const QCborValue number = QCborValue::fromJsonValue(value);
         if (number.isInteger()) {
-            out += QByteArray::number(number.toInteger());
+            char digits[24];
+            const auto written = std::to_chars(digits, digits + sizeof digits, number.toInteger());
+            out.append(digits, written.ptr - digits);
         } else {
             const double d = value.toDouble();
             if (std::isfinite(d))
