@@ -258,6 +258,8 @@ void FrameReader::commit(qsizetype n)
 
 void FrameReader::append(QByteArrayView bytes)
 {
+    if (bytes.isEmpty())
+        return; // an empty view may have no data pointer, and memcpy takes none
     std::memcpy(space(bytes.size()), bytes.data(), size_t(bytes.size()));
     commit(bytes.size());
 }
