@@ -4,6 +4,8 @@
 // encode to a text that decodes to the same packet. The in-place decoder of received packets
 // (DecodeIncoming, fed the UTF-8 text as the client feeds it) must give the same outcome as the
 // QJsonValue decoder for every input: the same error, or the same packet with the same arguments.
+// An EVENT written by the client's UTF-8 encoder (EncodeEvent) must be EncodePacket's text, byte
+// for byte.
 #include "net/socketio/packet.h"
 
 #include <QJsonArray>
@@ -56,6 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(again.packet.id == packet.packet.id);
         Check(SameJson(again.packet.data, packet.packet.data));
         (void)sio::EventName(packet.packet.data);
+        // The client's own UTF-8 writer of events gives Qt's bytes for whatever the parser made.
+        if (packet.packet.type == sio::PacketType::Event) {
+            QJsonArray args = packet.packet.data.toArray();
+            const QString name = args.takeAt(0).toString();
+            Check(sio::EncodeEvent(packet.packet.nsp, packet.packet.id, name, args) == encoded.toUtf8());
+        }
     }
 
     const sio::PacketDecoded incoming = sio::DecodeIncoming(text.toUtf8());

@@ -2,9 +2,10 @@
 
 #include "core/log.h"
 
+#include "net/socketio/websocket.h"
+
 #include <QAbstractSocket>
 #include <QSslError>
-#include <QWebSocket>
 
 namespace sio {
 
@@ -31,21 +32,15 @@ void Engine::open(const QUrl& url)
     if (state_ != State::Idle)
         return;
     state_ = State::Opening;
-    ws_ = std::make_unique<QWebSocket>();
-    QWebSocket* ws = ws_.get();
-    QObject::connect(ws, &QWebSocket::textMessageReceived, this, &Engine::onTextFrame);
-    QObject::connect(ws, &QWebSocket::binaryMessageReceived, this, &Engine::onBinaryFrame);
-    QObject::connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, &Engine::onSocketError);
-    QObject::connect(ws, &QWebSocket::disconnected, this, &Engine::onSocketDisconnected);
-    // Small frames go out at once: without TCP_NODELAY a request waits for the previous
-    // segment's delayed acknowledgement (tens of milliseconds per round trip).
-    QObject::connect(ws, &QWebSocket::connected, this, [ws] {
-        for (QAbstractSocket* socket : ws->findChildren<QAbstractSocket*>())
-            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    });
-    // Certificate errors are never ignored: QWebSocket aborts the handshake after this signal
-    // unless ignoreSslErrors() is called, which this class never does.
-    QObject::connect(ws, &QWebSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+    ws_ = std::make_unique<WebSocket>();
+    WebSocket* ws = ws_.get();
+    ws->setMessageHandler([this](QByteArray&& frame) { onTextFrame(std::move(frame)); });
+    QObject::connect(ws, &WebSocket::binaryMessageReceived, this, &Engine::onBinaryFrame);
+    QObject::connect(ws, &WebSocket::errorOccurred, this, &Engine::onSocketError);
+    QObject::connect(ws, &WebSocket::disconnected, this, &Engine::onSocketDisconnected);
+    // Certificate errors are never ignored: the socket aborts the TLS handshake after this
+    // signal.
+    QObject::connect(ws, &WebSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
         QStringList texts;
         for (const QSslError& e : errors)
             texts << e.errorString();
@@ -61,14 +56,15 @@ void Engine::close()
         return;
     state_ = State::Closed;
     if (ws_) {
-        QWebSocket* ws = ws_.release();
+        WebSocket* ws = ws_.release();
+        ws->setMessageHandler({});
         ws->disconnect(this);
         if (ws->state() == QAbstractSocket::ConnectedState) {
             // A WebSocket close handshake, so the server sees a clean close; the socket goes
             // when the server has answered, or after the grace period at the latest. The grace
             // timer is held by a connection to the socket's own destruction, so it is cancelled
             // whichever way the socket goes.
-            QObject::connect(ws, &QWebSocket::disconnected, ws, &QObject::deleteLater);
+            QObject::connect(ws, &WebSocket::disconnected, ws, &QObject::deleteLater);
             std::shared_ptr<Timer> grace = timers_->singleShot(ws, [ws] {
                 ws->abort();
                 ws->deleteLater();
@@ -87,21 +83,29 @@ bool Engine::send(const QString& packetText)
 {
     if (state_ != State::Open || !ws_)
         return false;
-    ws_->sendTextMessage(EncodeEngine(EngineType::Message, packetText));
-    return true;
+    return ws_->sendText("4", packetText.toUtf8());
 }
 
-void Engine::onTextFrame(const QString& frame)
+bool Engine::sendUtf8(QByteArrayView packet)
+{
+    if (state_ != State::Open || !ws_)
+        return false;
+    return ws_->sendText("4", packet);
+}
+
+void Engine::onTextFrame(QByteArray&& frame)
 {
     if (state_ != State::Opening && state_ != State::Open)
         return;
-    // Message frames, nearly all of the traffic, are handed on without a copy.
-    if (state_ == State::Open && !frame.isEmpty() && frame[0] == u'4') {
+    // Message frames, nearly all of the traffic, are handed on without a copy (dropping the
+    // first byte of a byte array moves its start).
+    if (state_ == State::Open && !frame.isEmpty() && frame[0] == '4') {
+        frame.remove(0, 1);
         if (callbacks_.onMessage)
-            callbacks_.onMessage(QStringView(frame).mid(1));
+            callbacks_.onMessage(std::move(frame));
         return;
     }
-    const EngineDecoded decoded = DecodeEngine(frame);
+    const EngineDecoded decoded = DecodeEngine(QString::fromUtf8(frame));
     if (!decoded.ok) {
         Log::Debug(QStringLiteral("socket.io: ignored frame (%1)").arg(decoded.error));
         return;
@@ -127,13 +131,13 @@ void Engine::onTextFrame(const QString& frame)
     switch (packet.type) {
     case EngineType::Ping:
         resetPingTimer();
-        ws_->sendTextMessage(EncodeEngine(EngineType::Pong, packet.data));
+        ws_->sendText(EncodeEngine(EngineType::Pong, packet.data).toUtf8());
         if (callbacks_.onPing)
             callbacks_.onPing();
         break;
     case EngineType::Message:
         if (callbacks_.onMessage)
-            callbacks_.onMessage(packet.data);
+            callbacks_.onMessage(packet.data.toUtf8());
         break;
     case EngineType::Close:
         finish(QStringLiteral("transport close"), QStringLiteral("closed by the server"));

@@ -21,9 +21,10 @@
 #include <functional>
 #include <memory>
 
-class QWebSocket;
 
 namespace sio {
+
+class WebSocket;
 
 class Engine : public QObject {
     Q_OBJECT
@@ -37,8 +38,8 @@ public:
 
     struct Callbacks {
         std::function<void(const OpenInfo&)> onOpen;
-        // One Socket.IO packet text per message frame (valid during the call only).
-        std::function<void(QStringView)> onMessage;
+        // One Socket.IO packet per message frame: its UTF-8 text, the caller's to keep or change.
+        std::function<void(QByteArray&&)> onMessage;
         // A server ping arrived (its pong is already sent and the heartbeat deadline re-armed).
         std::function<void()> onPing;
         // The session could not be established (refused, TLS failure, bad handshake).
@@ -56,12 +57,14 @@ public:
     void close();
     // Sends one Socket.IO packet text as a message frame; false when not open.
     bool send(const QString& packetText);
+    // The same with the packet already written as UTF-8.
+    bool sendUtf8(QByteArrayView packet);
 
     State state() const { return state_; }
     const OpenInfo& openInfo() const { return info_; }
 
 private:
-    void onTextFrame(const QString& frame);
+    void onTextFrame(QByteArray&& frame);
     void onBinaryFrame(const QByteArray& frame);
     void onSocketError(QAbstractSocket::SocketError error);
     void onSocketDisconnected();
@@ -71,7 +74,7 @@ private:
 
     Callbacks callbacks_;
     std::shared_ptr<TimerSource> timers_;
-    std::unique_ptr<QWebSocket> ws_;
+    std::unique_ptr<WebSocket> ws_;
     State state_ = State::Idle;
     OpenInfo info_;
     std::unique_ptr<Timer> pingTimer_;

@@ -138,7 +138,7 @@ void Manager::openEngine()
     state_ = State::Opening;
     Engine::Callbacks callbacks;
     callbacks.onOpen = [this](const OpenInfo&) { onEngineOpen(); };
-    callbacks.onMessage = [this](QStringView text) { onEngineMessage(text); };
+    callbacks.onMessage = [this](QByteArray&& text) { onEngineMessage(std::move(text)); };
     callbacks.onPing = [this] { emitEvent(QStringLiteral("ping"), QJsonArray()); };
     callbacks.onError = [this](const QString& message) { onEngineError(message); };
     callbacks.onClose = [this](const QString& reason, const QString&) { onEngineClose(reason); };
@@ -181,6 +181,11 @@ bool Manager::sendPacket(const Packet& packet)
     return state_ == State::Open && engine_ && engine_->send(EncodePacket(packet));
 }
 
+bool Manager::sendPacketUtf8(QByteArrayView packet)
+{
+    return state_ == State::Open && engine_ && engine_->sendUtf8(packet);
+}
+
 void Manager::onSocketInactive(Socket*)
 {
     for (const auto& [nsp, socket] : sockets_) {
@@ -210,20 +215,23 @@ void Manager::onEngineOpen()
     }
 }
 
-void Manager::onEngineMessage(QStringView text)
+void Manager::onEngineMessage(QByteArray&& text)
 {
-    // The one UTF-8 copy of the frame (the WebSocket hands over UTF-16 text): the arguments are
-    // read from it in place, by the records' decoder or, when a listener asks, by Qt's parser.
-    const PacketDecoded decoded = DecodeIncoming(text.toUtf8());
+    // The frame's own bytes: the arguments are read from them in place, by the records' decoder
+    // or, when a listener asks, by Qt's parser. The log keeps the text as it arrived (decoding
+    // writes into the bytes), so it shares them only while it is on.
+    const bool logging = Log::Enabled();
+    const QByteArray arrived = logging ? text : QByteArray();
+    const PacketDecoded decoded = DecodeIncoming(std::move(text));
     if (!decoded.ok) {
-        if (Log::Enabled())
+        if (logging)
             Log::Debug(QStringLiteral("socket.io: ignored packet (%1): %2")
-                           .arg(decoded.error, Log::MaskSecrets(Shortened(text))));
+                           .arg(decoded.error, Log::MaskSecrets(Shortened(QString::fromUtf8(arrived)))));
         return;
     }
     const Packet& packet = decoded.packet;
-    if (options_.logPackets && Log::Enabled())
-        Log::Received(PacketLabel(packet), Shortened(text));
+    if (options_.logPackets && logging)
+        Log::Received(PacketLabel(packet), Shortened(QString::fromUtf8(arrived)));
     const auto it = sockets_.find(packet.nsp);
     if (it == sockets_.end()) {
         // The namespace is server text like any payload: shortened and masked as well.

@@ -109,10 +109,12 @@ private:
 
     void openEngine();
     bool sendPacket(const Packet& packet);
+    // A packet already written as UTF-8 (EncodeEvent, EncodeEventData).
+    bool sendPacketUtf8(QByteArrayView packet);
     void onSocketInactive(Socket* socket);
 
     void onEngineOpen();
-    void onEngineMessage(QStringView text);
+    void onEngineMessage(QByteArray&& text);
     void onEngineError(const QString& message);
     void onEngineClose(const QString& reason);
     void onConnectTimeout();

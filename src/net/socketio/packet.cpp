@@ -1,11 +1,14 @@
 #include "net/socketio/packet.h"
 
 #include "core/json/text_reader.h"
+#include "net/socketio/json_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+
+#include <algorithm>
 
 namespace sio {
 namespace {
@@ -368,6 +371,79 @@ QString EncodePacket(const Packet& packet)
     else if (!packet.data.isUndefined())
         text += QString::fromUtf8(ToJson(packet.data));
     return text;
+}
+
+namespace {
+
+// "2", the namespace unless it is the root, the acknowledgement id: EncodePacket's header of an
+// EVENT packet.
+void AppendEventHeader(QByteArray& out, QStringView nsp, qint64 id)
+{
+    out += '0' + char(PacketType::Event);
+    if (!nsp.isEmpty() && nsp != QLatin1String("/")) {
+        out += nsp.toUtf8();
+        out += ',';
+    }
+    if (id >= 0)
+        out += QByteArray::number(id);
+}
+
+} // namespace
+
+QByteArray EventArrayStart(const QString& event)
+{
+    // Names of printable ASCII without a quote or a backslash are written as they are (what
+    // Qt's writer does with them); anything else is left to Qt's writer.
+    const bool plain = std::all_of(event.begin(), event.end(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'"' && c != u'\\';
+    });
+    if (plain) {
+        QByteArray text;
+        text.reserve(event.size() + 3);
+        text += "[\"";
+        text += event.toLatin1();
+        text += '"';
+        return text;
+    }
+    QByteArray text = QJsonDocument(QJsonArray{event}).toJson(QJsonDocument::Compact);
+    text.chop(1);
+    return text;
+}
+
+QByteArray EncodeEvent(QStringView nsp, qint64 id, const QString& event, const QJsonArray& args)
+{
+    QByteArray out;
+    out.reserve(nsp.size() + 128);
+    AppendEventHeader(out, nsp, id);
+    out += EventArrayStart(event);
+    const qsizetype argsAt = out.size();
+    bool written = true;
+    for (const QJsonValue arg : args) {
+        out += ',';
+        if (!AppendCompactJson(out, arg)) {
+            written = false;
+            break;
+        }
+    }
+    if (!written) {
+        // Left to Qt's writer: the arguments' own array text, "[...]", whose elements follow the
+        // name after a comma.
+        out.resize(argsAt);
+        out += ',';
+        out += QByteArrayView(QJsonDocument(args).toJson(QJsonDocument::Compact)).sliced(1);
+        return out;
+    }
+    out += ']';
+    return out;
+}
+
+QByteArray EncodeEventData(QStringView nsp, qint64 id, QByteArrayView data)
+{
+    QByteArray out;
+    out.reserve(nsp.size() + 24 + data.size());
+    AppendEventHeader(out, nsp, id);
+    out += data;
+    return out;
 }
 
 QString EventName(const QJsonValue& data)

@@ -108,6 +108,17 @@ PacketDecoded DecodeIncoming(QByteArray text);
 // a text as well).
 QString EncodePacket(const Packet& packet);
 
+// The UTF-8 text of an EVENT packet on `nsp` with acknowledgement id `id` (-1: none) whose data is
+// [event, ...args]: byte for byte EncodePacket's text of that packet, converted to UTF-8, written
+// without building the data array or a UTF-16 copy.
+QByteArray EncodeEvent(QStringView nsp, qint64 id, const QString& event, const QJsonArray& args);
+// The same with the data already written as JSON text (the whole ["event",...] array), as
+// EncodePacket writes a packet's rawData.
+QByteArray EncodeEventData(QStringView nsp, qint64 id, QByteArrayView data);
+// The JSON text of the array ["event"] without its closing bracket: `["event`, then `"`, as
+// Qt's JSON writer escapes it.
+QByteArray EventArrayStart(const QString& event);
+
 // The event name of an EVENT packet's payload, or an empty text.
 QString EventName(const QJsonValue& data);
 

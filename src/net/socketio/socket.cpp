@@ -96,12 +96,13 @@ bool Socket::emitEventText(const QString& event, const QByteArray& argsJson, Ack
         return false;
     }
     // ["event"] followed by the arguments' own text.
-    QString raw = QString::fromUtf8(QJsonDocument(QJsonArray{event}).toJson(QJsonDocument::Compact));
-    raw.chop(1);
-    const QString inner = QString::fromUtf8(args.mid(1, args.size() - 2)).trimmed();
-    if (!inner.isEmpty())
-        raw += u',' + inner;
-    raw += u']';
+    const QByteArray inner = args.mid(1, args.size() - 2).trimmed();
+    QByteArray raw = EventArrayStart(event);
+    if (!inner.isEmpty()) {
+        raw += ',';
+        raw += inner;
+    }
+    raw += ']';
     if (connected_)
         sendEventText(raw, std::move(ack));
     else
@@ -248,32 +249,24 @@ void Socket::sendConnect()
 
 void Socket::sendEvent(const QString& event, const QJsonArray& args, AckCallback ack)
 {
-    QJsonArray data = args;
-    data.prepend(event);
-    Packet packet;
-    packet.type = PacketType::Event;
-    packet.nsp = nsp_;
-    packet.data = data;
-    sendPacketWithAck(packet, std::move(ack));
+    const qint64 id = takeAckId(std::move(ack));
+    manager_->sendPacketUtf8(EncodeEvent(nsp_, id, event, args));
 }
 
-void Socket::sendEventText(const QString& rawData, AckCallback ack)
+void Socket::sendEventText(const QByteArray& rawData, AckCallback ack)
 {
-    Packet packet;
-    packet.type = PacketType::Event;
-    packet.nsp = nsp_;
-    packet.rawData = rawData;
-    sendPacketWithAck(packet, std::move(ack));
+    const qint64 id = takeAckId(std::move(ack));
+    manager_->sendPacketUtf8(EncodeEventData(nsp_, id, rawData));
 }
 
-void Socket::sendPacketWithAck(Packet& packet, AckCallback ack)
+qint64 Socket::takeAckId(AckCallback ack)
 {
-    if (ack) {
-        packet.id = nextAckId_;
-        nextAckId_ = nextAckId_ >= kMaxAckId ? 0 : nextAckId_ + 1;
-        acks_[packet.id] = std::move(ack);
-    }
-    manager_->sendPacket(packet);
+    if (!ack)
+        return -1;
+    const qint64 id = nextAckId_;
+    nextAckId_ = nextAckId_ >= kMaxAckId ? 0 : nextAckId_ + 1;
+    acks_[id] = std::move(ack);
+    return id;
 }
 
 void Socket::flushBuffer()

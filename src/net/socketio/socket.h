@@ -91,8 +91,9 @@ private:
 
     void sendConnect();
     void sendEvent(const QString& event, const QJsonArray& args, AckCallback ack);
-    void sendEventText(const QString& rawData, AckCallback ack);
-    void sendPacketWithAck(Packet& packet, AckCallback ack);
+    void sendEventText(const QByteArray& rawData, AckCallback ack);
+    // Files the callback under the next acknowledgement id and returns the id (-1 without one).
+    qint64 takeAckId(AckCallback ack);
     void flushBuffer();
     void closeWith(const QString& reason);
 
@@ -100,7 +101,7 @@ private:
         QString event;
         QJsonArray args;
         AckCallback ack;
-        QString rawData; // set for emitEventText: the whole ["event",...] text
+        QByteArray rawData; // set for emitEventText: the whole ["event",...] text
     };
 
     Manager* manager_;
