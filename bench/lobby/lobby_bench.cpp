@@ -8,10 +8,11 @@
 //   NewSet      every room different (the list is made afresh)
 //
 // FromText/<case> is the whole path the app takes, from the acknowledgement's packet text as the
-// WebSocket hands it over (UTF-16) to refilled rows: the one UTF-8 copy, the packet decoded in
-// place, the rooms decoded from the arguments' text, the refill. ViaDocument/<case> is the same
-// packet through the QJsonDocument path (the packet's payload parsed to a QJsonArray, the rooms
-// decoded from it), for the ratio in one run. Refill/<case> is the refill of the rows alone (Apply
+// WebSocket transport hands it over (the UTF-8 bytes that arrived) to refilled rows: the packet
+// decoded in place, the rooms decoded from the arguments' text, the refill. ViaDocument/<case> is
+// the same packet through the QJsonDocument path (the packet's UTF-16 text, as QWebSocket handed
+// it over, its payload parsed to a QJsonArray, the rooms decoded from it), for the ratio in one
+// run. Refill/<case> is the refill of the rows alone (Apply
 // on decoded rooms). Each iteration starts from the rows of the previous answer, set up outside
 // the timed part. The text parse, the record decode and the freeing of the decoded rooms are also
 // timed on their own (Stage*), so the shares can be read off.
@@ -145,14 +146,14 @@ void FromText(benchmark::State& state)
 {
     const Answers answers = MakeAnswers(int(state.range(0)), R);
     const auto before = Decode(answers.before);
-    const QString packet = AckPacket(answers.after);
+    const QByteArray packet = AckPacket(answers.after).toUtf8();
     TableDataModel model;
     for (auto _ : state) {
         state.PauseTiming();
         model.Clear();
         model.Apply(Detached(before));
         state.ResumeTiming();
-        const sio::PacketDecoded received = sio::DecodeIncoming(packet.toUtf8());
+        const sio::PacketDecoded received = sio::DecodeIncoming(packet);
         auto listing = Json::DecodePacketText<RoomsListing>(received.packet.args);
         model.Apply(std::move(listing).value().result);
         benchmark::DoNotOptimize(model.count());
@@ -229,13 +230,13 @@ void StageParse(benchmark::State& state)
 }
 BENCHMARK(StageParse)->Apply(Sizes);
 
-// The client's part of FromText: the packet's UTF-8 copy and its in-place decoding (the whole
-// text read once, the arguments kept as text).
+// The client's part of FromText: the packet's in-place decoding (the whole text read once, the
+// arguments kept as text).
 void StageReceive(benchmark::State& state)
 {
-    const QString packet = AckPacket(MakeAnswers(int(state.range(0)), Refresh::Same).after);
+    const QByteArray packet = AckPacket(MakeAnswers(int(state.range(0)), Refresh::Same).after).toUtf8();
     for (auto _ : state)
-        benchmark::DoNotOptimize(sio::DecodeIncoming(packet.toUtf8()).ok);
+        benchmark::DoNotOptimize(sio::DecodeIncoming(packet).ok);
 }
 BENCHMARK(StageReceive)->Apply(Sizes);
 
