@@ -34,6 +34,7 @@
 #include "table/buyin_panel.h"
 #include "table/game_panel.h"
 #include "table/seats.h"
+#include "shell/heap_trim.h"
 #include "shell/render_backend.h"
 
 #include <QCoreApplication>
@@ -1054,6 +1055,7 @@ int main(int argc, char** argv)
     if (child) {
         if (s.trace)
             DirtyLog::Install();
+        LimitAllocatorArenas(); // as main() does, before any thread starts
         QGuiApplication app(argc, argv);
         // The renderer as main() chooses it, before any window exists.
         const RenderBackend::Decision renderer = RenderBackend::ChooseForThisProcess();

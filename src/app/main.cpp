@@ -27,6 +27,7 @@
 
 #include "app/app_context.h"
 #include "core/log.h"
+#include "shell/heap_trim.h"
 #include "shell/platform/location_source.h"
 #include "shell/render_backend.h"
 #include "shell/scheduler.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    LimitAllocatorArenas(); // before any thread starts
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quillmark"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quillmark"));
