@@ -11,6 +11,14 @@ import Quillmark.History as History
 // on top of each other and show themselves when their presenter is shown; the loader and the
 // dialogs come last so they are drawn in front of everything.
 //
+// The screens a player passes through now and then (the server address, login, game selection,
+// the account area, the hand history and its replays) are made by a Loader only while their
+// presenter is shown, and let go when it hides: a hidden screen would keep its items, bindings
+// and drawn pieces in memory for nothing. The Loader keeps the screen's file and its presenters
+// (the screen's required properties), and makes it again from them when it is shown again;
+// what a screen shows lives in its presenters, so it shows what it showed before. The lobby and
+// the table screen, between which a player goes back and forth, stay made.
+//
 // The presenters are the window's initial properties, set by the app (AppContext::ExposeTo)
 // before the window is made; every screen gets its own from here.
 Window {
@@ -41,12 +49,22 @@ Window {
     title: "Quillmark Poker"
     color: Theme.feltDark
 
-    ServerAddressScreen { panel: root.serverAddressPanel }
-    LoginScreen { panel: root.loginRegisterPanel }
-    GameSelectionScreen {
+    Loader {
         anchors.fill: parent
-        panel: root.gameSelectionPanel
-        shell: root.ui
+        active: root.serverAddressPanel.shown
+        Component.onCompleted: setSource("ServerAddressScreen.qml", { panel: root.serverAddressPanel })
+    }
+    Loader {
+        anchors.fill: parent
+        active: root.loginRegisterPanel.shown
+        // The login screen takes the keys (the back key) while it is shown.
+        focus: active
+        Component.onCompleted: setSource("LoginScreen.qml", { panel: root.loginRegisterPanel })
+    }
+    Loader {
+        anchors.fill: parent
+        active: root.gameSelectionPanel.shown
+        Component.onCompleted: setSource("GameSelectionScreen.qml", { panel: root.gameSelectionPanel, shell: root.ui })
     }
     LobbyScreen {
         id: lobbyScreen
@@ -57,21 +75,23 @@ Window {
         z: root.accountPanel.profile.dialogOpen ? 6 : 0
 
         // The account area's panels, in the lobby's content area as its menu opens them.
-        AccountPanel {
+        Loader {
             parent: lobbyScreen.contentArea
             anchors.fill: parent
-            panel: root.accountPanel
-            pictureDialog: root.pictureDialog
+            active: root.accountPanel.shown
+            Component.onCompleted: setSource("AccountPanel.qml", { panel: root.accountPanel, pictureDialog: root.pictureDialog })
         }
-        NewsScreen {
+        Loader {
             parent: lobbyScreen.contentArea
             anchors.fill: parent
-            panel: root.newsPanel
+            active: root.newsPanel.shown
+            Component.onCompleted: setSource("NewsScreen.qml", { panel: root.newsPanel })
         }
-        SettingsScreen {
+        Loader {
             parent: lobbyScreen.contentArea
             anchors.fill: parent
-            panel: root.settingsPanel
+            active: root.settingsPanel.shown
+            Component.onCompleted: setSource("SettingsScreen.qml", { panel: root.settingsPanel })
         }
     }
 
@@ -130,9 +150,24 @@ Window {
 
     // The hand history over the lobby (opened from its menu), its replay sheet (also opened by
     // the table's previous-hand button) and the sheet's replay on a table.
-    HandHistoryScreen { panel: root.handHistoryPanel }
-    ReplaySheet { sheet: root.fullGameHistoryPanel }
-    TableReplay { replay: root.fullGameHistoryPanel.tableReplay }
+    Loader {
+        anchors.fill: parent
+        z: 60
+        active: root.handHistoryPanel.shown
+        Component.onCompleted: setSource("HandHistoryScreen.qml", { panel: root.handHistoryPanel })
+    }
+    Loader {
+        anchors.fill: parent
+        z: 70
+        active: root.fullGameHistoryPanel.shown
+        Component.onCompleted: setSource("ReplaySheet.qml", { sheet: root.fullGameHistoryPanel })
+    }
+    Loader {
+        anchors.fill: parent
+        z: 80
+        active: root.fullGameHistoryPanel.tableReplay.shown
+        Component.onCompleted: setSource("TableReplay.qml", { replay: root.fullGameHistoryPanel.tableReplay })
+    }
 
     LoaderOverlay { loader: root.ui.loader }
     MessageDialog { dialog: root.ui.messagePanelInfo }

@@ -34,6 +34,7 @@
 #include "table/buyin_panel.h"
 #include "table/game_panel.h"
 #include "table/seats.h"
+#include "shell/heap_trim.h"
 #include "shell/render_backend.h"
 
 #include <QCoreApplication>
@@ -57,6 +58,7 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -74,7 +76,8 @@ struct Settings {
     int settle = 2;
     bool sound = true;
     bool trace = false;
-    QString only; // measure only the scenes whose name contains this text
+    bool memory = false; // print where the resident memory lies at the end of each scene
+    QString only;        // measure only the scenes whose name contains this text
 };
 
 double SelfCpuSeconds()
@@ -276,6 +279,103 @@ double ResidentMb()
     return 0;
 }
 
+// With --memory: where this process's resident memory lies, from /proc/self/smaps, as lines
+// "what: RSS MB (anonymous MB)". The mappings are grouped: the malloc heap ([heap] and the
+// anonymous maps, beside what malloc itself counts as in use and as free), the stacks, the
+// font files, each shared library of at least 1 MB resident (the rest summed) and other files.
+QStringList MemoryBreakdown()
+{
+    struct Sum {
+        double rssKb = 0, anonKb = 0;
+        int maps = 0;
+    };
+    std::map<QString, Sum> groups;
+    std::map<QString, Sum> libraries;
+    QFile f(QStringLiteral("/proc/self/smaps"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {QStringLiteral("memory: /proc/self/smaps unreadable")};
+    static const QRegularExpression header(QStringLiteral("^[0-9a-f]+-[0-9a-f]+ \\S+ \\S+ \\S+ \\S+\\s*(.*)$"));
+    Sum* current = nullptr;
+    Sum* library = nullptr;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        const QRegularExpressionMatch m = header.match(line);
+        if (m.hasMatch()) {
+            const QString path = m.captured(1).trimmed();
+            library = nullptr;
+            QString group;
+            if (path.isEmpty())
+                group = QStringLiteral("anonymous maps (malloc arenas, large blocks, thread stacks, JS heap)");
+            else if (path == QLatin1String("[heap]"))
+                group = QStringLiteral("[heap] (main malloc arena)");
+            else if (path.startsWith(u'['))
+                group = QStringLiteral("[stack], [vdso], [vvar]");
+            else if (path.contains(QLatin1String("/fonts/")) || path.contains(QLatin1String("fontconfig")))
+                group = QStringLiteral("fonts and the font cache");
+            else if (path.contains(QLatin1String(".so"))) {
+                group = QStringLiteral("shared libraries");
+                library = &libraries[QFileInfo(path).fileName().section(QLatin1String(".so"), 0, 0)];
+                ++library->maps;
+            } else if (path.startsWith(QLatin1String("/memfd:")) || path.startsWith(QLatin1String("/dev/")))
+                group = QStringLiteral("shared memory (memfd, /dev)");
+            else
+                group = QStringLiteral("other files (the program, locale data, caches)");
+            current = &groups[group];
+            ++current->maps;
+            continue;
+        }
+        if (!current)
+            continue;
+        const bool rss = raw.startsWith("Rss:"), anon = raw.startsWith("Anonymous:");
+        if (!rss && !anon)
+            continue;
+        const double kb = raw.mid(raw.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble();
+        (rss ? current->rssKb : current->anonKb) += kb;
+        if (library)
+            (rss ? library->rssKb : library->anonKb) += kb;
+    }
+    QStringList out;
+    const auto mb = [](double kb) { return QString::number(kb / 1024.0, 'f', 1); };
+    double total = 0;
+    for (const auto& [name, sum] : groups)
+        total += sum.rssKb;
+    out << QStringLiteral("memory: resident %1 MB in all").arg(mb(total));
+    for (const auto& [name, sum] : groups)
+        out << QStringLiteral("memory: %1: %2 MB (anonymous %3 MB, %4 maps)")
+                   .arg(name, mb(sum.rssKb), mb(sum.anonKb))
+                   .arg(sum.maps);
+    std::vector<std::pair<double, QString>> big;
+    double smallKb = 0;
+    for (const auto& [name, sum] : libraries) {
+        if (sum.rssKb >= 1024)
+            big.emplace_back(sum.rssKb, name);
+        else
+            smallKb += sum.rssKb;
+    }
+    std::sort(big.rbegin(), big.rend());
+    for (const auto& [kb, name] : big)
+        out << QStringLiteral("memory:   library %1: %2 MB").arg(name, mb(kb));
+    out << QStringLiteral("memory:   %1 smaller libraries: %2 MB").arg(libraries.size() - big.size()).arg(mb(smallKb));
+    // What malloc holds: in use, free inside its arenas (slack it has not given back), and in
+    // blocks of their own (mmap); the number of arenas (one per thread that allocated, up to the
+    // limit).
+    const struct mallinfo2 info = mallinfo2();
+    int arenas = 0;
+    char* text = nullptr;
+    size_t size = 0;
+    if (FILE* stream = open_memstream(&text, &size)) {
+        malloc_info(0, stream);
+        std::fclose(stream);
+        arenas = int(QByteArray(text, qsizetype(size)).count("<heap nr="));
+        std::free(text);
+    }
+    out << QStringLiteral("memory: malloc: %1 MB in use, %2 MB free in %3 arenas, %4 MB in mmapped blocks")
+               .arg(mb(double(info.uordblks) / 1024.0), mb(double(info.fordblks) / 1024.0))
+               .arg(arenas)
+               .arg(mb(double(info.hblkhd) / 1024.0));
+    return out;
+}
+
 class Meter {
 public:
     Meter(const Settings& settings, Scheduler& scheduler) : settings_(settings), scheduler_(scheduler) {}
@@ -327,6 +427,9 @@ public:
         row.rssMb = ResidentMb();
         std::printf("ROW\t%s\t%.4f\t%.4f\t%.4f\t%.2f\t%ld\t%.2f\t%.1f\n", qPrintable(row.scene), row.cpu, row.xserver,
                     row.audio, row.swapsPerSecond, row.renders, row.ticksPerSecond, row.rssMb);
+        if (settings_.memory)
+            for (const QString& line : MemoryBreakdown())
+                std::printf("TRACE\t%s\t%s\n", qPrintable(scene), qPrintable(line));
         if (settings_.trace) {
             QStringList animations;
             RunningAnimations(window->contentItem(), &animations);
@@ -816,6 +919,8 @@ void RunPlatform(const QString& name, const Settings& s, const QString& runtimeD
         args << QStringLiteral("--no-sound");
     if (s.trace)
         args << QStringLiteral("--trace");
+    if (s.memory)
+        args << QStringLiteral("--memory");
     if (!s.only.isEmpty())
         args << QStringLiteral("--only") << s.only;
     QString program = QCoreApplication::applicationFilePath();
@@ -934,13 +1039,15 @@ int main(int argc, char** argv)
             s.sound = false;
         else if (a == "--trace")
             s.trace = true;
+        else if (a == "--memory")
+            s.memory = true;
         else if (a == "--only" && hasValue)
             s.only = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--platform" && hasValue) {
             const QByteArray p = argv[++i];
             platforms = p == "all" ? platforms : QStringList{QString::fromLatin1(p)};
         } else {
-            std::fprintf(stderr, "usage: %s [--seconds S] [--settle S] [--platform offscreen|xcb|xcb-gl|all] [--no-sound] [--trace] [--only TEXT]\n",
+            std::fprintf(stderr, "usage: %s [--seconds S] [--settle S] [--platform offscreen|xcb|xcb-gl|all] [--no-sound] [--trace] [--memory] [--only TEXT]\n",
                          argv[0]);
             return 2;
         }
@@ -948,6 +1055,7 @@ int main(int argc, char** argv)
     if (child) {
         if (s.trace)
             DirtyLog::Install();
+        LimitAllocatorArenas(); // as main() does, before any thread starts
         QGuiApplication app(argc, argv);
         // The renderer as main() chooses it, before any window exists.
         const RenderBackend::Decision renderer = RenderBackend::ChooseForThisProcess();

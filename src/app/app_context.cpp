@@ -22,6 +22,7 @@
 #include "net/socketio/manager.h"
 #include "net/socketio/socket.h"
 #include "shell/background_event_manager.h"
+#include "shell/heap_trim.h"
 #include "shell/home_panel.h"
 #include "shell/image_download.h"
 #include "shell/scheduler_timer_source.h"
@@ -42,6 +43,7 @@
 #include <QQuickImageProvider>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -219,6 +221,14 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     handHistory_ = std::make_unique<GameHandHistoryPanel>(*ui_, *fullGameHistory_);
     previousHandSheet_ = std::make_unique<AppPreviousHandSheet>(*fullGameHistory_);
     previousHand_ = std::make_unique<PreviousHandButton>(*ui_, table_->state(), table_->game(), *previousHandSheet_);
+
+    // The screens the window makes only while they are shown: a moment after one hides, what it
+    // freed goes back to the system.
+    heapTrim_ = std::make_unique<HeapTrim>(scheduler_);
+    for (Screen* screen : std::initializer_list<Screen*>{home_.get(), login_.get(), gameSelection_.get(), accountPanel_.get(),
+                                                         newsPanel_.get(), settingsPanel_.get(), handHistory_.get(),
+                                                         fullGameHistory_.get(), fullGameHistory_->tableReplay()})
+        heapTrim_->Watch(*screen);
 }
 
 GamePanel& AppContext::tableScreen() const { return table_->game(); }
@@ -269,6 +279,7 @@ void AppContext::StartMain()
 
 void AppContext::ExposeTo(QQmlApplicationEngine& engine)
 {
+    heapTrim_->SetEngine(&engine);
     engine.addImageProvider(QStringLiteral("profile"), new ProfilePictureProvider(*ui_));
     engine.addImageProvider(QStringLiteral("seat"), new SeatPictureProvider(table_->game()));
     // Where the QML modules (the views and the presenters' types) lie in the resources.

@@ -66,6 +66,7 @@ class FullGameHistoryPanel;
 class GameHandHistoryPanel;
 class PreviousHandButton;
 class AppPreviousHandSheet;
+class HeapTrim;
 class AppContext : public QObject {
     Q_OBJECT
 public:
@@ -90,7 +91,8 @@ public:
     // Prepares the engine for the window (MainWindowUrl()): the presenters become the window's
     // initial properties (its required properties, named as in Main.qml), the modules' import
     // path is set, and the pictures of the player and the seats are served ("image://profile/...",
-    // "image://seat/..."). Call it before loading the window.
+    // "image://seat/..."). The engine's garbage is collected when memory is handed back after a
+    // screen made on demand hides. Call it before loading the window.
     void ExposeTo(QQmlApplicationEngine& engine);
     // The app's window: Main.qml of the QML module Quillmark.Views, in the resources.
     static QUrl MainWindowUrl();
@@ -171,6 +173,8 @@ private:
     std::unique_ptr<GameHandHistoryPanel> handHistory_;
     std::unique_ptr<AppPreviousHandSheet> previousHandSheet_;
     std::unique_ptr<PreviousHandButton> previousHand_;
+    // Last, so it goes first: the screens it watches may hide as they go.
+    std::unique_ptr<HeapTrim> heapTrim_;
     bool customServer_ = false;
     void StartMain();
 };

@@ -14,6 +14,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QQuickItem>
 #include <QSGRendererInterface>
 #include <QTimer>
@@ -26,6 +27,7 @@
 
 #include "app/app_context.h"
 #include "core/log.h"
+#include "shell/heap_trim.h"
 #include "shell/platform/location_source.h"
 #include "shell/render_backend.h"
 #include "shell/scheduler.h"
@@ -54,12 +56,21 @@ void ReportStartup(QQuickWindow* window, const QElapsedTimer& sinceStart)
         },
         Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
     // The form's state is read while the frame's scene is synchronised (the items are not
-    // changing then), and reported once that frame is on screen.
-    auto* form = window->findChild<QQuickItem*>(QStringLiteral("loginPage"));
+    // changing then), and reported once that frame is on screen. The login screen is made only
+    // while it is shown (after the server address screen, with the Custom choice), so the form
+    // is looked for until it is there, and followed only while it exists.
+    auto form = std::make_shared<QPointer<QQuickItem>>();
     auto formInFrame = std::make_shared<std::atomic<bool>>(false);
     auto reported = std::make_shared<std::atomic<bool>>(false);
     QObject::connect(
-        window, &QQuickWindow::afterSynchronizing, window, [form, formInFrame] { *formInFrame = DrawnInFull(form); },
+        window, &QQuickWindow::afterSynchronizing, window,
+        [window, form, formInFrame, reported] {
+            if (*reported)
+                return;
+            if (form->isNull())
+                *form = window->findChild<QQuickItem*>(QStringLiteral("loginPage"));
+            *formInFrame = DrawnInFull(form->data());
+        },
         Qt::DirectConnection);
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
@@ -79,6 +90,7 @@ int main(int argc, char** argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    LimitAllocatorArenas(); // before any thread starts
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quillmark"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quillmark"));

@@ -1,0 +1,164 @@
+// The screens the window makes only while they are shown (Main.qml with the app's presenters):
+// each is there and bound to its presenter when shown, gone once it hides, and made again,
+// complete and answering taps, when it is shown again.
+#include "account/login_register_panel.h"
+#include "account/my_account_panel.h"
+#include "account/news_panel.h"
+#include "account/settings_panel.h"
+#include "app/app_context.h"
+#include "history/full_game_history_panel.h"
+#include "history/game_hand_history_panel.h"
+#include "lobby/lobby_panel.h"
+#include "shell/ui_manager.h"
+#include "support/app_options.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class ScreensOnDemand : public ::testing::Test {
+protected:
+    QTemporaryDir data;
+    Scheduler scheduler{Scheduler::Clock::Real};
+    std::unique_ptr<AppContext> app;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow* window = nullptr;
+
+    void SetUp() override
+    {
+        // No server: the screens are shown and hidden through their presenters.
+        app = std::make_unique<AppContext>(scheduler,
+                                           qm::test::AppOptions(data, QStringLiteral("http://127.0.0.1:9"), QStringLiteral("on-demand")));
+        engine = std::make_unique<QQmlApplicationEngine>();
+        app->ExposeTo(*engine);
+        engine->load(AppContext::MainWindowUrl());
+        ASSERT_FALSE(engine->rootObjects().isEmpty());
+        window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+        ASSERT_TRUE(window);
+    }
+    void TearDown() override
+    {
+        engine.reset();
+        app.reset();
+    }
+
+    // The item named `name` in the window, after the deletions a hidden screen left behind.
+    QQuickItem* Find(const QString& name)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window->findChild<QQuickItem*>(name);
+    }
+    // Whether `item` is drawn: it and every item above it visible.
+    static bool Drawn(const QQuickItem* item)
+    {
+        for (; item; item = item->parentItem())
+            if (!item->isVisible())
+                return false;
+        return true;
+    }
+    // A real tap at the item's centre, once the shell's guard against double taps is down.
+    void Tap(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !app->ui().tapGuard(); }));
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    // Runs the event loop until the window has drawn a frame.
+    void Frame()
+    {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->update();
+        QTest::qWait(50);
+    }
+};
+
+TEST_F(ScreensOnDemand, LoginScreenIsMadeWhileShownAndMadeAgainWithWhatItShowed)
+{
+    EXPECT_EQ(Find(QStringLiteral("loginPage")), nullptr) << "made before the login was shown";
+    LoginRegisterPanel& login = app->loginScreen();
+    login.Show();
+    login.loginScreen()->Show();
+    QQuickItem* page = Find(QStringLiteral("loginPage"));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(Drawn(page));
+
+    login.Hide();
+    EXPECT_EQ(Find(QStringLiteral("loginPage")), nullptr) << "kept after the login screen hid";
+
+    // The screen made again is bound to its presenter (its fields follow it) and answers taps.
+    const bool rememberBefore = login.loginScreen()->RememberMe();
+    login.Show();
+    login.loginScreen()->Show();
+    Frame();
+    page = Find(QStringLiteral("loginPage"));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(Drawn(page));
+    login.loginScreen()->setLoginUsername(QStringLiteral("alice"));
+    QQuickItem* username = Find(QStringLiteral("LoginUsername"));
+    ASSERT_TRUE(username);
+    EXPECT_EQ(username->property("text").toString(), QStringLiteral("alice"));
+    Tap(Find(QStringLiteral("RememberMe")));
+    EXPECT_NE(login.loginScreen()->RememberMe(), rememberBefore) << "the screen made again does not answer a tap";
+}
+
+TEST_F(ScreensOnDemand, AccountPanelInTheLobbyIsMadeAgainAndAnswersItsTabs)
+{
+    LobbyPanel& lobby = app->lobbyScreen();
+    lobby.Show();
+    MyAccountPanel& account = app->accountPanel();
+    EXPECT_EQ(Find(QStringLiteral("profileTab")), nullptr);
+    lobby.MyaccountPanelButtonTap();
+    ASSERT_TRUE(account.shown());
+    ASSERT_TRUE(Find(QStringLiteral("profileTab")));
+    account.Hide();
+    EXPECT_EQ(Find(QStringLiteral("profileTab")), nullptr);
+
+    lobby.MyaccountPanelButtonTap();
+    Frame();
+    QQuickItem* statistics = Find(QStringLiteral("statisticsTab"));
+    ASSERT_TRUE(statistics);
+    EXPECT_TRUE(Drawn(statistics));
+    Tap(statistics);
+    EXPECT_EQ(account.selectedTab(), 1);
+}
+
+// The other screens of the kind: shown, hidden, shown again; an item of each is there exactly
+// while its presenter is shown.
+TEST_F(ScreensOnDemand, EveryOtherSuchScreenIsThereExactlyWhileShown)
+{
+    app->lobbyScreen().Show();
+    struct Case {
+        const char* item;
+        std::function<Screen&()> presenter;
+    };
+    const Case cases[] = {
+        {"historyBackButton", [&]() -> Screen& { return app->handHistoryPanel(); }},
+        {"replaySheet", [&]() -> Screen& { return app->fullGameHistoryPanel(); }},
+        {"replayStage", [&]() -> Screen& { return *app->fullGameHistoryPanel().tableReplay(); }},
+        {"closeNewsDetails", [&]() -> Screen& { return app->newsPanel(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const QString name = QString::fromLatin1(c.item);
+        Screen& screen = c.presenter();
+        EXPECT_EQ(Find(name), nullptr);
+        for (int round = 0; round < 2; ++round) {
+            screen.Show();
+            EXPECT_TRUE(Find(name)) << "round " << round;
+            screen.Hide();
+            EXPECT_EQ(Find(name), nullptr) << "round " << round;
+        }
+    }
+}
+
+} // namespace
