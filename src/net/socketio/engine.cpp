@@ -5,6 +5,7 @@
 #include "net/socketio/websocket.h"
 
 #include <QAbstractSocket>
+#include <QCoreApplication>
 #include <QSslError>
 
 namespace sio {
@@ -59,6 +60,10 @@ void Engine::close()
         WebSocket* ws = ws_.release();
         ws->setMessageHandler({});
         ws->disconnect(this);
+        // The socket outlives the engine for its close handshake; the application object owns
+        // it meanwhile, so that one still waiting when the event loop has ended (the process
+        // exiting) is deleted with the application instead of being left behind.
+        ws->setParent(QCoreApplication::instance());
         if (ws->state() == QAbstractSocket::ConnectedState) {
             // A WebSocket close handshake, so the server sees a clean close; the socket goes
             // when the server has answered, or after the grace period at the latest. The grace
