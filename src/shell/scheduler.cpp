@@ -127,6 +127,8 @@ void Scheduler::Suspend(Id id, Sequence::Handle h, double seconds, bool frame)
     if (it == entries_.end())
         return; // cannot happen: a running sequence keeps its entry
     Entry& e = it->second;
+    if (clock_ == Clock::Real && !inTick_)
+        now_ = Now(); // a wait begun between steps counts from the time it was asked for
     e.running = false;
     e.sequence = h;
     e.order = nextOrder_++;
@@ -257,6 +259,23 @@ void Scheduler::Remove(Id id)
             h.destroy(); // runs the destructors of the sequence's locals
         }
     }
+}
+
+void Scheduler::Wake(Id id)
+{
+    auto it = entries_.find(id);
+    if (it == entries_.end())
+        return;
+    Entry& e = it->second;
+    if (e.kind != Kind::SequenceWait || e.running || e.cancelled)
+        return;
+    if (clock_ == Clock::Real && !inTick_)
+        now_ = std::max(now_, elapsed_.nsecsElapsed() / 1e9);
+    if (e.due <= now_)
+        return; // already due: it goes on in its turn
+    e.due = now_;
+    e.order = nextOrder_++;
+    Rearm();
 }
 
 void Scheduler::Cancel(Id id)

@@ -202,11 +202,14 @@ void TransientObjects::Remove(int id)
     if (row < 0)
         return;
     const int slot = objects_[size_t(row)].slot;
+    const std::vector<Scheduler::Id> waiting = std::move(objects_[size_t(row)].waiting);
     beginRemoveRows({}, row, row);
     objects_.erase(objects_.begin() + row);
     endRemoveRows();
     pool_->Release(slot);
     emit countChanged();
+    for (Scheduler::Id sequence : waiting)
+        scheduler_.Wake(sequence);
 }
 
 void TransientObjects::Clear()
@@ -214,11 +217,24 @@ void TransientObjects::Clear()
     scheduler_.CancelOwner(this);
     if (objects_.empty())
         return;
+    std::vector<Scheduler::Id> waiting;
+    for (Object& object : objects_)
+        waiting.insert(waiting.end(), object.waiting.begin(), object.waiting.end());
     beginResetModel();
     objects_.clear();
     endResetModel();
     pool_->ReleaseAll();
     emit countChanged();
+    for (Scheduler::Id sequence : waiting)
+        scheduler_.Wake(sequence);
+}
+
+void TransientObjects::WakeOnRemoval(int id, Scheduler::Id waiting)
+{
+    const int row = Row(id);
+    if (row < 0 || !waiting)
+        return;
+    objects_[size_t(row)].waiting.push_back(waiting);
 }
 
 Scheduler::Sequence TransientObjects::Fly(int id, QPointF to, double seconds)
@@ -227,9 +243,12 @@ Scheduler::Sequence TransientObjects::Fly(int id, QPointF to, double seconds)
     target.pos = to;
     const double begin = scheduler_.Now();
     Animate(id, target, seconds);
-    // Only the landing is watched here; the view draws the way there.
+    // Only the landing is awaited here (the view draws the way there): asleep until its time,
+    // or woken early when the object goes.
+    const Scheduler::Id self = co_await Scheduler::Self{};
+    WakeOnRemoval(id, self);
     while (Exists(id) && Progress(scheduler_.Now(), begin, seconds) < 1.0)
-        co_await Scheduler::NextFrame{};
+        co_await Scheduler::Wait{begin + seconds - scheduler_.Now()};
 }
 
 Scheduler::Id TransientObjects::StartFlight(int id, QPointF to, double seconds)
@@ -238,6 +257,8 @@ Scheduler::Id TransientObjects::StartFlight(int id, QPointF to, double seconds)
 }
 
 // --- TransientPool ------------------------------------------------------------------------------
+
+TransientPool::~TransientPool() = default;
 
 int TransientPool::rowCount(const QModelIndex& parent) const
 {
@@ -320,6 +341,7 @@ void TransientPool::Show(int slot, const TransientObjects::Item& from, const Tra
     s.to = to;
     s.seconds = seconds > 0 ? seconds : 0;
     Changed(slot, slot);
+    Tell(s);
 }
 
 void TransientPool::Release(int slot)
@@ -332,6 +354,7 @@ void TransientPool::Release(int slot)
         return;
     s.active = false;
     Changed(slot, slot);
+    Tell(s);
 }
 
 void TransientPool::ReleaseAll()
@@ -348,20 +371,45 @@ void TransientPool::ReleaseAll()
             first = int(i);
         last = int(i);
     }
-    if (first >= 0)
-        Changed(first, last);
+    if (first < 0)
+        return;
+    Changed(first, last);
+    for (int i = first; i <= last; ++i)
+        if (!slots_[size_t(i)].active)
+            Tell(slots_[size_t(i)]);
+}
+
+void TransientPool::SetView(int slot, View* view)
+{
+    if (slot < 0 || slot >= rowCount())
+        return;
+    Slot& s = slots_[size_t(slot)];
+    s.view = view;
+    Tell(s);
+}
+
+void TransientPool::DropView(View* view)
+{
+    for (Slot& s : slots_)
+        if (s.view == view)
+            s.view = nullptr;
+}
+
+void TransientPool::Tell(const Slot& slot) const
+{
+    if (slot.view)
+        slot.view->ShowMotion(slot.from, slot.to, slot.seconds, slot.active);
 }
 
 void TransientPool::Changed(int first, int last)
 {
-    // The motion role goes last and alone: a delegate that restarts its animation on it reads
-    // every other role already updated.
+    // One change of the rows for whoever reads them (a slot's kind never changes); the views are
+    // told directly.
     for (int i = first; i <= last; ++i)
         ++slots_[size_t(i)].motion;
-    static const QList<int> state = {ActiveRole, KindRole, TextRole, SourceRole, FromXRole,
-                                     FromYRole, FromAngleRole, FromScaleRole, FromOpacityRole,
-                                     ToXRole, ToYRole, ToAngleRole, ToScaleRole,
-                                     ToOpacityRole, DurationRole};
+    static const QList<int> state = {ActiveRole, TextRole, SourceRole, FromXRole, FromYRole,
+                                     FromAngleRole, FromScaleRole, FromOpacityRole, ToXRole,
+                                     ToYRole, ToAngleRole, ToScaleRole, ToOpacityRole,
+                                     DurationRole, MotionRole};
     emit dataChanged(index(first), index(last), state);
-    emit dataChanged(index(first), index(last), {MotionRole});
 }

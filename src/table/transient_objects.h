@@ -88,8 +88,14 @@ public:
     // DestroyInstantiatedObjects: every object goes, and every flight still running stops.
     void Clear();
 
+    // Wakes the sequence `waiting` (Scheduler::Wake) when object `id` is removed or the list is
+    // cleared: a sequence that waits for an object's landing sleeps until then, not frame by
+    // frame. For a sequence that ends once the object has landed or gone (an unknown id wakes
+    // nothing; a sequence that has ended is not woken).
+    void WakeOnRemoval(int id, Scheduler::Id waiting);
+
     // Moves object `id` in a straight line to `to` over `seconds` and lands it exactly there;
-    // the sequence ends when it has landed, or early when the object is removed. Owned by this
+    // the sequence ends at the landing time, or early when the object is removed. Owned by this
     // model, so Clear() stops it.
     Scheduler::Sequence Fly(int id, QPointF to, double seconds);
     // Starts Fly() on the scheduler; returns its id.
@@ -110,6 +116,7 @@ private:
         Item to;      // the state from `begin + seconds` on
         double begin = 0;
         double seconds = 0;
+        std::vector<Scheduler::Id> waiting; // woken when the object goes
     };
     int Row(int id) const;
     Item StateOf(const Object& object) const;
@@ -130,9 +137,9 @@ private:
 
 // The view slots of the transient objects: a row per slot, never fewer than the most objects
 // alive at once (of each kind). A slot is active while an object holds it and carries that object's motion: the
-// state at its start (`from*`), at its end (`to*`) and its duration. `motion` changes (alone,
-// after the others) whenever the slot is given a new motion or state, so a delegate restarts
-// its animation from complete data; a delegate is created only when the pool grows.
+// state at its start (`from*`), at its end (`to*`) and its duration; `motion` counts the motions
+// and states it was given. Its view, when one is attached, is told each motion directly (one call,
+// no role read back); a delegate is created only when the pool grows.
 class TransientPool : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -157,7 +164,20 @@ public:
         MotionRole
     };
 
+    // What draws one slot (TransientSlotItem): told each motion of its slot directly, once, as
+    // it is given; the rows carry the same state for whoever reads them.
+    class View {
+    public:
+        // `active` false: the slot is free and draws nothing.
+        virtual void ShowMotion(const TransientObjects::Item& from, const TransientObjects::Item& to, double seconds,
+                                bool active) = 0;
+
+    protected:
+        ~View() = default;
+    };
+
     explicit TransientPool(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+    ~TransientPool() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -172,6 +192,11 @@ public:
     // The slot is free again and draws nothing.
     void Release(int slot);
     void ReleaseAll();
+    // The view of slot `slot` (nullptr: none); it is shown the slot's current motion at once, from
+    // its start. A slot has one view at a time: a later one replaces it.
+    void SetView(int slot, View* view);
+    // Forgets `view` wherever it is attached (a view going away).
+    void DropView(View* view);
 
 private:
     struct Slot {
@@ -182,8 +207,10 @@ private:
         TransientObjects::Item to;
         double seconds = 0;
         int motion = 0;
+        View* view = nullptr;
     };
     void Changed(int first, int last);
+    void Tell(const Slot& slot) const;
 
     std::vector<Slot> slots_;
 };

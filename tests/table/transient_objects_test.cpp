@@ -90,9 +90,56 @@ TEST_F(Transient, AFlightEndsWhenItsObjectIsRemovedOnTheWay)
     clock.Advance(0.3);
     ASSERT_TRUE(clock.IsActive(flight));
     objects.Remove(id);
-    clock.Advance(1.0 / 60);
+    clock.Advance(0); // at the removal, not at a later frame
     EXPECT_FALSE(clock.IsActive(flight));
     EXPECT_FALSE(Slot(0, TransientPool::ActiveRole).toBool());
+}
+
+// A flight sleeps until its landing time: with no frames between (one frame per step), it still
+// lands at its exact time, and a sequence of another owner waiting on the object is woken when
+// the object goes, by a removal or by clearing the list.
+TEST_F(Transient, AFlightLandsAtItsTimeWithoutFramesAndRemovalsWakeItsWaiters)
+{
+    clock.SetFrameInterval(0);
+    const int id = objects.Add(Card({0, 0}));
+    int owner = 0;
+    double landedAt = -1;
+    auto landing = [](Scheduler& s, TransientObjects& o, int id, double* at) -> Scheduler::Sequence {
+        Scheduler::Sequence flight = o.Fly(id, {90, 0}, 0.25);
+        co_await std::move(flight);
+        *at = s.Now();
+    };
+    clock.Run(&owner, landing(clock, objects, id, &landedAt));
+    clock.Advance(10);
+    EXPECT_DOUBLE_EQ(landedAt, 0.25);
+    EXPECT_EQ(objects.Get(id).pos, QPointF(90, 0));
+
+    auto waiter = [](Scheduler& s, TransientObjects& o, int id, double* at) -> Scheduler::Sequence {
+        const Scheduler::Id self = co_await Scheduler::Self{};
+        o.WakeOnRemoval(id, self);
+        co_await Scheduler::Wait{60};
+        *at = s.Now();
+    };
+    struct Case {
+        const char* name;
+        void (*remove)(TransientObjects& o, int id);
+    };
+    const Case cases[] = {
+        {"removed", [](TransientObjects& o, int id) { o.Remove(id); }},
+        {"cleared", [](TransientObjects& o, int) { o.Clear(); }},
+    };
+    for (const Case& c : cases) {
+        const int target = objects.Add(Card({0, 0}));
+        double wokenAt = -1;
+        const double start = clock.Now();
+        const Scheduler::Id sequence = clock.Run(&owner, waiter(clock, objects, target, &wokenAt));
+        clock.Advance(0.5);
+        c.remove(objects, target);
+        EXPECT_LT(wokenAt, 0) << c.name << ": never inside the removal";
+        clock.Advance(0);
+        EXPECT_DOUBLE_EQ(wokenAt, start + 0.5) << c.name;
+        EXPECT_FALSE(clock.IsActive(sequence)) << c.name;
+    }
 }
 
 TEST_F(Transient, SlotsAreReusedAndThePoolGrowsOnlyToTheMostAliveAtOnce)
