@@ -75,7 +75,7 @@ Scheduler::Id Scheduler::After(Owner owner, double seconds, std::function<void()
     Entry& e = entries_[id];
     e.due = now_ + std::max(0.0, seconds);
     e.call = std::move(fn);
-    Rearm();
+    RearmFor(e.due);
     return id;
 }
 
@@ -87,7 +87,7 @@ Scheduler::Id Scheduler::Every(Owner owner, double period, std::function<void()>
     e.period = std::max(period, 1.0 / 240.0);
     e.due = now_ + e.period;
     e.call = std::move(fn);
-    Rearm();
+    RearmFor(e.due);
     return id;
 }
 
@@ -95,7 +95,7 @@ Scheduler::Id Scheduler::EveryFrame(Owner owner, std::function<void(double)> fn)
 {
     const Id id = NewEntry(owner, Kind::Frame);
     entries_[id].frame = std::move(fn);
-    Rearm();
+    RearmFrames();
     return id;
 }
 
@@ -110,7 +110,9 @@ Scheduler::Id Scheduler::Run(Owner owner, Sequence sequence)
     h.promise().scheduler = this;
     h.promise().id = id;
     Resume(e);
-    Rearm();
+    // Its first wait (or its end, or a child's start) armed the clock for whatever it asked.
+    if (!timer_.isActive())
+        Rearm();
     return IsActive(id) ? id : 0;
 }
 
@@ -138,11 +140,13 @@ void Scheduler::Suspend(Id id, Sequence::Handle h, double seconds, bool frame)
         e.due = now_;
     } else if (frame) {
         e.kind = Kind::SequenceFrame;
+        RearmFrames();
+        return;
     } else {
         e.kind = Kind::SequenceWait;
         e.due = now_ + std::max(0.0, seconds);
     }
-    Rearm();
+    RearmFor(e.due);
 }
 
 bool Scheduler::AwaitChild(Id parent, Sequence::Handle h, Sequence::Handle ch)
@@ -176,10 +180,10 @@ bool Scheduler::AwaitChild(Id parent, Sequence::Handle h, Sequence::Handle ch)
     if (p.cancelled) {
         p.kind = Kind::SequenceDestroy;
         p.due = now_;
+        RearmFor(p.due);
     } else {
-        p.kind = Kind::SequenceAwait;
+        p.kind = Kind::SequenceAwait; // nothing to time: it goes on when the child ends
     }
-    Rearm();
     return true;
 }
 
@@ -204,7 +208,7 @@ void Scheduler::SequenceFinished(Id id)
     e.kind = Kind::SequenceWait;
     e.due = now_;
     e.order = nextOrder_++;
-    Rearm();
+    RearmFor(e.due);
 }
 
 bool Scheduler::IsActive(Id id) const
@@ -275,7 +279,7 @@ void Scheduler::Wake(Id id)
         return; // already due: it goes on in its turn
     e.due = now_;
     e.order = nextOrder_++;
-    Rearm();
+    RearmFor(e.due);
 }
 
 void Scheduler::Cancel(Id id)
@@ -486,5 +490,26 @@ void Scheduler::Rearm()
         return;
     }
     const double wait = earliest - elapsed_.nsecsElapsed() / 1e9;
+    armedDue_ = earliest;
     timer_.start(std::max(0, int(std::ceil(wait * 1000))));
+}
+
+void Scheduler::RearmFor(double due)
+{
+    if (clock_ != Clock::Real || inTick_)
+        return;
+    // Armed already for frames or for a time no later than this one: that wake-up finds the new
+    // entry and arms for it then. Only an earlier time looks at every entry again.
+    if (timer_.isActive() && (framesActive_ || due >= armedDue_))
+        return;
+    Rearm();
+}
+
+void Scheduler::RearmFrames()
+{
+    if (clock_ != Clock::Real || inTick_)
+        return;
+    if (timer_.isActive() && framesActive_)
+        return;
+    Rearm();
 }

@@ -222,7 +222,12 @@ private:
     bool NextDue(double limit, Id* id, double* due) const;
     void Remove(Id id);
     void Tick();
+    // Arms the real clock's timer for what is pending: frames, or the earliest due time, or
+    // nothing. Looks at every entry; the two below skip that when the timer already wakes early
+    // enough for what was added.
     void Rearm();
+    void RearmFor(double due);
+    void RearmFrames();
 
     Clock clock_;
     double now_ = 0;
@@ -233,6 +238,7 @@ private:
     std::map<Id, Entry> entries_;
     bool inTick_ = false;
     bool framesActive_ = false; // real clock: the frame timer is running
+    double armedDue_ = 0;       // real clock, not in frames: the due time the timer is armed for
     std::uint64_t timerTicks_ = 0;
     QTimer timer_;
     QElapsedTimer elapsed_;

@@ -267,48 +267,21 @@ int TransientPool::rowCount(const QModelIndex& parent) const
 
 QVariant TransientPool::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount() || role != KindRole)
         return {};
-    const Slot& slot = slots_[size_t(index.row())];
-    switch (role) {
-    case ActiveRole: return slot.active;
-    case KindRole: return int(slot.kind);
-    case TextRole: return slot.to.text;
-    case SourceRole: return slot.to.source;
-    case FromXRole: return slot.from.pos.x();
-    case FromYRole: return slot.from.pos.y();
-    case FromAngleRole: return slot.from.angle;
-    case FromScaleRole: return slot.from.scale;
-    case FromOpacityRole: return slot.from.opacity;
-    case ToXRole: return slot.to.pos.x();
-    case ToYRole: return slot.to.pos.y();
-    case ToAngleRole: return slot.to.angle;
-    case ToScaleRole: return slot.to.scale;
-    case ToOpacityRole: return slot.to.opacity;
-    case DurationRole: return slot.seconds * 1000.0;
-    case MotionRole: return slot.motion;
-    default: return {};
-    }
+    return int(slots_[size_t(index.row())].kind);
 }
 
 QHash<int, QByteArray> TransientPool::roleNames() const
 {
-    return {{ActiveRole, "active"},
-            {KindRole, "kind"},
-            {TextRole, "text"},
-            {SourceRole, "source"},
-            {FromXRole, "fromX"},
-            {FromYRole, "fromY"},
-            {FromAngleRole, "fromAngle"},
-            {FromScaleRole, "fromScale"},
-            {FromOpacityRole, "fromOpacity"},
-            {ToXRole, "toX"},
-            {ToYRole, "toY"},
-            {ToAngleRole, "toAngle"},
-            {ToScaleRole, "toScale"},
-            {ToOpacityRole, "toOpacity"},
-            {DurationRole, "duration"},
-            {MotionRole, "motion"}};
+    return {{KindRole, "kind"}};
+}
+
+TransientPool::SlotState TransientPool::State(int slot) const
+{
+    if (slot < 0 || slot >= rowCount())
+        return {};
+    return slots_[size_t(slot)];
 }
 
 int TransientPool::Take(TransientObjects::Kind kind)
@@ -340,7 +313,6 @@ void TransientPool::Show(int slot, const TransientObjects::Item& from, const Tra
     s.from = from;
     s.to = to;
     s.seconds = seconds > 0 ? seconds : 0;
-    Changed(slot, slot);
     Tell(s);
 }
 
@@ -353,30 +325,18 @@ void TransientPool::Release(int slot)
     if (!s.active)
         return;
     s.active = false;
-    Changed(slot, slot);
     Tell(s);
 }
 
 void TransientPool::ReleaseAll()
 {
-    int first = -1;
-    int last = -1;
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        Slot& s = slots_[i];
+    for (Slot& s : slots_) {
         s.taken = false;
         if (!s.active)
             continue;
         s.active = false;
-        if (first < 0)
-            first = int(i);
-        last = int(i);
+        Tell(s);
     }
-    if (first < 0)
-        return;
-    Changed(first, last);
-    for (int i = first; i <= last; ++i)
-        if (!slots_[size_t(i)].active)
-            Tell(slots_[size_t(i)]);
 }
 
 void TransientPool::SetView(int slot, View* view)
@@ -385,7 +345,8 @@ void TransientPool::SetView(int slot, View* view)
         return;
     Slot& s = slots_[size_t(slot)];
     s.view = view;
-    Tell(s);
+    if (view) // no new motion: the view starts with the slot's current one
+        view->ShowMotion(s.from, s.to, s.seconds, s.active);
 }
 
 void TransientPool::DropView(View* view)
@@ -395,21 +356,9 @@ void TransientPool::DropView(View* view)
             s.view = nullptr;
 }
 
-void TransientPool::Tell(const Slot& slot) const
+void TransientPool::Tell(Slot& slot)
 {
+    ++slot.motion;
     if (slot.view)
         slot.view->ShowMotion(slot.from, slot.to, slot.seconds, slot.active);
-}
-
-void TransientPool::Changed(int first, int last)
-{
-    // One change of the rows for whoever reads them (a slot's kind never changes); the views are
-    // told directly.
-    for (int i = first; i <= last; ++i)
-        ++slots_[size_t(i)].motion;
-    static const QList<int> state = {ActiveRole, TextRole, SourceRole, FromXRole, FromYRole,
-                                     FromAngleRole, FromScaleRole, FromOpacityRole, ToXRole,
-                                     ToYRole, ToAngleRole, ToScaleRole, ToOpacityRole,
-                                     DurationRole, MotionRole};
-    emit dataChanged(index(first), index(last), state);
 }

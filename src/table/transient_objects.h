@@ -136,36 +136,31 @@ private:
 };
 
 // The view slots of the transient objects: a row per slot, never fewer than the most objects
-// alive at once (of each kind). A slot is active while an object holds it and carries that object's motion: the
-// state at its start (`from*`), at its end (`to*`) and its duration; `motion` counts the motions
-// and states it was given. Its view, when one is attached, is told each motion directly (one call,
-// no role read back); a delegate is created only when the pool grows.
+// alive at once (of each kind), each row carrying the kind of shape its slot draws, which never
+// changes. A slot is active while an object holds it and carries that object's motion: the state
+// at its start, at its end and its duration. The motion goes to the slot's view (attached with
+// SetView) directly, in one call, as it is given; the rows are not changed by it, so a motion
+// costs no role updates. A delegate is created only when the pool grows.
 class TransientPool : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app")
 public:
     enum Role {
-        ActiveRole = Qt::UserRole + 1,
-        KindRole,
-        TextRole,
-        SourceRole,
-        FromXRole,
-        FromYRole,
-        FromAngleRole,
-        FromScaleRole,
-        FromOpacityRole,
-        ToXRole,
-        ToYRole,
-        ToAngleRole,
-        ToScaleRole,
-        ToOpacityRole,
-        DurationRole, // milliseconds; 0: at rest at the `to*` state
-        MotionRole
+        KindRole = Qt::UserRole + 1
     };
 
-    // What draws one slot (TransientSlotItem): told each motion of its slot directly, once, as
-    // it is given; the rows carry the same state for whoever reads them.
+    // What a slot shows now.
+    struct SlotState {
+        TransientObjects::Kind kind = TransientObjects::Kind::Card;
+        bool active = false;
+        TransientObjects::Item from;
+        TransientObjects::Item to;
+        double seconds = 0; // 0: at rest at `to`
+        int motion = 0;     // how many motions and states it has been given
+    };
+
+    // What draws one slot (TransientSlotItem): told each motion of its slot directly, once.
     class View {
     public:
         // `active` false: the slot is free and draws nothing.
@@ -192,6 +187,8 @@ public:
     // The slot is free again and draws nothing.
     void Release(int slot);
     void ReleaseAll();
+    // The slot's state (a default one for an unknown slot).
+    SlotState State(int slot) const;
     // The view of slot `slot` (nullptr: none); it is shown the slot's current motion at once, from
     // its start. A slot has one view at a time: a later one replaces it.
     void SetView(int slot, View* view);
@@ -199,18 +196,12 @@ public:
     void DropView(View* view);
 
 private:
-    struct Slot {
-        TransientObjects::Kind kind = TransientObjects::Kind::Card;
-        bool active = false;
+    struct Slot : SlotState {
         bool taken = false;
-        TransientObjects::Item from;
-        TransientObjects::Item to;
-        double seconds = 0;
-        int motion = 0;
         View* view = nullptr;
     };
-    void Changed(int first, int last);
-    void Tell(const Slot& slot) const;
+    // The slot was given a new motion or state: its view is told.
+    void Tell(Slot& slot);
 
     std::vector<Slot> slots_;
 };
