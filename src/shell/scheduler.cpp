@@ -217,10 +217,10 @@ bool Scheduler::IsActive(Id id) const
     return it != entries_.end() && !it->second.cancelled;
 }
 
-void Scheduler::Remove(Id id)
+bool Scheduler::Remove(Id id)
 {
     if (!entries_.count(id))
-        return;
+        return false;
     // Sequences awaiting one another go as one: the whole chain, outermost first.
     Id top = id;
     for (auto it = entries_.find(top); it != entries_.end() && it->second.parent; it = entries_.find(top)) {
@@ -249,7 +249,7 @@ void Scheduler::Remove(Id id)
                 e.due = now_;
             }
         }
-        return;
+        return true;
     }
     // Innermost first: an awaited sequence never outlives the one that awaits it.
     for (auto x = chain.rbegin(); x != chain.rend(); ++x) {
@@ -263,6 +263,7 @@ void Scheduler::Remove(Id id)
             h.destroy(); // runs the destructors of the sequence's locals
         }
     }
+    return false;
 }
 
 void Scheduler::Wake(Id id)
@@ -284,8 +285,13 @@ void Scheduler::Wake(Id id)
 
 void Scheduler::Cancel(Id id)
 {
-    Remove(id);
-    Rearm();
+    if (Remove(id)) {
+        Rearm(); // what goes at the next tick needs one
+    } else if (entries_.empty()) {
+        Rearm(); // nothing left: the timer stops
+    }
+    // Otherwise what is left wakes no earlier than before: a timer armed for what went wakes
+    // once for nothing and is armed from what is left then.
 }
 
 void Scheduler::CancelOwner(Owner owner)

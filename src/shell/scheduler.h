@@ -220,7 +220,9 @@ private:
     void Fire(Id id);
     void RunFrames(double dt);
     bool NextDue(double limit, Id* id, double* due) const;
-    void Remove(Id id);
+    // Returns true when part of what it removes waits for the next tick to go (a sequence that is
+    // running, and the ones awaiting it or awaited by it).
+    bool Remove(Id id);
     void Tick();
     // Arms the real clock's timer for what is pending: frames, or the earliest due time, or
     // nothing. Looks at every entry; the two below skip that when the timer already wakes early
