@@ -132,7 +132,7 @@ TEST_F(TurnRingView, TheRingAnimatesWhileItsTurnRunsAndStopsWithIt)
     EXPECT_GE(early, 0.25);
     EXPECT_LT(early, 0.3);
     EXPECT_GT(FramesWithin(1000), 3); // a degree about every 110 ms
-    EXPECT_GT(DrawnFill(), early);    // it moves on its own, with no clock step of the app
+    EXPECT_GT(DrawnFill(), early); // it moves on its own, with no clock step of the app
 
     acting->StopTurnTimerAnimation(); // the player acted
     QTest::qWait(300);                // the ring's pop-out
