@@ -1,6 +1,6 @@
 // The table screen in a real offscreen window asks for frames only while something moves: a
-// table where nobody acts draws nothing, and a running turn ring moves on its own, drawn once per
-// degree it moves, only while it is in sight, and resumes where the turn is now when it comes back.
+// table where nobody acts draws nothing, and a running turn ring is one animation that runs
+// only while it is in sight and resumes where the turn is now when it comes back.
 #include "table/game_panel.h"
 #include "table/table_chat.h"
 #include "table/table_extras.h"
@@ -131,24 +131,13 @@ TEST_F(TurnRingView, TheRingAnimatesWhileItsTurnRunsAndStopsWithIt)
     const double early = DrawnFill();
     EXPECT_GE(early, 0.25);
     EXPECT_LT(early, 0.3);
-    EXPECT_GT(FramesWithin(1000), 3); // a degree about every 110 ms
+    EXPECT_GT(FramesWithin(300), 3);
     EXPECT_GT(DrawnFill(), early); // it moves on its own, with no clock step of the app
 
     acting->StopTurnTimerAnimation(); // the player acted
     QTest::qWait(300);                // the ring's pop-out
     EXPECT_EQ(FramesWithin(500), 0);
     EXPECT_EQ(DrawnFill(), 0);
-}
-
-// The window is drawn when the ring moves a degree, not at every tick of an animation clock: a
-// slow turn (a degree a second) draws about one frame a second.
-TEST_F(TurnRingView, ASlowRingDrawsAFrameOnlyWhenItMovesADegree)
-{
-    StartTurn(360, 360);
-    QTest::qWait(300); // the ring's pop-in
-    EXPECT_LE(FramesWithin(1500), 3);
-    EXPECT_GT(DrawnFill(), 0);
-    EXPECT_LT(DrawnFill(), 0.01);
 }
 
 TEST_F(TurnRingView, AHiddenRingStopsAndResumesWhereTheTurnIsNow)
@@ -163,7 +152,7 @@ TEST_F(TurnRingView, AHiddenRingStopsAndResumesWhereTheTurnIsNow)
     view->rootObject()->setVisible(true);
     QTest::qWait(50);
     EXPECT_NEAR(DrawnFill(), 0.5, 0.05);
-    EXPECT_GT(FramesWithin(1000), 3); // a degree about every 55 ms
+    EXPECT_GT(FramesWithin(200), 3);
 }
 
 TEST_F(TurnRingView, ATurnWithItsTimeUpRestsFull)

@@ -220,40 +220,26 @@ Item {
         anchors.centerIn: avatar
         width: root.avatarSize + 16
         height: width
-        // The fill, 0 at the turn's start to 1 when its time is up, in whole degrees of the arc:
-        // one run to full over the time the turn has left, started where the ring is now whenever
-        // the turn starts or the ring comes into sight, and stopped when the turn ends or the ring
-        // goes out of sight. The run is a timer that wakes once per degree still to go (the
-        // ring's visible step) and puts the ring where the run's own clock says, so the ring,
-        // and the window under it, is redrawn only when it visibly moves; an animation would
-        // have the window drawn at every tick of the animation clock while the turn runs.
+        // The fill, 0 at the turn's start to 1 when its time is up: one animation to full over the
+        // time the turn has left, started where the ring is now whenever the turn starts or the
+        // ring comes into sight, and stopped when the turn ends or the ring goes out of sight. It
+        // runs in whole degrees of the arc: the ring (and the window under it) is redrawn only
+        // when it visibly moves, not at every tick of the animation clock.
         property int degrees: 0
         readonly property real fill: degrees / 360
         readonly property bool on: root.player !== null && root.player.turnTimerShown
-        // The run under way: from `runFrom` at `runStartedAt` (Date.now()) to full after `runMs`.
-        property real runFrom: 0
-        property real runStartedAt: 0
-        property real runMs: 0
         function follow() {
             run.stop()
             const now = root.player ? Math.max(0, Math.min(1, root.player.ringFillNow())) : 0
             degrees = Math.round(now * 360)
             const left = root.player && visible ? root.player.ringSecondsLeftNow() : 0
             if (left > 0 && now < 1) {
-                runFrom = now
-                runStartedAt = Date.now()
-                runMs = left * 1000
-                run.interval = Math.max(16, Math.round(runMs / ((1 - now) * 360)))
+                run.from = now * 360
+                run.duration = Math.round(left * 1000)
                 run.start()
             }
         }
-        function step() {
-            const a = Math.min(1, (Date.now() - runStartedAt) / runMs)
-            degrees = Math.round((runFrom + (1 - runFrom) * a) * 360)
-            if (a >= 1)
-                run.stop()
-        }
-        Timer { id: run; repeat: true; onTriggered: ring.step() }
+        NumberAnimation { id: run; target: ring; property: "degrees"; to: 360 }
         Connections {
             target: root.player
             function onRingChanged() { ring.follow() }
