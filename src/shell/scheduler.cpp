@@ -75,7 +75,7 @@ Scheduler::Id Scheduler::After(Owner owner, double seconds, std::function<void()
     Entry& e = entries_[id];
     e.due = now_ + std::max(0.0, seconds);
     e.call = std::move(fn);
-    Rearm();
+    RearmFor(e.due);
     return id;
 }
 
@@ -87,7 +87,7 @@ Scheduler::Id Scheduler::Every(Owner owner, double period, std::function<void()>
     e.period = std::max(period, 1.0 / 240.0);
     e.due = now_ + e.period;
     e.call = std::move(fn);
-    Rearm();
+    RearmFor(e.due);
     return id;
 }
 
@@ -95,7 +95,7 @@ Scheduler::Id Scheduler::EveryFrame(Owner owner, std::function<void(double)> fn)
 {
     const Id id = NewEntry(owner, Kind::Frame);
     entries_[id].frame = std::move(fn);
-    Rearm();
+    RearmFrames();
     return id;
 }
 
@@ -110,7 +110,9 @@ Scheduler::Id Scheduler::Run(Owner owner, Sequence sequence)
     h.promise().scheduler = this;
     h.promise().id = id;
     Resume(e);
-    Rearm();
+    // Its first wait (or its end, or a child's start) armed the clock for whatever it asked.
+    if (!timer_.isActive())
+        Rearm();
     return IsActive(id) ? id : 0;
 }
 
@@ -127,6 +129,8 @@ void Scheduler::Suspend(Id id, Sequence::Handle h, double seconds, bool frame)
     if (it == entries_.end())
         return; // cannot happen: a running sequence keeps its entry
     Entry& e = it->second;
+    if (clock_ == Clock::Real && !inTick_)
+        now_ = Now(); // a wait begun between steps counts from the time it was asked for
     e.running = false;
     e.sequence = h;
     e.order = nextOrder_++;
@@ -136,11 +140,13 @@ void Scheduler::Suspend(Id id, Sequence::Handle h, double seconds, bool frame)
         e.due = now_;
     } else if (frame) {
         e.kind = Kind::SequenceFrame;
+        RearmFrames();
+        return;
     } else {
         e.kind = Kind::SequenceWait;
         e.due = now_ + std::max(0.0, seconds);
     }
-    Rearm();
+    RearmFor(e.due);
 }
 
 bool Scheduler::AwaitChild(Id parent, Sequence::Handle h, Sequence::Handle ch)
@@ -174,10 +180,10 @@ bool Scheduler::AwaitChild(Id parent, Sequence::Handle h, Sequence::Handle ch)
     if (p.cancelled) {
         p.kind = Kind::SequenceDestroy;
         p.due = now_;
+        RearmFor(p.due);
     } else {
-        p.kind = Kind::SequenceAwait;
+        p.kind = Kind::SequenceAwait; // nothing to time: it goes on when the child ends
     }
-    Rearm();
     return true;
 }
 
@@ -202,7 +208,7 @@ void Scheduler::SequenceFinished(Id id)
     e.kind = Kind::SequenceWait;
     e.due = now_;
     e.order = nextOrder_++;
-    Rearm();
+    RearmFor(e.due);
 }
 
 bool Scheduler::IsActive(Id id) const
@@ -211,10 +217,10 @@ bool Scheduler::IsActive(Id id) const
     return it != entries_.end() && !it->second.cancelled;
 }
 
-void Scheduler::Remove(Id id)
+bool Scheduler::Remove(Id id)
 {
     if (!entries_.count(id))
-        return;
+        return false;
     // Sequences awaiting one another go as one: the whole chain, outermost first.
     Id top = id;
     for (auto it = entries_.find(top); it != entries_.end() && it->second.parent; it = entries_.find(top)) {
@@ -243,7 +249,7 @@ void Scheduler::Remove(Id id)
                 e.due = now_;
             }
         }
-        return;
+        return true;
     }
     // Innermost first: an awaited sequence never outlives the one that awaits it.
     for (auto x = chain.rbegin(); x != chain.rend(); ++x) {
@@ -257,12 +263,35 @@ void Scheduler::Remove(Id id)
             h.destroy(); // runs the destructors of the sequence's locals
         }
     }
+    return false;
+}
+
+void Scheduler::Wake(Id id)
+{
+    auto it = entries_.find(id);
+    if (it == entries_.end())
+        return;
+    Entry& e = it->second;
+    if (e.kind != Kind::SequenceWait || e.running || e.cancelled)
+        return;
+    if (clock_ == Clock::Real && !inTick_)
+        now_ = std::max(now_, elapsed_.nsecsElapsed() / 1e9);
+    if (e.due <= now_)
+        return; // already due: it goes on in its turn
+    e.due = now_;
+    e.order = nextOrder_++;
+    RearmFor(e.due);
 }
 
 void Scheduler::Cancel(Id id)
 {
-    Remove(id);
-    Rearm();
+    if (Remove(id)) {
+        Rearm(); // what goes at the next tick needs one
+    } else if (entries_.empty()) {
+        Rearm(); // nothing left: the timer stops
+    }
+    // Otherwise what is left wakes no earlier than before: a timer armed for what went wakes
+    // once for nothing and is armed from what is left then.
 }
 
 void Scheduler::CancelOwner(Owner owner)
@@ -467,5 +496,26 @@ void Scheduler::Rearm()
         return;
     }
     const double wait = earliest - elapsed_.nsecsElapsed() / 1e9;
+    armedDue_ = earliest;
     timer_.start(std::max(0, int(std::ceil(wait * 1000))));
+}
+
+void Scheduler::RearmFor(double due)
+{
+    if (clock_ != Clock::Real || inTick_)
+        return;
+    // Armed already for frames or for a time no later than this one: that wake-up finds the new
+    // entry and arms for it then. Only an earlier time looks at every entry again.
+    if (timer_.isActive() && (framesActive_ || due >= armedDue_))
+        return;
+    Rearm();
+}
+
+void Scheduler::RearmFrames()
+{
+    if (clock_ != Clock::Real || inTick_)
+        return;
+    if (timer_.isActive() && framesActive_)
+        return;
+    Rearm();
 }

@@ -28,7 +28,12 @@
 //     co_await std::move(flight);
 //
 // because GCC 12 mishandles temporaries (lambdas, std::function, initializer lists) that live
-// across a suspension inside one co_await expression. Cancelling a sequence destroys its
+// across a suspension inside one co_await expression.
+//
+// A wait that something else may end early (an object's flight, over at its landing time or
+// when the object goes) is a plain Wait woken by Wake(id); the sequence learns its own id with
+// `const Scheduler::Id self = co_await Scheduler::Self{};` (which does not suspend). The clock
+// then sleeps until the landing instead of waking every frame to look. Cancelling a sequence destroys its
 // coroutine frame (locals are destroyed; nothing after the suspension point runs); sequences
 // awaiting one another are cancelled together. All of this is single-threaded: call only from
 // the main thread.
@@ -36,6 +41,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -59,8 +65,13 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    // Seconds since the scheduler was created (manual clock: the sum of Advance() steps).
-    double Now() const { return now_; }
+    // Seconds since the scheduler was created (manual clock: the sum of Advance() steps). On the
+    // real clock, read between its steps, it is the time now (the clock may be asleep until its
+    // next entry); within a step, the due time of the entry being run.
+    double Now() const
+    {
+        return clock_ == Clock::Real && !inTick_ ? std::max(now_, elapsed_.nsecsElapsed() / 1e9) : now_;
+    }
     Clock ClockKind() const { return clock_; }
 
     // Calls fn once, `seconds` from now (0 or less: at the next tick, never re-entrantly).
@@ -75,6 +86,8 @@ public:
         double seconds;
     };
     struct NextFrame {};
+    // Awaited for the running sequence's own id; goes on at once.
+    struct Self {};
 
     class Sequence {
     public:
@@ -100,6 +113,14 @@ public:
             };
             WaitAwaiter await_transform(Wait w) noexcept { return {this, w.seconds, false}; }
             WaitAwaiter await_transform(NextFrame) noexcept { return {this, 0.0, true}; }
+
+            struct SelfAwaiter {
+                const promise_type* promise;
+                bool await_ready() const noexcept { return true; }
+                void await_suspend(Handle) const noexcept {}
+                Id await_resume() const noexcept { return promise->id; }
+            };
+            SelfAwaiter await_transform(Self) const noexcept { return {this}; }
 
             struct ChildAwaiter {
                 promise_type* promise;
@@ -141,6 +162,10 @@ public:
 
     // True while the entry (call, frame callback or sequence) is still pending or running.
     bool IsActive(Id id) const;
+    // Ends the timed wait (Wait) the sequence `id` is in now: it goes on at this time, at the
+    // clock's next step (never inside the caller), as if its time had come. A sequence that is
+    // running, waits on frames or on another sequence, is cancelled or gone is left alone.
+    void Wake(Id id);
     // Cancels one entry; unknown or finished ids are ignored.
     void Cancel(Id id);
     // Cancels every entry of the owner.
@@ -195,9 +220,16 @@ private:
     void Fire(Id id);
     void RunFrames(double dt);
     bool NextDue(double limit, Id* id, double* due) const;
-    void Remove(Id id);
+    // Returns true when part of what it removes waits for the next tick to go (a sequence that is
+    // running, and the ones awaiting it or awaited by it).
+    bool Remove(Id id);
     void Tick();
+    // Arms the real clock's timer for what is pending: frames, or the earliest due time, or
+    // nothing. Looks at every entry; the two below skip that when the timer already wakes early
+    // enough for what was added.
     void Rearm();
+    void RearmFor(double due);
+    void RearmFrames();
 
     Clock clock_;
     double now_ = 0;
@@ -208,6 +240,7 @@ private:
     std::map<Id, Entry> entries_;
     bool inTick_ = false;
     bool framesActive_ = false; // real clock: the frame timer is running
+    double armedDue_ = 0;       // real clock, not in frames: the due time the timer is armed for
     std::uint64_t timerTicks_ = 0;
     QTimer timer_;
     QElapsedTimer elapsed_;

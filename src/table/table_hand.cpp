@@ -277,11 +277,13 @@ Scheduler::Sequence TableHand::Flight(int id, double seconds, Place place, Reset
     const double begin = scheduler_.Now();
     TransientObjects::Item target = objects.Get(id);
     place(target, 1.0);
-    // The view is given the whole motion at once; here only its end is awaited, at the first
-    // frame that reaches it (or the object's removal, or a reset, on the way).
+    // The view is given the whole motion at once; here only its end is awaited, asleep until
+    // the landing time (or the object's removal, which a reset does too, on the way).
     objects.Animate(id, target, seconds);
+    const Scheduler::Id self = co_await Scheduler::Self{};
+    objects.WakeOnRemoval(id, self);
     while (TransientObjects::Progress(scheduler_.Now(), begin, seconds) < 1.0) {
-        co_await Scheduler::NextFrame{};
+        co_await Scheduler::Wait{begin + seconds - scheduler_.Now()};
         if (!objects.Exists(id) || guard.Cleared())
             co_return;
     }

@@ -212,8 +212,8 @@ private:
     // Flies the transient object `id` for `seconds` to `place(item, 1)`, the object's state
     // now with `place` applied at the end of the flight; on the way its position, angle, scale
     // and opacity go in a straight interpolation (so `place` must be linear in a, as Along()
-    // is). The view animates the flight; the sequence ends at the first frame at or past its
-    // end. `*landed` (which must outlive the flight: a local of the awaiting sequence) becomes
+    // is). The view animates the flight; the sequence ends at its end time (the clock sleeps
+    // until then), early when the object is removed or the table cleared. `*landed` (which must outlive the flight: a local of the awaiting sequence) becomes
     // true when it got there, false when the object was removed or the table cleared on the way.
     using Place = std::function<void(TransientObjects::Item& item, double a)>;
     Scheduler::Sequence Flight(int id, double seconds, Place place, ResetGuard guard, bool* landed);

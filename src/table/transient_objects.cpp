@@ -202,11 +202,14 @@ void TransientObjects::Remove(int id)
     if (row < 0)
         return;
     const int slot = objects_[size_t(row)].slot;
+    const std::vector<Scheduler::Id> waiting = std::move(objects_[size_t(row)].waiting);
     beginRemoveRows({}, row, row);
     objects_.erase(objects_.begin() + row);
     endRemoveRows();
     pool_->Release(slot);
     emit countChanged();
+    for (Scheduler::Id sequence : waiting)
+        scheduler_.Wake(sequence);
 }
 
 void TransientObjects::Clear()
@@ -214,11 +217,24 @@ void TransientObjects::Clear()
     scheduler_.CancelOwner(this);
     if (objects_.empty())
         return;
+    std::vector<Scheduler::Id> waiting;
+    for (Object& object : objects_)
+        waiting.insert(waiting.end(), object.waiting.begin(), object.waiting.end());
     beginResetModel();
     objects_.clear();
     endResetModel();
     pool_->ReleaseAll();
     emit countChanged();
+    for (Scheduler::Id sequence : waiting)
+        scheduler_.Wake(sequence);
+}
+
+void TransientObjects::WakeOnRemoval(int id, Scheduler::Id waiting)
+{
+    const int row = Row(id);
+    if (row < 0 || !waiting)
+        return;
+    objects_[size_t(row)].waiting.push_back(waiting);
 }
 
 Scheduler::Sequence TransientObjects::Fly(int id, QPointF to, double seconds)
@@ -227,9 +243,12 @@ Scheduler::Sequence TransientObjects::Fly(int id, QPointF to, double seconds)
     target.pos = to;
     const double begin = scheduler_.Now();
     Animate(id, target, seconds);
-    // Only the landing is watched here; the view draws the way there.
+    // Only the landing is awaited here (the view draws the way there): asleep until its time,
+    // or woken early when the object goes.
+    const Scheduler::Id self = co_await Scheduler::Self{};
+    WakeOnRemoval(id, self);
     while (Exists(id) && Progress(scheduler_.Now(), begin, seconds) < 1.0)
-        co_await Scheduler::NextFrame{};
+        co_await Scheduler::Wait{begin + seconds - scheduler_.Now()};
 }
 
 Scheduler::Id TransientObjects::StartFlight(int id, QPointF to, double seconds)
@@ -239,6 +258,8 @@ Scheduler::Id TransientObjects::StartFlight(int id, QPointF to, double seconds)
 
 // --- TransientPool ------------------------------------------------------------------------------
 
+TransientPool::~TransientPool() = default;
+
 int TransientPool::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(slots_.size());
@@ -246,48 +267,21 @@ int TransientPool::rowCount(const QModelIndex& parent) const
 
 QVariant TransientPool::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount() || role != KindRole)
         return {};
-    const Slot& slot = slots_[size_t(index.row())];
-    switch (role) {
-    case ActiveRole: return slot.active;
-    case KindRole: return int(slot.kind);
-    case TextRole: return slot.to.text;
-    case SourceRole: return slot.to.source;
-    case FromXRole: return slot.from.pos.x();
-    case FromYRole: return slot.from.pos.y();
-    case FromAngleRole: return slot.from.angle;
-    case FromScaleRole: return slot.from.scale;
-    case FromOpacityRole: return slot.from.opacity;
-    case ToXRole: return slot.to.pos.x();
-    case ToYRole: return slot.to.pos.y();
-    case ToAngleRole: return slot.to.angle;
-    case ToScaleRole: return slot.to.scale;
-    case ToOpacityRole: return slot.to.opacity;
-    case DurationRole: return slot.seconds * 1000.0;
-    case MotionRole: return slot.motion;
-    default: return {};
-    }
+    return int(slots_[size_t(index.row())].kind);
 }
 
 QHash<int, QByteArray> TransientPool::roleNames() const
 {
-    return {{ActiveRole, "active"},
-            {KindRole, "kind"},
-            {TextRole, "text"},
-            {SourceRole, "source"},
-            {FromXRole, "fromX"},
-            {FromYRole, "fromY"},
-            {FromAngleRole, "fromAngle"},
-            {FromScaleRole, "fromScale"},
-            {FromOpacityRole, "fromOpacity"},
-            {ToXRole, "toX"},
-            {ToYRole, "toY"},
-            {ToAngleRole, "toAngle"},
-            {ToScaleRole, "toScale"},
-            {ToOpacityRole, "toOpacity"},
-            {DurationRole, "duration"},
-            {MotionRole, "motion"}};
+    return {{KindRole, "kind"}};
+}
+
+TransientPool::SlotState TransientPool::State(int slot) const
+{
+    if (slot < 0 || slot >= rowCount())
+        return {};
+    return slots_[size_t(slot)];
 }
 
 int TransientPool::Take(TransientObjects::Kind kind)
@@ -319,7 +313,7 @@ void TransientPool::Show(int slot, const TransientObjects::Item& from, const Tra
     s.from = from;
     s.to = to;
     s.seconds = seconds > 0 ? seconds : 0;
-    Changed(slot, slot);
+    Tell(s);
 }
 
 void TransientPool::Release(int slot)
@@ -331,37 +325,40 @@ void TransientPool::Release(int slot)
     if (!s.active)
         return;
     s.active = false;
-    Changed(slot, slot);
+    Tell(s);
 }
 
 void TransientPool::ReleaseAll()
 {
-    int first = -1;
-    int last = -1;
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        Slot& s = slots_[i];
+    for (Slot& s : slots_) {
         s.taken = false;
         if (!s.active)
             continue;
         s.active = false;
-        if (first < 0)
-            first = int(i);
-        last = int(i);
+        Tell(s);
     }
-    if (first >= 0)
-        Changed(first, last);
 }
 
-void TransientPool::Changed(int first, int last)
+void TransientPool::SetView(int slot, View* view)
 {
-    // The motion role goes last and alone: a delegate that restarts its animation on it reads
-    // every other role already updated.
-    for (int i = first; i <= last; ++i)
-        ++slots_[size_t(i)].motion;
-    static const QList<int> state = {ActiveRole, KindRole, TextRole, SourceRole, FromXRole,
-                                     FromYRole, FromAngleRole, FromScaleRole, FromOpacityRole,
-                                     ToXRole, ToYRole, ToAngleRole, ToScaleRole,
-                                     ToOpacityRole, DurationRole};
-    emit dataChanged(index(first), index(last), state);
-    emit dataChanged(index(first), index(last), {MotionRole});
+    if (slot < 0 || slot >= rowCount())
+        return;
+    Slot& s = slots_[size_t(slot)];
+    s.view = view;
+    if (view) // no new motion: the view starts with the slot's current one
+        view->ShowMotion(s.from, s.to, s.seconds, s.active);
+}
+
+void TransientPool::DropView(View* view)
+{
+    for (Slot& s : slots_)
+        if (s.view == view)
+            s.view = nullptr;
+}
+
+void TransientPool::Tell(Slot& slot)
+{
+    ++slot.motion;
+    if (slot.view)
+        slot.view->ShowMotion(slot.from, slot.to, slot.seconds, slot.active);
 }

@@ -88,8 +88,14 @@ public:
     // DestroyInstantiatedObjects: every object goes, and every flight still running stops.
     void Clear();
 
+    // Wakes the sequence `waiting` (Scheduler::Wake) when object `id` is removed or the list is
+    // cleared: a sequence that waits for an object's landing sleeps until then, not frame by
+    // frame. For a sequence that ends once the object has landed or gone (an unknown id wakes
+    // nothing; a sequence that has ended is not woken).
+    void WakeOnRemoval(int id, Scheduler::Id waiting);
+
     // Moves object `id` in a straight line to `to` over `seconds` and lands it exactly there;
-    // the sequence ends when it has landed, or early when the object is removed. Owned by this
+    // the sequence ends at the landing time, or early when the object is removed. Owned by this
     // model, so Clear() stops it.
     Scheduler::Sequence Fly(int id, QPointF to, double seconds);
     // Starts Fly() on the scheduler; returns its id.
@@ -110,6 +116,7 @@ private:
         Item to;      // the state from `begin + seconds` on
         double begin = 0;
         double seconds = 0;
+        std::vector<Scheduler::Id> waiting; // woken when the object goes
     };
     int Row(int id) const;
     Item StateOf(const Object& object) const;
@@ -129,35 +136,43 @@ private:
 };
 
 // The view slots of the transient objects: a row per slot, never fewer than the most objects
-// alive at once (of each kind). A slot is active while an object holds it and carries that object's motion: the
-// state at its start (`from*`), at its end (`to*`) and its duration. `motion` changes (alone,
-// after the others) whenever the slot is given a new motion or state, so a delegate restarts
-// its animation from complete data; a delegate is created only when the pool grows.
+// alive at once (of each kind), each row carrying the kind of shape its slot draws, which never
+// changes. A slot is active while an object holds it and carries that object's motion: the state
+// at its start, at its end and its duration. The motion goes to the slot's view (attached with
+// SetView) directly, in one call, as it is given; the rows are not changed by it, so a motion
+// costs no role updates. A delegate is created only when the pool grows.
 class TransientPool : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app")
 public:
     enum Role {
-        ActiveRole = Qt::UserRole + 1,
-        KindRole,
-        TextRole,
-        SourceRole,
-        FromXRole,
-        FromYRole,
-        FromAngleRole,
-        FromScaleRole,
-        FromOpacityRole,
-        ToXRole,
-        ToYRole,
-        ToAngleRole,
-        ToScaleRole,
-        ToOpacityRole,
-        DurationRole, // milliseconds; 0: at rest at the `to*` state
-        MotionRole
+        KindRole = Qt::UserRole + 1
+    };
+
+    // What a slot shows now.
+    struct SlotState {
+        TransientObjects::Kind kind = TransientObjects::Kind::Card;
+        bool active = false;
+        TransientObjects::Item from;
+        TransientObjects::Item to;
+        double seconds = 0; // 0: at rest at `to`
+        int motion = 0;     // how many motions and states it has been given
+    };
+
+    // What draws one slot (TransientSlotItem): told each motion of its slot directly, once.
+    class View {
+    public:
+        // `active` false: the slot is free and draws nothing.
+        virtual void ShowMotion(const TransientObjects::Item& from, const TransientObjects::Item& to, double seconds,
+                                bool active) = 0;
+
+    protected:
+        ~View() = default;
     };
 
     explicit TransientPool(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+    ~TransientPool() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -172,18 +187,21 @@ public:
     // The slot is free again and draws nothing.
     void Release(int slot);
     void ReleaseAll();
+    // The slot's state (a default one for an unknown slot).
+    SlotState State(int slot) const;
+    // The view of slot `slot` (nullptr: none); it is shown the slot's current motion at once, from
+    // its start. A slot has one view at a time: a later one replaces it.
+    void SetView(int slot, View* view);
+    // Forgets `view` wherever it is attached (a view going away).
+    void DropView(View* view);
 
 private:
-    struct Slot {
-        TransientObjects::Kind kind = TransientObjects::Kind::Card;
-        bool active = false;
+    struct Slot : SlotState {
         bool taken = false;
-        TransientObjects::Item from;
-        TransientObjects::Item to;
-        double seconds = 0;
-        int motion = 0;
+        View* view = nullptr;
     };
-    void Changed(int first, int last);
+    // The slot was given a new motion or state: its view is told.
+    void Tell(Slot& slot);
 
     std::vector<Slot> slots_;
 };

@@ -270,6 +270,82 @@ TEST_F(ManualClock, SequencesAwaitingOneAnotherAreCancelledTogether)
     }
 }
 
+// A wait that something else may end early: Wake() resumes it at the time of the wake, in the
+// clock's next step rather than inside the caller; an unwoken one still resumes at its own time.
+TEST_F(ManualClock, AWokenWaitGoesOnAtTheWakeAndOthersAtTheirTime)
+{
+    Scheduler::Id seen = 0;
+    auto sleeper = [](ManualClock& t, std::string name, Scheduler::Id* self) -> Seq {
+        const Scheduler::Id id = co_await Scheduler::Self{};
+        if (self)
+            *self = id;
+        co_await Scheduler::Wait{1.0};
+        t.Note(name + " on");
+    };
+    const auto woken = s.Run(&owner, sleeper(*this, "woken", &seen));
+    EXPECT_EQ(seen, woken); // Self{} is the sequence's own id and does not suspend
+    s.Run(&owner, sleeper(*this, "unwoken", nullptr));
+    s.After(&other, 0.3, [&] {
+        s.Wake(woken);
+        Note("wake sent");
+    });
+    s.Advance(2.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"0.300 wake sent", "0.300 woken on", "1.000 unwoken on"}));
+
+    // Woken from outside a step: it goes on at the next one, at the time of the wake.
+    log.clear();
+    const auto later = s.Run(&owner, sleeper(*this, "later", nullptr));
+    s.Advance(0.5);
+    s.Wake(later);
+    EXPECT_TRUE(log.empty());
+    s.Advance(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"2.500 later on"}));
+}
+
+TEST_F(ManualClock, WakeLeavesAloneWhatIsNotATimedWaitOfASequence)
+{
+    int frames = 0;
+    auto onFrames = [](int* n) -> Seq {
+        for (int i = 0; i < 3; ++i) {
+            co_await Scheduler::NextFrame{};
+            ++*n;
+        }
+    };
+    bool called = false;
+    const auto call = s.After(&owner, 0.5, [&] { called = true; });
+    const auto framed = s.Run(&owner, onFrames(&frames));
+    // A parent awaiting its child: waking the parent does nothing, waking the child wakes it.
+    Scheduler::Id child = 0;
+    auto inner = [](ManualClock& t, Scheduler::Id* self) -> Seq {
+        *self = co_await Scheduler::Self{};
+        co_await Scheduler::Wait{5};
+        t.Note("inner on");
+    };
+    auto outer = [inner](ManualClock& t, Scheduler::Id* childId) -> Seq {
+        Seq in = inner(t, childId);
+        co_await std::move(in);
+        t.Note("outer on");
+    };
+    const auto parent = s.Run(&owner, outer(*this, &child));
+    ASSERT_NE(child, 0u);
+    EXPECT_NE(child, parent);
+    s.Wake(call);
+    s.Wake(framed);
+    s.Wake(parent);
+    s.Wake(987654); // unknown
+    s.Advance(1.0 / 60);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(frames, 1);
+    EXPECT_TRUE(log.empty());
+    s.Wake(child);
+    s.Advance(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"0.016 inner on", "0.016 outer on"}));
+    s.Advance(1);
+    EXPECT_TRUE(called);
+    EXPECT_EQ(frames, 3);
+    s.Wake(child); // ended: ignored
+}
+
 TEST(SchedulerLifetime, DestroyingTheSchedulerDestroysPendingSequences)
 {
     bool destroyed = false;
@@ -324,6 +400,32 @@ TEST(RealClock, DelaysFramesAndSequencesRunOnTheEventLoop)
     const int seen = frames;
     QTest::qWait(50);
     EXPECT_EQ(frames, seen);
+}
+
+// A sequence asleep in a wait wakes the event loop at its end, or at once when woken early, not
+// every frame in between.
+TEST(RealClock, ASleepingWaitWakesTheLoopOnlyWhenItEndsOrIsWoken)
+{
+    Scheduler s{Scheduler::Clock::Real};
+    int owner = 0;
+    auto sleeper = [](double seconds, bool* done) -> Seq {
+        co_await Scheduler::Wait{seconds};
+        *done = true;
+    };
+    bool slept = false;
+    std::uint64_t ticks = s.TimerTicks();
+    s.Run(&owner, sleeper(0.3, &slept));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return slept; }, 10000));
+    EXPECT_LE(s.TimerTicks() - ticks, 2u); // a frame-by-frame wait would have ticked about 18 times
+
+    bool woken = false;
+    const auto id = s.Run(&owner, sleeper(600, &woken));
+    QTest::qWait(20);
+    ticks = s.TimerTicks();
+    s.Wake(id);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return woken; }, 10000));
+    EXPECT_LE(s.TimerTicks() - ticks, 1u);
+    EXPECT_FALSE(s.TimerArmed());
 }
 
 // Idle means no wake-ups: once the last pending entry is gone, however it went, the real

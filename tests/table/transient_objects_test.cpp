@@ -20,7 +20,7 @@ struct Transient : ::testing::Test {
         return item;
     }
     double Role(int row, TransientObjects::Role role) { return objects.data(objects.index(row), role).toDouble(); }
-    QVariant Slot(int row, TransientPool::Role role) { return objects.pool()->data(objects.pool()->index(row), role); }
+    TransientPool::SlotState Slot(int row) { return objects.pool()->State(row); }
 };
 
 TEST_F(Transient, AMotionInterpolatesEveryNumberAndRestsAtItsEnd)
@@ -51,14 +51,15 @@ TEST_F(Transient, TheViewIsToldTheMotionOnceNotEveryFrame)
     const int id = objects.Add(Card({0, 0}));
     QSignalSpy rows(&objects, &QAbstractItemModel::dataChanged);
     QSignalSpy slotRows(objects.pool(), &QAbstractItemModel::dataChanged);
+    const int before = Slot(0).motion;
     objects.StartFlight(id, {300, 0}, 0.25);
-    const qsizetype told = slotRows.count();
     clock.Advance(0.5); // 30 frames
     EXPECT_EQ(rows.count(), 1);
-    EXPECT_EQ(slotRows.count(), told);
-    EXPECT_EQ(Slot(0, TransientPool::FromXRole).toDouble(), 0);
-    EXPECT_EQ(Slot(0, TransientPool::ToXRole).toDouble(), 300);
-    EXPECT_EQ(Slot(0, TransientPool::DurationRole).toDouble(), 250);
+    EXPECT_EQ(Slot(0).motion, before + 1); // one motion for the slot's view
+    EXPECT_EQ(slotRows.count(), 0);        // and no change of the slots' rows
+    EXPECT_EQ(Slot(0).from.pos.x(), 0);
+    EXPECT_EQ(Slot(0).to.pos.x(), 300);
+    EXPECT_EQ(Slot(0).seconds * 1000, 250);
     EXPECT_EQ(objects.Get(id).pos, QPointF(300, 0));
 }
 
@@ -70,9 +71,9 @@ TEST_F(Transient, ChangesOnTheWay)
 
     // A new text keeps the motion; the view gets the rest of it from here.
     objects.SetText(id, QStringLiteral("5"));
-    EXPECT_EQ(Slot(0, TransientPool::TextRole).toString(), QStringLiteral("5"));
-    EXPECT_NEAR(Slot(0, TransientPool::FromXRole).toDouble(), 50, 1e-9);
-    EXPECT_NEAR(Slot(0, TransientPool::DurationRole).toDouble(), 500, 1e-6);
+    EXPECT_EQ(Slot(0).to.text, QStringLiteral("5"));
+    EXPECT_NEAR(Slot(0).from.pos.x(), 50, 1e-9);
+    EXPECT_NEAR(Slot(0).seconds * 1000, 500, 1e-6);
     clock.Advance(0.25);
     EXPECT_NEAR(objects.Get(id).pos.x(), 75, 1e-9);
 
@@ -80,7 +81,7 @@ TEST_F(Transient, ChangesOnTheWay)
     objects.Move(id, {10, 10});
     clock.Advance(0.5);
     EXPECT_EQ(objects.Get(id).pos, QPointF(10, 10));
-    EXPECT_EQ(Slot(0, TransientPool::DurationRole).toDouble(), 0);
+    EXPECT_EQ(Slot(0).seconds * 1000, 0);
 }
 
 TEST_F(Transient, AFlightEndsWhenItsObjectIsRemovedOnTheWay)
@@ -90,9 +91,56 @@ TEST_F(Transient, AFlightEndsWhenItsObjectIsRemovedOnTheWay)
     clock.Advance(0.3);
     ASSERT_TRUE(clock.IsActive(flight));
     objects.Remove(id);
-    clock.Advance(1.0 / 60);
+    clock.Advance(0); // at the removal, not at a later frame
     EXPECT_FALSE(clock.IsActive(flight));
-    EXPECT_FALSE(Slot(0, TransientPool::ActiveRole).toBool());
+    EXPECT_FALSE(Slot(0).active);
+}
+
+// A flight sleeps until its landing time: with no frames between (one frame per step), it still
+// lands at its exact time, and a sequence of another owner waiting on the object is woken when
+// the object goes, by a removal or by clearing the list.
+TEST_F(Transient, AFlightLandsAtItsTimeWithoutFramesAndRemovalsWakeItsWaiters)
+{
+    clock.SetFrameInterval(0);
+    const int id = objects.Add(Card({0, 0}));
+    int owner = 0;
+    double landedAt = -1;
+    auto landing = [](Scheduler& s, TransientObjects& o, int id, double* at) -> Scheduler::Sequence {
+        Scheduler::Sequence flight = o.Fly(id, {90, 0}, 0.25);
+        co_await std::move(flight);
+        *at = s.Now();
+    };
+    clock.Run(&owner, landing(clock, objects, id, &landedAt));
+    clock.Advance(10);
+    EXPECT_DOUBLE_EQ(landedAt, 0.25);
+    EXPECT_EQ(objects.Get(id).pos, QPointF(90, 0));
+
+    auto waiter = [](Scheduler& s, TransientObjects& o, int id, double* at) -> Scheduler::Sequence {
+        const Scheduler::Id self = co_await Scheduler::Self{};
+        o.WakeOnRemoval(id, self);
+        co_await Scheduler::Wait{60};
+        *at = s.Now();
+    };
+    struct Case {
+        const char* name;
+        void (*remove)(TransientObjects& o, int id);
+    };
+    const Case cases[] = {
+        {"removed", [](TransientObjects& o, int id) { o.Remove(id); }},
+        {"cleared", [](TransientObjects& o, int) { o.Clear(); }},
+    };
+    for (const Case& c : cases) {
+        const int target = objects.Add(Card({0, 0}));
+        double wokenAt = -1;
+        const double start = clock.Now();
+        const Scheduler::Id sequence = clock.Run(&owner, waiter(clock, objects, target, &wokenAt));
+        clock.Advance(0.5);
+        c.remove(objects, target);
+        EXPECT_LT(wokenAt, 0) << c.name << ": never inside the removal";
+        clock.Advance(0);
+        EXPECT_DOUBLE_EQ(wokenAt, start + 0.5) << c.name;
+        EXPECT_FALSE(clock.IsActive(sequence)) << c.name;
+    }
 }
 
 TEST_F(Transient, SlotsAreReusedAndThePoolGrowsOnlyToTheMostAliveAtOnce)
@@ -103,7 +151,7 @@ TEST_F(Transient, SlotsAreReusedAndThePoolGrowsOnlyToTheMostAliveAtOnce)
     const int c = objects.Add(Card({2, 0}));
     objects.Remove(b);
     const int d = objects.Add(Card({3, 0})); // takes b's slot
-    EXPECT_EQ(Slot(1, TransientPool::FromXRole).toDouble(), 3);
+    EXPECT_EQ(Slot(1).from.pos.x(), 3);
     EXPECT_EQ(objects.pool()->rowCount(), 3);
     // Chips are drawn by a slot made for chips, not by a free card slot.
     objects.Remove(d);
@@ -111,13 +159,13 @@ TEST_F(Transient, SlotsAreReusedAndThePoolGrowsOnlyToTheMostAliveAtOnce)
     chips.kind = TransientObjects::Kind::Chips;
     objects.Remove(objects.Add(chips));
     EXPECT_EQ(objects.pool()->rowCount(), 4);
-    EXPECT_EQ(Slot(3, TransientPool::KindRole).toInt(), int(TransientObjects::Kind::Chips));
+    EXPECT_EQ(objects.pool()->data(objects.pool()->index(3), TransientPool::KindRole).toInt(), int(TransientObjects::Kind::Chips));
     objects.Remove(objects.Add(chips));
     EXPECT_EQ(objects.pool()->rowCount(), 4);
 
     objects.Clear();
     for (int row = 0; row < 4; ++row)
-        EXPECT_FALSE(Slot(row, TransientPool::ActiveRole).toBool()) << row;
+        EXPECT_FALSE(Slot(row).active) << row;
     for (int i = 0; i < 12; ++i)
         objects.Remove(objects.Add(Card({0, 0})));
     EXPECT_EQ(objects.pool()->rowCount(), 4);

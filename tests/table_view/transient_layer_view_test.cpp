@@ -103,10 +103,10 @@ TEST_F(TransientLayerView, AFlightIsToldOnceAndLandsWhereAndWhenTheModelSays)
     QTest::qWait(50);
 
     QSignalSpy rows(&objects, &QAbstractItemModel::dataChanged);
-    QSignalSpy slotRows(objects.pool(), &QAbstractItemModel::dataChanged);
+    const int before = objects.pool()->State(0).motion;
     const QPointF to(700, 400);
     objects.StartFlight(id, to, 0.4);
-    const int told = int(slotRows.count());
+    const int told = objects.pool()->State(0).motion - before;
 
     QTest::qWait(200);
     ASSERT_EQ(Shown().size(), 1);
@@ -122,8 +122,8 @@ TEST_F(TransientLayerView, AFlightIsToldOnceAndLandsWhereAndWhenTheModelSays)
     EXPECT_EQ(objects.Get(id).pos, to);
     // One change of the object's row and one motion for the view, none per frame.
     EXPECT_EQ(rows.count(), 1);
-    EXPECT_EQ(slotRows.count(), told);
-    EXPECT_LE(told, 2);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(objects.pool()->State(0).motion - before, told);
 }
 
 } // namespace
