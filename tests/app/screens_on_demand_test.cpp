@@ -10,7 +10,7 @@
 #include "history/game_hand_history_panel.h"
 #include "lobby/lobby_panel.h"
 #include "shell/ui_manager.h"
-#include "support/app_options.h"
+#include "support/app_window.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -24,31 +24,10 @@
 
 namespace {
 
-class ScreensOnDemand : public ::testing::Test {
+class ScreensOnDemand : public qm::test::AppWindowTest {
 protected:
-    QTemporaryDir data;
-    Scheduler scheduler{Scheduler::Clock::Real};
-    std::unique_ptr<AppContext> app;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow* window = nullptr;
-
-    void SetUp() override
-    {
-        // No server: the screens are shown and hidden through their presenters.
-        app = std::make_unique<AppContext>(scheduler,
-                                           qm::test::AppOptions(data, QStringLiteral("http://127.0.0.1:9"), QStringLiteral("on-demand")));
-        engine = std::make_unique<QQmlApplicationEngine>();
-        app->ExposeTo(*engine);
-        engine->load(AppContext::MainWindowUrl());
-        ASSERT_FALSE(engine->rootObjects().isEmpty());
-        window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
-        ASSERT_TRUE(window);
-    }
-    void TearDown() override
-    {
-        engine.reset();
-        app.reset();
-    }
+    // No server: the screens are shown and hidden through their presenters.
+    void SetUp() override { OpenAppWindow(QStringLiteral("on-demand")); }
 
     // The item named `name` in the window, after the deletions a hidden screen left behind.
     QQuickItem* Find(const QString& name)

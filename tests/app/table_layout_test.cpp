@@ -8,7 +8,7 @@
 #include "core/constants.h"
 #include "multitable/table_manager.h"
 #include "shell/ui_manager.h"
-#include "support/app_options.h"
+#include "support/app_window.h"
 #include "table/bet_panel.h"
 #include "table/game_panel.h"
 #include "table/prebet_panel.h"
@@ -77,32 +77,14 @@ void Collect(QQuickItem* item, std::vector<QQuickItem*>& out)
     }
 }
 
-class TableLayout : public ::testing::Test {
+class TableLayout : public qm::test::AppWindowTest {
 protected:
-    QTemporaryDir data;
-    Scheduler scheduler{Scheduler::Clock::Real};
-    std::unique_ptr<AppContext> app;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow* window = nullptr;
-
     void SetUp() override
     {
         // No server: the layout is driven through the presenters' own entry points.
-        app = std::make_unique<AppContext>(scheduler,
-                                           qm::test::AppOptions(data, QStringLiteral("http://127.0.0.1:9"), QStringLiteral("layout")));
-        engine = std::make_unique<QQmlApplicationEngine>();
-        app->ExposeTo(*engine);
-        engine->load(AppContext::MainWindowUrl());
-        ASSERT_FALSE(engine->rootObjects().isEmpty());
-        window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
-        ASSERT_TRUE(window);
+        ASSERT_NO_FATAL_FAILURE(OpenAppWindow(QStringLiteral("layout")));
         app->ui().assetOfGame.SavedLoginData.PlayerId = QStringLiteral("me");
         app->ui().assetOfGame.SavedLoginData.chips = 1e6;
-    }
-    void TearDown() override
-    {
-        engine.reset();
-        app.reset();
     }
 
     GamePanel& table() { return app->tableScreen(); }

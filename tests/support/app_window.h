@@ -1,0 +1,44 @@
+#pragma once
+// The app's whole window (Main.qml with the app's presenters) on a real clock and without a
+// server, for tests that drive the screens through their presenters and look at what is drawn.
+#include "app/app_context.h"
+#include "shell/scheduler.h"
+#include "support/app_options.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qm::test {
+
+class AppWindowTest : public ::testing::Test {
+protected:
+    // Makes the app (its data under a fresh folder, `name` its settings' name) and loads its
+    // window; call from SetUp and stop when it fails.
+    void OpenAppWindow(const QString& name)
+    {
+        app = std::make_unique<AppContext>(scheduler, AppOptions(data, QStringLiteral("http://127.0.0.1:9"), name));
+        engine = std::make_unique<QQmlApplicationEngine>();
+        app->ExposeTo(*engine);
+        engine->load(AppContext::MainWindowUrl());
+        ASSERT_FALSE(engine->rootObjects().isEmpty());
+        window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+        ASSERT_TRUE(window);
+    }
+    void TearDown() override
+    {
+        engine.reset();
+        app.reset();
+    }
+
+    QTemporaryDir data;
+    Scheduler scheduler{Scheduler::Clock::Real};
+    std::unique_ptr<AppContext> app;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow* window = nullptr;
+};
+
+} // namespace qm::test
