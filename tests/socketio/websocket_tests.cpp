@@ -348,6 +348,11 @@ TEST(SendPath, CompactJsonIsWhatQtsWriterWrites)
         QByteArray out = "x";
         ASSERT_TRUE(AppendCompactJson(out, v)) << QtJson(v).toStdString();
         ASSERT_EQ(out.mid(1), QtJson(v));
+        // The same value read where it stands in an array, as an event's arguments are.
+        const QJsonArray holder{v};
+        QByteArray element = "x";
+        ASSERT_TRUE(AppendCompactJson(element, *holder.constBegin())) << QtJson(v).toStdString();
+        ASSERT_EQ(element, out);
     }
 
     // An unpaired surrogate is left to Qt's writer; the event text is still Qt's.
