@@ -161,16 +161,33 @@ async function main() {
   const pad = (s, n) => String(s).padEnd(n);
   const cell = (v, digits) => String(v === null ? "-" : v.toFixed(digits)).padStart(11);
   const keys = withLog ? ["cpp", "js", "cppLog"] : ["cpp", "js"];
+  // The two clients of one round ran one right after the other, so their ratio is taken under
+  // the same load of the machine: the median of those ratios and their range stand beside the
+  // ratio of the medians.
+  const paired = (key) => {
+    const ratios = [];
+    for (let r = 0; r < rounds; r++) {
+      const a = runs.cpp[r] && runs.cpp[r][key];
+      const b = runs.js[r] && runs.js[r][key];
+      if (typeof a === "number" && typeof b === "number" && Number.isFinite(a) && Number.isFinite(b) && b) ratios.push(a / b);
+    }
+    return ratios;
+  };
   const head = pad("measure (median of " + rounds + " runs each)", 38) + "C++".padStart(11)
-    + "JS ref".padStart(11) + "C++/JS".padStart(9) + "budget".padStart(9) + (withLog ? "C++ +log".padStart(11) : "");
+    + "JS ref".padStart(11) + "C++/JS".padStart(9) + "budget".padStart(9) + "paired".padStart(8)
+    + "range".padStart(13) + (withLog ? "C++ +log".padStart(11) : "");
   console.log(head);
   for (const [label, key, digits, budget] of rows) {
     const m = Object.fromEntries(keys.map((k) => [k, median(runs[k].map((run) => run[key]))]));
     const ratio = m.cpp !== null && m.js ? (m.cpp / m.js).toFixed(2) + "x" : "-";
+    const ratios = paired(key);
+    const pairedMedian = ratios.length ? median(ratios).toFixed(2) + "x" : "-";
+    const range = ratios.length ? `${Math.min(...ratios).toFixed(2)}-${Math.max(...ratios).toFixed(2)}` : "-";
     console.log(pad(label, 38) + cell(m.cpp, digits) + cell(m.js, digits) + ratio.padStart(9) + budget.padStart(9)
-      + (withLog ? cell(m.cppLog, digits) : ""));
+      + pairedMedian.padStart(8) + range.padStart(13) + (withLog ? cell(m.cppLog, digits) : ""));
   }
-  console.log("(throughput: higher is better; latency and CPU: lower is better; a server busy near 1 core sets the pace)");
+  console.log("(throughput: higher is better; latency and CPU: lower is better; a server busy near 1 core sets the pace;");
+  console.log(" paired: the median of each round's C++/JS ratio, range: the lowest and highest of them)");
   console.log(`order of the runs, each against a fresh server: ${order.join(", ")}`);
 }
 

@@ -17,6 +17,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace sio;
 using sio::test::Draws;
@@ -427,6 +429,46 @@ TEST_F(FastPingTest, FrozenServerIsNoticedAtExactlyPingIntervalPlusPingTimeout)
     EXPECT_EQ(reason, QStringLiteral("ping timeout"));
     EXPECT_FALSE(root->connected());
     server.resume();
+}
+
+TEST(ReservedNames, OnlyTheReservedNamesAreRefusedWhateverTheyStartWith)
+{
+    // The reserved names, and names that share their first letters, a prefix or their letters in
+    // another case with them, which are ordinary events.
+    const std::vector<std::pair<QString, bool>> cases{
+        {QStringLiteral("connect"), true},
+        {QStringLiteral("connect_error"), true},
+        {QStringLiteral("disconnect"), true},
+        {QStringLiteral("disconnecting"), true},
+        {QStringLiteral("newListener"), true},
+        {QStringLiteral("removeListener"), true},
+        {QStringLiteral("reconnect"), true},
+        {QStringLiteral("reconnect_attempt"), true},
+        {QStringLiteral("reconnecting"), true},
+        {QStringLiteral("reconnect_error"), true},
+        {QStringLiteral("reconnect_failed"), true},
+        {QString(), false},
+        {QStringLiteral("c"), false},
+        {QStringLiteral("connected"), false},
+        {QStringLiteral("Connect"), false},
+        {QStringLiteral("disconnected"), false},
+        {QStringLiteral("newListeners"), false},
+        {QStringLiteral("rooms"), false},
+        {QStringLiteral("reconnect_"), false},
+        {QStringLiteral("echo"), false},
+        {QStringLiteral("PlayerAction"), false},
+        {QStringLiteral("\u00e9connect"), false},
+    };
+    Options options;
+    options.autoConnect = false;
+    options.reconnection = false;
+    Manager manager(QUrl(QStringLiteral("http://127.0.0.1:9")), options);
+    Socket* socket = manager.socket();
+    for (const auto& [name, reserved] : cases) {
+        EXPECT_EQ(Socket::IsReservedEvent(name), reserved) << name.toStdString();
+        // A reserved name is not sent (nor kept for later); any other one is kept until connected.
+        EXPECT_EQ(socket->emitEvent(name, QJsonArray{1}), !reserved) << name.toStdString();
+    }
 }
 
 TEST(Reconnection, AttemptsUsedUpRaiseReconnectFailedOnceAndStop)

@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTimer>
+#include <QEventLoop>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -348,6 +350,11 @@ TEST(SendPath, CompactJsonIsWhatQtsWriterWrites)
         QByteArray out = "x";
         ASSERT_TRUE(AppendCompactJson(out, v)) << QtJson(v).toStdString();
         ASSERT_EQ(out.mid(1), QtJson(v));
+        // The same value read where it stands in an array, as an event's arguments are.
+        const QJsonArray holder{v};
+        QByteArray element = "x";
+        ASSERT_TRUE(AppendCompactJson(element, *holder.constBegin())) << QtJson(v).toStdString();
+        ASSERT_EQ(element, out);
     }
 
     // An unpaired surrogate is left to Qt's writer; the event text is still Qt's.
@@ -491,6 +498,42 @@ TEST_F(WebSocketPeer, AHandlerThatRunsTheEventLoopStillSendsAndNothingIsLeftUnre
     // on this connection that would wake it later.
     EXPECT_TRUE(QTest::qWaitFor([&] { return got.size() >= 2; }, 2000));
     EXPECT_EQ(got, (QList<QByteArray>{"outer", "later"}));
+}
+
+TEST_F(WebSocketPeer, AHandlerInsideALoopOfItsOwnHasWhatItSentWrittenBeforeTheLoopWaits)
+{
+    auto client = connect();
+    auto probe = connect();
+    ASSERT_EQ(client->connects, 1);
+    ASSERT_EQ(probe->connects, 1);
+    // The handler sends, then runs a QEventLoop of its own (as a modal dialog does) until the
+    // peer reports, through a second connection, that it got what was sent. Nothing else would
+    // write the first connection's frames while the handler is inside its loop.
+    bool seen = false;
+    bool timedOut = false;
+    client->ws.setMessageHandler([&](QByteArray&& m) {
+        if (m != "go")
+            return;
+        client->ws.sendText("mark:sent-inside-a-loop");
+        QEventLoop loop;
+        QTimer ask;
+        QObject::connect(&ask, &QTimer::timeout, [&] { probe->ws.sendText("marks?"); });
+        probe->ws.setMessageHandler([&](QByteArray&& marks) {
+            if (marks.contains("sent-inside-a-loop")) {
+                seen = true;
+                loop.quit();
+            }
+        });
+        QTimer::singleShot(kWait, &loop, [&] {
+            timedOut = true;
+            loop.quit();
+        });
+        ask.start(20);
+        loop.exec();
+    });
+    client->ws.sendText("echo:go");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen || timedOut; }, kWait + 2000));
+    EXPECT_TRUE(seen) << "a frame sent before the handler's own event loop stayed unwritten";
 }
 
 TEST_F(WebSocketPeer, EachWayOfClosingEndsWithTheRightCloseCode)

@@ -74,7 +74,10 @@ bool AppendString(QByteArray& out, QStringView text)
     return true;
 }
 
-bool AppendValue(QByteArray& out, const QJsonValue& value)
+// The elements of arrays and objects are read where they stand (QJsonValueConstRef): a copy as a
+// QJsonValue would build a container of its own for every string.
+template <typename Value>
+bool AppendValue(QByteArray& out, const Value& value)
 {
     switch (value.type()) {
     case QJsonValue::Bool:
@@ -82,14 +85,15 @@ bool AppendValue(QByteArray& out, const QJsonValue& value)
         return true;
     case QJsonValue::Double: {
         // A whole number made as one (an int, a qint64, or parsed from digits) is written as its
-        // digits; a double in its shortest 'g' form, "null" when it is not finite.
-        const QCborValue number = QCborValue::fromJsonValue(value);
+        // digits; a double in its shortest 'g' form, "null" when it is not finite. A number is
+        // held without a container, so making it a value of its own costs nothing.
+        const QCborValue number = QCborValue::fromJsonValue(QJsonValue(value));
         if (number.isInteger()) {
             char digits[24];
             const auto written = std::to_chars(digits, digits + sizeof digits, number.toInteger());
             out.append(digits, written.ptr - digits);
         } else {
-            const double d = value.toDouble();
+            const double d = number.toDouble();
             if (std::isfinite(d))
                 out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
             else
@@ -102,12 +106,10 @@ bool AppendValue(QByteArray& out, const QJsonValue& value)
     case QJsonValue::Array: {
         const QJsonArray array = value.toArray();
         out += '[';
-        bool first = true;
-        for (const QJsonValue element : array) {
-            if (!first)
+        for (auto it = array.constBegin(); it != array.constEnd(); ++it) {
+            if (it != array.constBegin())
                 out += ',';
-            first = false;
-            if (!AppendValue(out, element))
+            if (!AppendValue(out, *it))
                 return false;
         }
         out += ']';
@@ -116,11 +118,9 @@ bool AppendValue(QByteArray& out, const QJsonValue& value)
     case QJsonValue::Object: {
         const QJsonObject object = value.toObject();
         out += '{';
-        bool first = true;
         for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-            if (!first)
+            if (it != object.constBegin())
                 out += ',';
-            first = false;
             if (!AppendString(out, it.key()))
                 return false;
             out += ':';
@@ -142,6 +142,15 @@ bool AppendValue(QByteArray& out, const QJsonValue& value)
 } // namespace
 
 bool AppendCompactJson(QByteArray& out, const QJsonValue& value)
+{
+    const qsizetype at = out.size();
+    if (AppendValue(out, value))
+        return true;
+    out.resize(at);
+    return false;
+}
+
+bool AppendCompactJson(QByteArray& out, QJsonValueConstRef value)
 {
     const qsizetype at = out.size();
     if (AppendValue(out, value))

@@ -11,5 +11,7 @@ namespace sio {
 // Appends the text of `value` to `out`; false, with `out` as it was, for what is left to Qt's own
 // writer (a string holding an unpaired surrogate).
 bool AppendCompactJson(QByteArray& out, const QJsonValue& value);
+// The same for an element of an array or an object, read where it stands.
+bool AppendCompactJson(QByteArray& out, QJsonValueConstRef value);
 
 } // namespace sio

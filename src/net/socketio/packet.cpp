@@ -9,6 +9,7 @@
 #include <QJsonParseError>
 
 #include <algorithm>
+#include <charconv>
 
 namespace sio {
 namespace {
@@ -381,16 +382,24 @@ void AppendEventHeader(QByteArray& out, QStringView nsp, qint64 id)
 {
     out += '0' + char(PacketType::Event);
     if (!nsp.isEmpty() && nsp != QLatin1String("/")) {
-        out += nsp.toUtf8();
+        // An ASCII namespace, the usual one, is its own UTF-8.
+        if (std::all_of(nsp.begin(), nsp.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            for (const QChar c : nsp)
+                out += char(c.unicode());
+        } else {
+            out += nsp.toUtf8();
+        }
         out += ',';
     }
-    if (id >= 0)
-        out += QByteArray::number(id);
+    if (id >= 0) {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, id);
+        out.append(digits, written.ptr - digits);
+    }
 }
 
-} // namespace
-
-QByteArray EventArrayStart(const QString& event)
+// `["event"` of an event's array, appended to `out`.
+void AppendEventArrayStart(QByteArray& out, const QString& event)
 {
     // Names of printable ASCII without a quote or a backslash are written as they are (what
     // Qt's writer does with them); anything else is left to Qt's writer.
@@ -398,29 +407,38 @@ QByteArray EventArrayStart(const QString& event)
         return c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'"' && c != u'\\';
     });
     if (plain) {
-        QByteArray text;
-        text.reserve(event.size() + 3);
-        text += "[\"";
-        text += event.toLatin1();
-        text += '"';
-        return text;
+        out += "[\"";
+        for (const QChar c : event)
+            out += char(c.unicode());
+        out += '"';
+        return;
     }
     QByteArray text = QJsonDocument(QJsonArray{event}).toJson(QJsonDocument::Compact);
     text.chop(1);
+    out += text;
+}
+
+} // namespace
+
+QByteArray EventArrayStart(const QString& event)
+{
+    QByteArray text;
+    text.reserve(event.size() + 3);
+    AppendEventArrayStart(text, event);
     return text;
 }
 
 QByteArray EncodeEvent(QStringView nsp, qint64 id, const QString& event, const QJsonArray& args)
 {
     QByteArray out;
-    out.reserve(nsp.size() + 128);
+    out.reserve(nsp.size() + event.size() + 256);
     AppendEventHeader(out, nsp, id);
-    out += EventArrayStart(event);
+    AppendEventArrayStart(out, event);
     const qsizetype argsAt = out.size();
     bool written = true;
-    for (const QJsonValue arg : args) {
+    for (auto it = args.constBegin(); it != args.constEnd(); ++it) {
         out += ',';
-        if (!AppendCompactJson(out, arg)) {
+        if (!AppendCompactJson(out, *it)) {
             written = false;
             break;
         }

@@ -19,6 +19,19 @@ Socket::~Socket() = default;
 
 bool Socket::IsReservedEvent(const QString& name)
 {
+    // Every reserved name starts with one of these letters: any other name, nearly every event
+    // sent or received, is told apart by its first letter.
+    if (name.isEmpty())
+        return false;
+    switch (name.front().unicode()) {
+    case u'c':
+    case u'd':
+    case u'n':
+    case u'r':
+        break;
+    default:
+        return false;
+    }
     static const QStringList reserved{
         QStringLiteral("connect"),
         QStringLiteral("connect_error"),

@@ -119,8 +119,11 @@ void WebSocket::queueFrame(ws::Opcode opcode, QByteArrayView payload, QByteArray
 
 void WebSocket::scheduleFlush()
 {
-    // While received messages are handed over, the batch's end writes what they answered; the
-    // timer still stands behind it, should a handler run a nested event loop.
+    // While received messages are handed over, the batch's end writes what they answered, and a
+    // handler that runs the event loop itself has it written at that loop's next turn
+    // (onLoopTurn): no timer is armed for an answer, the common case of a round trip.
+    if (handling_ > 0)
+        return;
     if (!flushTimer_.isActive())
         flushTimer_.start(0);
 }
@@ -213,8 +216,12 @@ void WebSocket::onReadyRead()
 
 void WebSocket::onLoopTurn()
 {
-    if (handling_ > 0)
-        loopTurned_ = true;
+    if (handling_ == 0)
+        return;
+    loopTurned_ = true;
+    // A handler runs the event loop: what it sent goes out before the loop waits.
+    if (!out_.isEmpty())
+        flush();
 }
 
 void WebSocket::deliver()

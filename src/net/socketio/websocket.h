@@ -6,8 +6,9 @@
 // Writing: each message becomes one masked frame appended to an output buffer. The buffer goes to
 // the socket in one write at the end of the event-loop turn that filled it (a zero-time timer),
 // at once when it holds 64 KiB, and, for messages sent while received ones are handed over (an
-// answer to what just arrived), when the received batch has been handled. Frames therefore leave
-// whole and in the order sent. A plain TCP connection writes straight to the kernel (an unbuffered
+// answer to what just arrived), when the received batch has been handled, or at the next turn of
+// an event loop a handler runs, without a timer. Frames therefore leave whole and in the order
+// sent. A plain TCP connection writes straight to the kernel (an unbuffered
 // socket); what the kernel cannot take yet waits in the socket's buffer.
 //
 // Reading: everything the kernel holds is read at each notification and every whole message in it
