@@ -1,11 +1,12 @@
 // A pushed table event from its packet text to the table's state, at a nine-seat table:
 //   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software build/bench/table/table_events [iterations]
-// Each event is a Socket.IO packet as the client receives it (the UTF-16 text the WebSocket hands
-// over, without the Engine.IO type): the client's decoding of the packet, then the table screen's
-// event gate and presenters (GamePanel::Dispatch), as the socket's listener runs them. Measured
-// twice: with the app's objects alone (decode and presenters), and with the app's window and QML
-// loaded, so that every binding on the changed properties runs too (frame to screen state; the
-// drawing of the next frame is not part of it). Per event: median and 99th percentile in µs.
+// Each event is a Socket.IO packet as the client receives it (the UTF-8 bytes of the WebSocket
+// frame the transport hands over, without the Engine.IO type): the client's decoding of the packet,
+// then the table screen's event gate and presenters (GamePanel::Dispatch), as the socket's listener
+// runs them. Measured twice: with the app's objects alone (decode and presenters), and with the
+// app's window and QML loaded, so that every binding on the changed properties runs too (frame to
+// screen state; the drawing of the next frame is not part of it). Per event: median and 99th
+// percentile in µs.
 //   "PlayerAction"    one seat's bet (its chips fly to the bet marker)
 //     "(a check)"     the same seat's check: no chips fly, only the seat's own views change
 //   "playerInfoList"  the nine seats of a running hand
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #if __has_include("core/json/args.h")
@@ -34,6 +36,22 @@
 #endif
 
 namespace {
+
+// A packet as the transport hands it to the client: the frame's UTF-8 bytes (a tree from before
+// the in-place decoding took the text QWebSocket handed over).
+#ifdef QM_BENCH_ARGS_TEXT
+using Packet = QByteArray;
+Packet AsReceived(const QString& text)
+{
+    return text.toUtf8();
+}
+#else
+using Packet = QString;
+Packet AsReceived(const QString& text)
+{
+    return text;
+}
+#endif
 
 double Percentile(std::vector<double> v, double p)
 {
@@ -52,14 +70,14 @@ void Wait(int ms)
 
 // The client's decoding of one packet alone (what Receive does before the presenters), kept
 // from being optimised away.
-void DecodeOnly(const QString& packetText)
+void DecodeOnly(Packet packet)
 {
 #ifdef QM_BENCH_ARGS_TEXT
-    const sio::PacketDecoded decoded = sio::DecodeIncoming(packetText.toUtf8());
+    const sio::PacketDecoded decoded = sio::DecodeIncoming(std::move(packet));
     if (decoded.packet.args.text().isEmpty())
         std::abort();
 #else
-    const sio::PacketDecoded decoded = sio::DecodePacket(packetText);
+    const sio::PacketDecoded decoded = sio::DecodePacket(packet);
     QJsonArray args = decoded.packet.data.toArray();
     args.removeFirst();
     if (args.isEmpty())
@@ -67,15 +85,16 @@ void DecodeOnly(const QString& packetText)
 #endif
 }
 
-// What the client does with one received packet text before and while its listener runs.
-void Receive(GamePanel& table, const QString& packetText)
+// What the client does with one received packet before and while its listener runs. The packet is
+// the transport's to give away, as the frame's bytes are.
+void Receive(GamePanel& table, Packet packet)
 {
 #ifdef QM_BENCH_ARGS_TEXT
-    const sio::PacketDecoded decoded = sio::DecodeIncoming(packetText.toUtf8());
+    const sio::PacketDecoded decoded = sio::DecodeIncoming(std::move(packet));
     table.Dispatch(decoded.packet.event, decoded.packet.args);
 #else
     // The client that parses every packet into a QJsonArray and drops the event name.
-    const sio::PacketDecoded decoded = sio::DecodePacket(packetText);
+    const sio::PacketDecoded decoded = sio::DecodePacket(packet);
     QJsonArray args = decoded.packet.data.toArray();
     const QString name = args.at(0).toString();
     args.removeFirst();
@@ -130,28 +149,35 @@ QString CheckPacket(int round)
 template <class Make>
 void Time(const char* what, GamePanel& table, int iterations, Make make)
 {
-    std::vector<QString> packets;
-    packets.reserve(size_t(iterations));
-    for (int i = 0; i < iterations; ++i)
-        packets.push_back(make(i));
+    // Each reception gets bytes of its own, made before the clock runs: the decoding works in
+    // place on them, as on a received frame.
+    const auto received = [&] {
+        std::vector<Packet> packets;
+        packets.reserve(size_t(iterations));
+        for (int i = 0; i < iterations; ++i)
+            packets.push_back(AsReceived(make(i)));
+        return packets;
+    };
+    std::vector<Packet> packets = received();
     for (int i = 0; i < std::min(iterations, 50); ++i)
-        Receive(table, packets[size_t(i)]); // warm-up
+        Receive(table, AsReceived(make(i))); // warm-up
     std::vector<double> us;
     us.reserve(size_t(iterations));
     QElapsedTimer clock;
     clock.start();
-    for (const QString& packet : packets) {
+    for (Packet& packet : packets) {
         const qint64 t0 = clock.nsecsElapsed();
-        Receive(table, packet);
+        Receive(table, std::move(packet));
         us.push_back(double(clock.nsecsElapsed() - t0) / 1e3);
         // Timers and deferred deletions the event set off run between events, as they would.
         QCoreApplication::processEvents();
     }
+    packets = received();
     std::vector<double> decode;
     decode.reserve(size_t(iterations));
-    for (const QString& packet : packets) {
+    for (Packet& packet : packets) {
         const qint64 t0 = clock.nsecsElapsed();
-        DecodeOnly(packet);
+        DecodeOnly(std::move(packet));
         decode.push_back(double(clock.nsecsElapsed() - t0) / 1e3);
     }
     std::printf("  %-16s median %8.2f us  p99 %8.2f us   (of which the packet decode: median %6.2f us)\n", what,
@@ -194,11 +220,11 @@ int main(int argc, char** argv)
     room.bigBlind = 2;
     table.SetRoomDataAndPlay(room);
     table.Show();
-    Receive(table, EventPacket(QStringLiteral("OnSubscribeRoom"),
-                               QStringLiteral(R"({"roomId":"R1","tableNumber":"7","smallBlindChips":1,"bigBlindChips":2,)"
-                                              R"("gameHistory":{"cards":["AS","KD","2C"],"totalTablePotAmount":120,)"
-                                              R"("PlayerSidePot":{"mainPot":120,"sidePot":[]}}})")));
-    Receive(table, InfoListPacket(0));
+    Receive(table, AsReceived(EventPacket(QStringLiteral("OnSubscribeRoom"),
+                                          QStringLiteral(R"({"roomId":"R1","tableNumber":"7","smallBlindChips":1,"bigBlindChips":2,)"
+                                                         R"("gameHistory":{"cards":["AS","KD","2C"],"totalTablePotAmount":120,)"
+                                                         R"("PlayerSidePot":{"mainPot":120,"sidePot":[]}}})"))));
+    Receive(table, AsReceived(InfoListPacket(0)));
     int shown = 0;
     for (int slot = 0; slot < table.seatCount(); ++slot)
         shown += table.seats()->seatView(slot)->shown();

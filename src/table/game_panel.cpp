@@ -747,14 +747,19 @@ void GamePanel::SetOwnTurnOpen(bool open)
     Notify();
 }
 
+// Every player list sets these two again: the screen's labels are re-read only when one changed.
 void GamePanel::SetRebuyShown(bool shown)
 {
+    if (rebuyShown_ == shown)
+        return;
     rebuyShown_ = shown;
     Notify();
 }
 
 void GamePanel::SetIAmBackShown(bool shown)
 {
+    if (iAmBackShown_ == shown)
+        return;
     iAmBackShown_ = shown;
     Notify();
 }

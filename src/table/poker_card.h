@@ -16,20 +16,20 @@ class PokerCard : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app")
-    Q_PROPERTY(QString currentCard READ currentCard NOTIFY currentCardChanged)
-    Q_PROPERTY(bool isOpened READ isOpened NOTIFY isOpenedChanged)
+    Q_PROPERTY(QString currentCard READ currentCard NOTIFY currentCardChanged FINAL)
+    Q_PROPERTY(bool isOpened READ isOpened NOTIFY isOpenedChanged FINAL)
     // The picture and its spoken name follow the drawn card together.
-    Q_PROPERTY(QString imageSource READ imageSource NOTIFY imageChanged)
-    Q_PROPERTY(double flipAngle READ flipAngle NOTIFY flipAngleChanged)
-    Q_PROPERTY(double opacity READ opacity WRITE SetOpacity NOTIFY opacityChanged)
-    Q_PROPERTY(bool shown READ shown WRITE SetShown NOTIFY shownChanged)
-    Q_PROPERTY(bool flipping READ flipping NOTIFY flippingChanged)
+    Q_PROPERTY(QString imageSource READ imageSource NOTIFY imageChanged FINAL)
+    Q_PROPERTY(double flipAngle READ flipAngle NOTIFY flipAngleChanged FINAL)
+    Q_PROPERTY(double opacity READ opacity WRITE SetOpacity NOTIFY opacityChanged FINAL)
+    Q_PROPERTY(bool shown READ shown WRITE SetShown NOTIFY shownChanged FINAL)
+    Q_PROPERTY(bool flipping READ flipping NOTIFY flippingChanged FINAL)
     // What a screen reader says for the picture drawn now ("Ace of spades", "Face-down card").
-    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY imageChanged)
+    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY imageChanged FINAL)
     // Where a seat's card lies in its seat's layout (seat units, y upwards); 0, 0 for the
     // cards that belong to no seat.
-    Q_PROPERTY(double layoutX READ layoutX NOTIFY layoutChanged)
-    Q_PROPERTY(double layoutY READ layoutY NOTIFY layoutChanged)
+    Q_PROPERTY(double layoutX READ layoutX NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(double layoutY READ layoutY NOTIFY layoutChanged FINAL)
 
 public:
     static constexpr double kHalfTurnSeconds = 0.1;

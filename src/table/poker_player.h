@@ -34,40 +34,40 @@ class PokerPlayer : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app")
-    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
-    Q_PROPERTY(QString PlayerId READ PlayerId NOTIFY playerIdChanged)
-    Q_PROPERTY(int SeatIndex READ SeatIndex NOTIFY seatIndexChanged)
-    Q_PROPERTY(double opacity READ opacity NOTIFY opacityChanged)
-    Q_PROPERTY(QString txtUsername READ txtUsername NOTIFY txtUsernameChanged)
-    Q_PROPERTY(bool usernameShown READ usernameShown NOTIFY usernameShownChanged)
-    Q_PROPERTY(QString txtChips READ txtChips NOTIFY txtChipsChanged)
-    Q_PROPERTY(QString txtPotAmount READ txtPotAmount NOTIFY txtPotAmountChanged)
-    Q_PROPERTY(bool betMarkerShown READ betMarkerShown NOTIFY betMarkerShownChanged)
-    Q_PROPERTY(bool actionShown READ actionShown NOTIFY actionShownChanged)
-    Q_PROPERTY(QString txtAction READ txtAction NOTIFY txtActionChanged)
-    Q_PROPERTY(bool dealerShown READ dealerShown NOTIFY dealerShownChanged)
-    Q_PROPERTY(bool turnTimerShown READ turnTimerShown NOTIFY turnTimerShownChanged)
+    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged FINAL)
+    Q_PROPERTY(QString PlayerId READ PlayerId NOTIFY playerIdChanged FINAL)
+    Q_PROPERTY(int SeatIndex READ SeatIndex NOTIFY seatIndexChanged FINAL)
+    Q_PROPERTY(double opacity READ opacity NOTIFY opacityChanged FINAL)
+    Q_PROPERTY(QString txtUsername READ txtUsername NOTIFY txtUsernameChanged FINAL)
+    Q_PROPERTY(bool usernameShown READ usernameShown NOTIFY usernameShownChanged FINAL)
+    Q_PROPERTY(QString txtChips READ txtChips NOTIFY txtChipsChanged FINAL)
+    Q_PROPERTY(QString txtPotAmount READ txtPotAmount NOTIFY txtPotAmountChanged FINAL)
+    Q_PROPERTY(bool betMarkerShown READ betMarkerShown NOTIFY betMarkerShownChanged FINAL)
+    Q_PROPERTY(bool actionShown READ actionShown NOTIFY actionShownChanged FINAL)
+    Q_PROPERTY(QString txtAction READ txtAction NOTIFY txtActionChanged FINAL)
+    Q_PROPERTY(bool dealerShown READ dealerShown NOTIFY dealerShownChanged FINAL)
+    Q_PROPERTY(bool turnTimerShown READ turnTimerShown NOTIFY turnTimerShownChanged FINAL)
     // The ring's run: while `ringRunning` the view fills it from ringFillNow() to full over
     // ringSecondsLeftNow() seconds; `ringSerial` counts the runs (a renewed turn restarts it).
     // Stopped, it rests at ringFillNow().
-    Q_PROPERTY(bool ringRunning READ ringRunning NOTIFY ringChanged)
-    Q_PROPERTY(int ringSerial READ ringSerial NOTIFY ringChanged)
-    Q_PROPERTY(bool winnerOn READ winnerOn NOTIFY winnerOnChanged)
-    Q_PROPERTY(int avatar READ avatar NOTIFY avatarChanged)
-    Q_PROPERTY(int defaultVideoPicture READ defaultVideoPicture NOTIFY defaultVideoPictureChanged)
-    Q_PROPERTY(QString pictureSource READ pictureSource NOTIFY pictureSourceChanged)
+    Q_PROPERTY(bool ringRunning READ ringRunning NOTIFY ringChanged FINAL)
+    Q_PROPERTY(int ringSerial READ ringSerial NOTIFY ringChanged FINAL)
+    Q_PROPERTY(bool winnerOn READ winnerOn NOTIFY winnerOnChanged FINAL)
+    Q_PROPERTY(int avatar READ avatar NOTIFY avatarChanged FINAL)
+    Q_PROPERTY(int defaultVideoPicture READ defaultVideoPicture NOTIFY defaultVideoPictureChanged FINAL)
+    Q_PROPERTY(QString pictureSource READ pictureSource NOTIFY pictureSourceChanged FINAL)
     // The card layout for the view: how many cards are placed, and the extent of the placed
     // open cards and face-down cards (seat units, y upwards). Each card's own place is on the
     // card (PokerCard::layoutX, layoutY).
-    Q_PROPERTY(int placedCards READ placedCards NOTIFY layoutChanged)
-    Q_PROPERTY(double cardsMinX READ cardsMinX NOTIFY layoutChanged)
-    Q_PROPERTY(double cardsMaxX READ cardsMaxX NOTIFY layoutChanged)
-    Q_PROPERTY(double cardsMidY READ cardsMidY NOTIFY layoutChanged)
-    Q_PROPERTY(double hiddenMinX READ hiddenMinX NOTIFY layoutChanged)
-    Q_PROPERTY(double hiddenMaxX READ hiddenMaxX NOTIFY layoutChanged)
+    Q_PROPERTY(int placedCards READ placedCards NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(double cardsMinX READ cardsMinX NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(double cardsMaxX READ cardsMaxX NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(double cardsMidY READ cardsMidY NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(double hiddenMinX READ hiddenMinX NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(double hiddenMaxX READ hiddenMaxX NOTIFY layoutChanged FINAL)
     // What a screen reader says for the seat: the player's name, stack and state
     // ("dora, 98.50 chips, all in, dealer, to act").
-    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY accessibleNameChanged)
+    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY accessibleNameChanged FINAL)
 
 public:
     static constexpr double kWinnerSeconds = 2.0;

@@ -33,6 +33,10 @@ TableSeats::TableSeats(Scheduler& scheduler, int maxSeats, int seatCount, TableS
     for (int i = 0; i < max; ++i)
         GamePlayers.push_back(std::make_unique<PokerPlayer>(scheduler_, this));
     Seats.resize(size_t(max));
+    announcedButtons_.assign(size_t(max), false);
+    // Whoever announces a change of the buttons (the table screen does too, after changing them
+    // itself), the view has read them as they are now.
+    connect(this, &TableSeats::changed, this, [this] { announcedButtons_ = ButtonsShown(); });
     SetSeatCount(seatCount);
 }
 
@@ -86,7 +90,7 @@ void TableSeats::ResetSeatIndexForOwnPlayer(int own)
         screen_.DestroyTransientObjects();
     for (int k = 0; k < n; ++k)
         Seats[size_t(SeatsByOrder[size_t(k)])].seat = (own + k) % n;
-    emit changed();
+    AnnounceButtons();
 }
 
 void TableSeats::SetSeatsByOrder(std::vector<int> order)
@@ -107,7 +111,7 @@ void TableSeats::SetSeatsByOrder(std::vector<int> order)
     SeatsByOrder = std::move(order);
     for (int k = 0; k < n; ++k)
         Seats[size_t(SeatsByOrder[size_t(k)])].seat = (ownPlayerSeatIndex + k) % n;
-    emit changed();
+    AnnounceButtons();
 }
 
 // --- Events ----------------------------------------------------------------------------------
@@ -128,7 +132,7 @@ void TableSeats::OnPlayerInfoListReceived(const Json::Args& packet)
         state_.SetPots(list.PlayerSidePot);
     if (!state_.Joined() && !state_.room().isTournament)
         ShowButtonsAtFreeSlots();
-    emit changed();
+    AnnounceButtons();
 }
 
 void TableSeats::GeneratePlayers(const PlayerInfoList& list)
@@ -222,7 +226,7 @@ void TableSeats::GeneratePlayers(const PlayerInfoList& list)
         video_.SetSeatVideo(v, entry);
         seat.SetDealerShown(list.dealerPlayerId == entry.id);
     }
-    emit changed();
+    AnnounceButtons();
 }
 
 void TableSeats::OnPlayerLeft(const QJsonArray& packet)
@@ -239,7 +243,7 @@ void TableSeats::OnPlayerLeft(const QJsonArray& packet)
         screen_.HideSitOutToggles();
         screen_.SetWaitForBigBlind(false, std::nullopt);
     }
-    emit changed();
+    AnnounceButtons();
 }
 
 void TableSeats::RemovePlayer(const QString& playerId)
@@ -262,7 +266,7 @@ void TableSeats::RemovePlayer(const QString& playerId)
         Seats[size_t(i)].shown = true;
     }
     seat.Empty();
-    emit changed();
+    AnnounceButtons();
 }
 
 void TableSeats::OnSeatButtonTap(int slot)
@@ -294,7 +298,7 @@ void TableSeats::ClearSeats()
 {
     for (auto& view : GamePlayers)
         view->Empty();
-    emit changed();
+    AnnounceButtons();
 }
 
 // --- Queries ---------------------------------------------------------------------------------
@@ -381,6 +385,23 @@ void TableSeats::SetPicture(int slot, const PlayerInfoList::PlayerInfos& entry)
         if (target && target->shown() && target->PlayerId() == playerId && !picture.isNull())
             target->SetPicture(picture);
     });
+}
+
+std::vector<bool> TableSeats::ButtonsShown() const
+{
+    std::vector<bool> shown;
+    shown.reserve(Seats.size());
+    for (const SeatButton& button : Seats)
+        shown.push_back(button.shown);
+    return shown;
+}
+
+void TableSeats::AnnounceButtons()
+{
+    // A player list usually repeats the buttons on offer: the view re-reads them only when one
+    // appeared or went.
+    if (ButtonsShown() != announcedButtons_)
+        emit changed();
 }
 
 void TableSeats::ForgetOwnSeat()

@@ -73,9 +73,10 @@ class TableSeats : public QObject, public OwnSeat {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app")
-    Q_PROPERTY(int seatCount READ SeatCount NOTIFY seatCountChanged)
-    // Whether the seat button at each view slot is offered, by slot.
-    Q_PROPERTY(QVariantList seatButtonsShown READ seatButtonsShown NOTIFY changed)
+    Q_PROPERTY(int seatCount READ SeatCount NOTIFY seatCountChanged FINAL)
+    // Whether the seat button at each view slot is offered, by slot. `changed` is raised only
+    // when one of them changed.
+    Q_PROPERTY(QVariantList seatButtonsShown READ seatButtonsShown NOTIFY changed FINAL)
 public:
     struct SeatButton {
         bool shown = false;
@@ -169,6 +170,9 @@ private:
     bool IsCashSelected() const;
     void ShowButtonsAtFreeSlots();
     void SetPicture(int slot, const PlayerInfoList::PlayerInfos& entry);
+    std::vector<bool> ButtonsShown() const;
+    // Raises `changed` when the buttons on offer differ from those the view last read.
+    void AnnounceButtons();
 
     Scheduler& scheduler_;
     TableState& state_;
@@ -177,4 +181,5 @@ private:
     TableVideo& video_;
     SeatsScreen& screen_;
     int count_ = 0;
+    std::vector<bool> announcedButtons_;
 };

@@ -95,6 +95,8 @@ TableHand::TableHand(GamePanel& panel, TableState& state, Scheduler& scheduler, 
     connect(&state_, &TableState::potsChanged, this, &TableHand::DrawPots);
     connect(&panel_, &Screen::shownChanged, this, [this] { SetWinnersText(QString()); });
     connect(&state_, &TableState::totalPotChanged, this, &TableHand::totalPotChanged);
+    // The side pots stand at the seats: another table size moves them.
+    connect(&panel_, &GamePanel::seatCountChanged, this, &TableHand::sidePotsChanged);
     DrawPots();
 }
 
@@ -799,7 +801,7 @@ double TableHand::RoundPotAmount(double amount)
 
 void TableHand::SetSidePotAmountNew(const PlayerSidePot& pots)
 {
-    state_.SetPots(pots); // drawn on the table screen's potsChanged
+    state_.SetPots(pots); // drawn on the table state's potsChanged
 }
 
 void TableHand::ResetPots()
@@ -810,6 +812,10 @@ void TableHand::ResetPots()
 
 void TableHand::DrawPots()
 {
+    const auto sideBefore = sideLabels_;
+    const int nextZBefore = nextZ_;
+    const QString mainTextBefore = mainPotText_;
+    const bool mainShownBefore = mainPotShown_;
     // The amounts are drawn rounded, and the record keeps them so (without a second redraw).
     PlayerSidePot pots = state_.Pots();
     if (!pots.sidePot.isEmpty()) {
@@ -845,7 +851,17 @@ void TableHand::DrawPots()
         mainPotShown_ = pots.mainPot > 0;
     }
     state_.NotePots(pots);
-    emit potsChanged();
+    if (mainPotText_ != mainTextBefore || mainPotShown_ != mainShownBefore)
+        emit mainPotChanged();
+    const bool sideSame = std::equal(sideLabels_.begin(), sideLabels_.end(), sideBefore.begin(),
+                                     [](const SidePotLabel& a, const SidePotLabel& b) { return a.SameLook(b); });
+    if (sideSame) {
+        // Nothing drawn changed: the labels keep their stacking as the view has it.
+        sideLabels_ = sideBefore;
+        nextZ_ = nextZBefore;
+    } else {
+        emit sidePotsChanged();
+    }
 }
 
 int TableHand::getPotIndexFromPlayerIndex(int i) const

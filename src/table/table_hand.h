@@ -86,18 +86,20 @@ class TableHand : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app")
-    Q_PROPERTY(QString mainPotText READ mainPotText NOTIFY potsChanged)
-    Q_PROPERTY(bool mainPotShown READ mainPotShown NOTIFY potsChanged)
-    Q_PROPERTY(QPointF mainPotPoint READ mainPotPoint CONSTANT)
-    Q_PROPERTY(QPointF totalPotPoint READ totalPotPoint CONSTANT)
+    Q_PROPERTY(QString mainPotText READ mainPotText NOTIFY mainPotChanged FINAL)
+    Q_PROPERTY(bool mainPotShown READ mainPotShown NOTIFY mainPotChanged FINAL)
+    Q_PROPERTY(QPointF mainPotPoint READ mainPotPoint CONSTANT FINAL)
+    Q_PROPERTY(QPointF totalPotPoint READ totalPotPoint CONSTANT FINAL)
     // The total pot label ("Pot: " and the chip format), shown while the total is above 0.
-    Q_PROPERTY(QString totalPotText READ totalPotText NOTIFY totalPotChanged)
-    Q_PROPERTY(bool totalPotShown READ totalPotShown NOTIFY totalPotChanged)
-    // One entry per view slot: {slot, x, y, text, shown, z}.
-    Q_PROPERTY(QVariantList sidePots READ sidePots NOTIFY potsChanged)
+    Q_PROPERTY(QString totalPotText READ totalPotText NOTIFY totalPotChanged FINAL)
+    Q_PROPERTY(bool totalPotShown READ totalPotShown NOTIFY totalPotChanged FINAL)
+    // One entry per view slot: {slot, x, y, text, shown, z}. Each signal of the pots is raised
+    // only when what it stands for changed, so that a record repeating the pots (every player
+    // list carries them) neither re-reads the labels nor rebuilds the side pots' views.
+    Q_PROPERTY(QVariantList sidePots READ sidePots NOTIFY sidePotsChanged FINAL)
     // Who won what with which hand, one line per winner ("dora wins 12.00 with Two Pair"),
     // shown on the felt from the result until the table is cleared; empty otherwise.
-    Q_PROPERTY(QString winnersText READ winnersText NOTIFY winnersChanged)
+    Q_PROPERTY(QString winnersText READ winnersText NOTIFY winnersChanged FINAL)
 
 public:
     // Timings of the sequences, in seconds.
@@ -185,7 +187,8 @@ public:
     QPointF SeatCardPoint(int slot, int i, bool own) const;
 
 signals:
-    void potsChanged();
+    void mainPotChanged();
+    void sidePotsChanged();
     void totalPotChanged();
     void winnersChanged();
 
@@ -194,6 +197,7 @@ private:
         QString text = QStringLiteral("0");
         bool shown = false;
         int z = 0;
+        bool SameLook(const SidePotLabel& other) const { return text == other.text && shown == other.shown; }
     };
 
     // Tells a sequence begun before a "ResetGame" whether the table has been cleared under it

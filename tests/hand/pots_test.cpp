@@ -3,6 +3,9 @@
 #include "hand_fixture.h"
 
 #include "core/format.h"
+#include "table/table_layout.h"
+
+#include <QSignalSpy>
 
 using namespace hand_test;
 
@@ -249,4 +252,23 @@ TEST_F(HandTable, ASeatGivenToAnotherPlayerDuringAFlightKeepsThatPlayersStack)
     EXPECT_EQ(objects().count(), 1); // only the winning-hand label, until it goes
     clock.Advance(1);
     EXPECT_EQ(objects().count(), 0);
+}
+
+// The side pots stand at the seats: a table of another size moves them, and their views hear of
+// it although no pot changed.
+TEST_F(HandTable, SidePotsMoveToTheSeatsOfAnotherTableSize)
+{
+    Open({Entry("me", 0), Entry("a", 1)});
+    QSignalSpy moved(hand.get(), &TableHand::sidePotsChanged);
+    RoomsListing::Room six = Room();
+    six.maxPlayers = 6;
+    Open({Entry("me", 0), Entry("a", 1)}, six);
+    ASSERT_EQ(panel->seatCount(), 6);
+    EXPECT_GE(moved.count(), 1);
+    const QVariantList pots = hand->sidePots();
+    for (int slot = 0; slot < 6; ++slot) {
+        const QVariantMap pot = pots[slot].toMap();
+        EXPECT_EQ(QPointF(pot[QStringLiteral("x")].toDouble(), pot[QStringLiteral("y")].toDouble()), TableLayout::SidePot(slot, 6))
+            << slot;
+    }
 }

@@ -109,6 +109,86 @@ TEST_F(SeatChanges, AnActionRaisesEachChangedPropertyOnceAndARepeatRaisesNothing
     Run(steps);
 }
 
+// A player list repeats most of the table: the table screen, its seat buttons and its pots are
+// re-read only for what the list changed, however many lists arrive.
+TEST_F(SeatChanges, APlayerListLeavesTheScreenTheButtonsAndThePotsSilentUnlessTheyChange)
+{
+    NotifyLog screen(*panel), buttons(*panel->seats()), pots(*hand);
+    const auto withPots = [this](double chipsOfA, double mainPot, double sidePot) {
+        QString list = List({}, chipsOfA);
+        list.chop(1);
+        return list + QStringLiteral(R"(,"PlayerSidePot":{"mainPot":%1,"sidePot":[{"sidePotPlayerID":"a",)"
+                                     R"("sidePotAmount":%2,"sidePotPlayerSeatIndex":8}]}})")
+                          .arg(mainPot)
+                          .arg(sidePot);
+    };
+    const struct {
+        const char* what;
+        QString list;
+        QStringList pots;
+    } steps[] = {
+        {"the pots drawn", withPots(1000, 60, 40), {QStringLiteral("mainPotChanged"), QStringLiteral("sidePotsChanged")}},
+        {"the same list again", withPots(1000, 60, 40), {}},
+        {"a's stack changes", withPots(1500, 60, 40), {}},
+        {"the main pot grows", withPots(1500, 90, 40), {QStringLiteral("mainPotChanged")}},
+        {"a side pot grows", withPots(1500, 90, 70), {QStringLiteral("sidePotsChanged")}},
+        {"the same pots again", withPots(1500, 90, 70), {}},
+    };
+    for (const auto& step : steps) {
+        Push("playerInfoList", step.list);
+        EXPECT_EQ(screen.Take(), QStringList()) << step.what;
+        EXPECT_EQ(buttons.Take(), QStringList()) << step.what;
+        EXPECT_EQ(pots.Take(), step.pots) << step.what;
+    }
+    EXPECT_EQ(hand->mainPotText(), QStringLiteral("90"));
+    EXPECT_EQ(hand->sidePotText(8), QStringLiteral("70"));
+}
+
+// Watching a table, the free seats are offered: the buttons are announced when one comes or
+// goes, also after the screen took them away itself.
+class SeatButtons : public HandTable {};
+
+TEST_F(SeatButtons, AreAnnouncedOnlyWhenTheSeatsOnOfferChange)
+{
+    const QStringList two{Entry(QStringLiteral("a"), 1), Entry(QStringLiteral("b"), 2)};
+    const QStringList three = two + QStringList{Entry(QStringLiteral("c"), 3)};
+    const auto list = [](const QStringList& entries) {
+        return QStringLiteral(R"({"playerInfo":[%1],"roomId":"R1","dealerPlayerId":""})").arg(entries.join(u','));
+    };
+    Open(two);
+    TableSeats& seats = *panel->seats();
+    NotifyLog buttons(seats);
+    const auto offered = [&] {
+        int n = 0;
+        for (int slot = 0; slot < seats.SeatCount(); ++slot)
+            n += seats.seatButtonShown(slot) ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(offered(), 7);
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        bool announced;
+        int offered;
+    } steps[] = {
+        {"the same players again", [&] { Push("playerInfoList", list(two)); }, false, 7},
+        {"a third player sits down", [&] { Push("playerInfoList", list(three)); }, true, 6},
+        {"the same three again", [&] { Push("playerInfoList", list(three)); }, false, 6},
+        {"the table is left (the screen hides the buttons itself)", [&] { panel->Hide(); }, true, 0},
+        // Back at the table the list offers the seats offered before leaving: they are announced,
+        // as the view last heard of none.
+        {"back at the table", [&] { Open(three); }, true, 6},
+        {"and the same three once more", [&] { Push("playerInfoList", list(three)); }, false, 6},
+    };
+    for (const auto& step : steps) {
+        step.step();
+        const QStringList fired = buttons.Take();
+        EXPECT_EQ(!fired.isEmpty(), step.announced) << step.what;
+        EXPECT_TRUE(fired.filter(QStringLiteral("seatCount")).isEmpty()) << step.what;
+        EXPECT_EQ(offered(), step.offered) << step.what;
+    }
+}
+
 // The seat's own steps, each a change of several values, raise each changed signal once.
 TEST(SeatView, LayoutAndShownCardsRaiseEachChangedSignalOnce)
 {
