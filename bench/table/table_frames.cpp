@@ -7,6 +7,7 @@
 #include "app/app_context.h"
 #include "core/json/args.h"
 #include "core/constants.h"
+#include "shell/render_backend.h"
 #include "shell/ui_manager.h"
 #include "table/game_panel.h"
 #include "table/table_layout.h"
@@ -89,9 +90,16 @@ void Measure(const char* name, QQuickWindow* window, int ms, const std::function
     QObject::disconnect(a);
     QObject::disconnect(b);
     QObject::disconnect(c);
-    std::printf("%-28s frames %5zu  gap median %6.2f p99 %6.2f ms  work median %6.2f p99 %6.2f ms  cpu/frame %5.2f ms\n",
+    // A scene whose frames are partly empty (nothing changed) and partly drawn has a two-humped
+    // work: its median jumps from one hump to the other with a small change in the share of
+    // empty frames. The mean work and the CPU per second add up and are the figures to compare.
+    double workSum = 0;
+    for (double w : work)
+        workSum += w;
+    std::printf("%-28s frames %5zu  gap median %6.2f p99 %6.2f ms  work median %6.2f mean %6.2f p99 %6.2f ms  cpu/frame %5.2f ms  cpu %5.1f %%\n",
                 name, gaps.size(), Percentile(gaps, 0.5), Percentile(gaps, 0.99), Percentile(work, 0.5),
-                Percentile(work, 0.99), gaps.empty() ? 0.0 : cpu / double(gaps.size()));
+                work.empty() ? 0.0 : workSum / double(work.size()), Percentile(work, 0.99),
+                gaps.empty() ? 0.0 : cpu / double(gaps.size()), cpu / double(ms) * 100);
 }
 
 } // namespace
@@ -99,6 +107,9 @@ void Measure(const char* name, QQuickWindow* window, int ms, const std::function
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    // As the app does once its renderer is chosen.
+    if (RenderBackend::DrawsWithSoftwareRenderer({}, [](const char* name) { return qgetenv(name); }))
+        RenderBackend::KeepRasterFillsOnOneWorker();
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     QTemporaryDir data;
     Scheduler scheduler{Scheduler::Clock::Real};

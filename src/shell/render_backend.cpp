@@ -8,6 +8,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QThreadPool>
 #endif
 
 #include <cstdlib>
@@ -86,6 +87,21 @@ Decision ChooseForThisProcess()
 #else
     return {Choice::AsConfigured, "the platform's default", 0};
 #endif
+}
+
+bool DrawsWithSoftwareRenderer(const Decision& decision, const Environment& env)
+{
+    if (decision.choice == Choice::Software)
+        return true;
+    for (const char* name : {"QT_QUICK_BACKEND", "QMLSCENE_DEVICE"})
+        if (env(name).trimmed().startsWith("software"))
+            return true;
+    return false;
+}
+
+void KeepRasterFillsOnOneWorker()
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 } // namespace RenderBackend

@@ -57,4 +57,16 @@ Decision Choose(const Environment& env, bool gpuDevice, const Probe& probe);
 // desktops; Qt's default elsewhere.
 Decision ChooseForThisProcess();
 
+// Whether the window is drawn by Qt Quick's software renderer: chosen here, or asked for in the
+// environment (QT_QUICK_BACKEND or QMLSCENE_DEVICE "software"), which Qt Quick's static queries
+// do not report before a window exists.
+bool DrawsWithSoftwareRenderer(const Decision& decision, const Environment& env);
+
+// For the software renderer, which paints every frame with Qt's raster engine: that engine hands
+// a blend of more than about a hundred lines to the global thread pool in parts and waits for
+// them, and for the few small regions a frame repaints the threads' wake-ups cost more than the
+// sharing gains. The pool is held to one worker (it always has at least one). Call it once the
+// renderer is chosen, before the window exists.
+void KeepRasterFillsOnOneWorker();
+
 } // namespace RenderBackend

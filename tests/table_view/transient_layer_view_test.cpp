@@ -2,6 +2,7 @@
 // flight to the next, and a flight is given to the view once and moved by the view itself,
 // landing where the objects' state says at the end of its time.
 #include "table/transient_objects.h"
+#include "table/transient_slot_item.h"
 
 #include "shell/scheduler.h"
 #include "support/quick_view.h"
@@ -124,6 +125,34 @@ TEST_F(TransientLayerView, AFlightIsToldOnceAndLandsWhereAndWhenTheModelSays)
     EXPECT_EQ(rows.count(), 1);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(objects.pool()->State(0).motion - before, told);
+}
+
+TEST_F(TransientLayerView, ALandedOrFreedSlotStopsItsClockAndAsksForNoMoreFrames)
+{
+    // A slot whose motion is over must not keep the window drawing: its animation stops at the
+    // landing, and a free slot is hidden and still.
+    const int id = objects.Add(Chips({100, 100}, QStringLiteral("10")));
+    objects.StartFlight(id, {600, 300}, 0.1);
+    QTest::qWait(20);
+    ASSERT_EQ(Shown().size(), 1);
+    auto* slot = qobject_cast<TransientSlotItem*>(Shown().front());
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slot->Moving());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !slot->Moving(); }));
+    EXPECT_LT(QLineF(Centre(slot), {600, 300}).length(), 0.5);
+
+    QTest::qWait(50); // the frame that shows the landing
+    QSignalSpy frames(view.get(), &QQuickWindow::frameSwapped);
+    QTest::qWait(200);
+    EXPECT_EQ(frames.count(), 0) << "a landed slot still asks for frames";
+
+    objects.Remove(id);
+    QTest::qWait(50); // the frame that takes it off the screen
+    frames.clear();
+    QTest::qWait(200);
+    EXPECT_FALSE(slot->isVisible());
+    EXPECT_FALSE(slot->Moving());
+    EXPECT_EQ(frames.count(), 0) << "a freed slot still asks for frames";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Shapes
+import Quillmark.Table as Table
 
 // The table itself, drawn in the table area's units: a shadow on the floor, a black padded
 // rail, a wooden racetrack and the green felt with a lit centre and a faint betting line.
@@ -89,29 +89,18 @@ Item {
         border.color: "#0a3a25"
     }
 
-    // A soft light on the middle of the felt: a radial gradient on an ellipse inside it.
-    Shape {
+    // A soft light on the middle of the felt: a radial gradient on an ellipse inside it, its
+    // brightest point a little above the middle; painted once and drawn as an image.
+    Table.RadialLightItem {
+        objectName: "feltLight"
         x: felt.x
         y: felt.y
         width: felt.width
-        height: felt.width
-        transform: Scale { yScale: felt.height / felt.width }
-        ShapePath {
-            strokeWidth: -1
-            strokeColor: "transparent"
-            fillGradient: RadialGradient {
-                centerX: felt.width / 2; centerY: felt.width / 2; centerRadius: felt.width / 2
-                focalX: felt.width / 2; focalY: felt.width * 0.42
-                GradientStop { position: 0.0; color: "#4d3fbf7c" }
-                GradientStop { position: 0.6; color: "#1a2f9e63" }
-                GradientStop { position: 1.0; color: "#00000000" }
-            }
-            PathAngleArc {
-                centerX: felt.width / 2; centerY: felt.width / 2
-                radiusX: felt.width / 2 - 2; radiusY: felt.width / 2 - 2
-                startAngle: 0; sweepAngle: 360
-            }
-        }
+        height: felt.height
+        focalY: 0.42
+        inset: 2
+        colors: ["#4d3fbf7c", "#1a2f9e63", "#00000000"]
+        positions: [0.0, 0.6, 1.0]
     }
 
     // The betting line.

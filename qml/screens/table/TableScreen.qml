@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Quillmark.Table as Table
 
 // The table screen, drawn from its presenter (`panel`, a GamePanel). Everything is laid out in
@@ -62,25 +61,17 @@ Item {
         scale: Math.min(root.width / width, root.height / height)
 
         // A pool of light on the floor under the table: a radial gradient squeezed to the
-        // table's proportions.
-        Shape {
+        // table's proportions, painted once and drawn as an image.
+        Table.RadialLightItem {
+            objectName: "floorLight"
             x: 0
             y: 0
             width: 1280
-            height: 1280
-            transform: Scale { yScale: 720 / 1280 }
-            ShapePath {
-                strokeWidth: -1
-                strokeColor: "transparent"
-                fillGradient: RadialGradient {
-                    centerX: 640; centerY: 640; centerRadius: 640
-                    focalX: 640; focalY: 640
-                    GradientStop { position: 0.0; color: "#2e3a4a40" }
-                    GradientStop { position: 0.7; color: "#142a3530" }
-                    GradientStop { position: 1.0; color: "#00000000" }
-                }
-                PathAngleArc { centerX: 640; centerY: 640; radiusX: 639; radiusY: 639; startAngle: 0; sweepAngle: 360 }
-            }
+            height: 720
+            focalY: 0.5
+            inset: 1
+            colors: ["#2e3a4a40", "#142a3530", "#00000000"]
+            positions: [0.0, 0.7, 1.0]
         }
 
         PokerTable {
