@@ -16,8 +16,9 @@ import Quillmark.History as History
 // presenter is shown, and let go when it hides: a hidden screen would keep its items, bindings
 // and drawn pieces in memory for nothing. The Loader keeps the screen's file and its presenters
 // (the screen's required properties), and makes it again from them when it is shown again;
-// what a screen shows lives in its presenters, so it shows what it showed before. The lobby and
-// the table screen, between which a player goes back and forth, stay made.
+// what a screen shows lives in its presenters, so it shows what it showed before. The lobby is
+// made the same way; the table screen, which the tiles of the tables being played follow, stays
+// made.
 //
 // The presenters are the window's initial properties, set by the app (AppContext::ExposeTo)
 // before the window is made; every screen gets its own from here.
@@ -43,6 +44,9 @@ Window {
     required property History.FullGameHistoryPanel fullGameHistoryPanel
     required property Table.PreviousHandButton previousHandButton
 
+    // Where the lobby places the account area's panels, while the lobby is made.
+    readonly property Item lobbyContentArea: (lobbyLoader.item as LobbyScreen)?.contentArea ?? null
+
     width: 1280
     height: 720
     visible: true
@@ -66,33 +70,37 @@ Window {
         active: root.gameSelectionPanel.shown
         Component.onCompleted: setSource("GameSelectionScreen.qml", { panel: root.gameSelectionPanel, shell: root.ui })
     }
-    LobbyScreen {
-        id: lobbyScreen
+    // The lobby is made only while it is shown as well: behind a table it would keep its items
+    // and drawn pieces for nothing. Its presenter lets its rows go and goes back to the cash tab
+    // whenever it hides (the list is asked for again when it shows), and keeps the filters, so
+    // the lobby made again shows what the kept one showed.
+    Loader {
+        id: lobbyLoader
         anchors.fill: parent
-        lobby: root.lobbyPanel
-        shell: root.ui
+        active: root.lobbyPanel.shown
         // An account dialog dims everything, the row of mini tables over the lobby included.
         z: root.accountPanel.profile.dialogOpen ? 6 : 0
-
-        // The account area's panels, in the lobby's content area as its menu opens them.
-        Loader {
-            parent: lobbyScreen.contentArea
-            anchors.fill: parent
-            active: root.accountPanel.shown
-            Component.onCompleted: setSource("AccountPanel.qml", { panel: root.accountPanel, pictureDialog: root.pictureDialog })
-        }
-        Loader {
-            parent: lobbyScreen.contentArea
-            anchors.fill: parent
-            active: root.newsPanel.shown
-            Component.onCompleted: setSource("NewsScreen.qml", { panel: root.newsPanel })
-        }
-        Loader {
-            parent: lobbyScreen.contentArea
-            anchors.fill: parent
-            active: root.settingsPanel.shown
-            Component.onCompleted: setSource("SettingsScreen.qml", { panel: root.settingsPanel })
-        }
+        Component.onCompleted: setSource("LobbyScreen.qml", { lobby: root.lobbyPanel, shell: root.ui })
+    }
+    // The account area's panels, in the lobby's content area as its menu opens them (the lobby
+    // closes them when it hides).
+    Loader {
+        parent: root.lobbyContentArea
+        anchors.fill: parent
+        active: root.accountPanel.shown && parent !== null
+        Component.onCompleted: setSource("AccountPanel.qml", { panel: root.accountPanel, pictureDialog: root.pictureDialog })
+    }
+    Loader {
+        parent: root.lobbyContentArea
+        anchors.fill: parent
+        active: root.newsPanel.shown && parent !== null
+        Component.onCompleted: setSource("NewsScreen.qml", { panel: root.newsPanel })
+    }
+    Loader {
+        parent: root.lobbyContentArea
+        anchors.fill: parent
+        active: root.settingsPanel.shown && parent !== null
+        Component.onCompleted: setSource("SettingsScreen.qml", { panel: root.settingsPanel })
     }
 
     TableScreen {

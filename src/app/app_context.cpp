@@ -41,6 +41,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickImageProvider>
+#include <QQuickWindow>
 
 #include <algorithm>
 #include <initializer_list>
@@ -225,7 +226,7 @@ AppContext::AppContext(Scheduler& scheduler, Options options, QObject* parent)
     // The screens the window makes only while they are shown: a moment after one hides, what it
     // freed goes back to the system.
     heapTrim_ = std::make_unique<HeapTrim>(scheduler_);
-    for (Screen* screen : std::initializer_list<Screen*>{home_.get(), login_.get(), gameSelection_.get(), accountPanel_.get(),
+    for (Screen* screen : std::initializer_list<Screen*>{home_.get(), login_.get(), gameSelection_.get(), lobbyPanel_.get(), accountPanel_.get(),
                                                          newsPanel_.get(), settingsPanel_.get(), handHistory_.get(),
                                                          fullGameHistory_.get(), fullGameHistory_->tableReplay()})
         heapTrim_->Watch(*screen);
@@ -280,6 +281,7 @@ void AppContext::StartMain()
 void AppContext::ExposeTo(QQmlApplicationEngine& engine)
 {
     heapTrim_->SetEngine(&engine);
+    connect(&engine, &QQmlApplicationEngine::objectCreated, this, &AppContext::OnWindowCreated);
     engine.addImageProvider(QStringLiteral("profile"), new ProfilePictureProvider(*ui_));
     engine.addImageProvider(QStringLiteral("seat"), new SeatPictureProvider(table_->game()));
     // Where the QML modules (the views and the presenters' types) lie in the resources.
@@ -305,6 +307,14 @@ void AppContext::ExposeTo(QQmlApplicationEngine& engine)
         {QStringLiteral("fullGameHistoryPanel"), QVariant::fromValue(fullGameHistory_.get())},
         {QStringLiteral("previousHandButton"), QVariant::fromValue(previousHand_.get())},
     });
+}
+
+void AppContext::OnWindowCreated(QObject* root)
+{
+    // Each trim first lets the window drop the pictures no item shows any more (they are decoded
+    // again when shown again).
+    if (auto* window = qobject_cast<QQuickWindow*>(root))
+        connect(heapTrim_.get(), &HeapTrim::releasingCaches, window, &QQuickWindow::releaseResources);
 }
 
 QUrl AppContext::MainWindowUrl()

@@ -128,8 +128,13 @@ public:
     GameHandHistoryPanel& handHistoryPanel() const { return *handHistory_; }
     FullGameHistoryPanel& fullGameHistoryPanel() const { return *fullGameHistory_; }
     PreviousHandButton& previousHandButton() const { return *previousHand_; }
+    // What a screen let go is handed back to the system a moment after it hides.
+    HeapTrim& heapTrim() const { return *heapTrim_; }
 
 private:
+    // The window made from MainWindowUrl(): its caches are let go with each heap trim.
+    void OnWindowCreated(QObject* root);
+
     Scheduler& scheduler_;
     std::unique_ptr<DeviceServices> device_;
     std::unique_ptr<Preferences> preferences_;

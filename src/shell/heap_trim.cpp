@@ -40,6 +40,7 @@ void HeapTrim::Request()
 void HeapTrim::TrimNow()
 {
     ++trims_;
+    emit releasingCaches();
     if (engine_)
         engine_->collectGarbage();
 #ifdef __GLIBC__

@@ -39,6 +39,10 @@ public:
     int trims() const { return trims_; }
     bool pending() const { return pending_; }
 
+signals:
+    // Emitted at the start of each trim, so that caches let go are trimmed with the rest.
+    void releasingCaches();
+
 private:
     void Request();
 

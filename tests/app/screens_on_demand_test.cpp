@@ -9,8 +9,10 @@
 #include "history/full_game_history_panel.h"
 #include "history/game_hand_history_panel.h"
 #include "lobby/lobby_panel.h"
+#include "shell/heap_trim.h"
 #include "shell/ui_manager.h"
 #include "support/app_window.h"
+#include "table/game_panel.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -109,6 +112,56 @@ TEST_F(ScreensOnDemand, AccountPanelInTheLobbyIsMadeAgainAndAnswersItsTabs)
     EXPECT_TRUE(Drawn(statistics));
     Tap(statistics);
     EXPECT_EQ(account.selectedTab(), 1);
+}
+
+// The lobby is made only while it is shown: behind a table it is gone; made again it shows the
+// presenter's tab and rows and answers taps, and its pictures are drawn again after the trim that
+// followed its hiding let the window's unused pictures go.
+TEST_F(ScreensOnDemand, LobbyIsGoneBehindTheTableAndMadeAgainFromItsPresenter)
+{
+    LobbyPanel& lobby = app->lobbyScreen();
+    QList<RoomsListing::Room> rooms;
+    for (int i = 0; i < 40; ++i) {
+        RoomsListing::Room r;
+        r.roomId = QStringLiteral("R%1").arg(i);
+        r.roomName = QStringLiteral("Table %1").arg(i);
+        r.stake = QStringLiteral("1/2");
+        r.type = QStringLiteral("no_limit");
+        r.playerCount = 3;
+        r.maxPlayers = 9;
+        r.minBuyIn = 40;
+        rooms << r;
+    }
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        lobby.Show();
+        lobby.cashRows()->Apply(rooms.mid(0, 20 + 10 * round));
+        Frame();
+        QQuickItem* list = Find(QStringLiteral("cashTableList"));
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(Drawn(list));
+        EXPECT_EQ(list->property("count").toInt(), 20 + 10 * round);
+        for (QQuickItem* item : window->findChildren<QQuickItem*>()) {
+            if (item->inherits("QQuickImage") && Drawn(item) && !item->property("source").toUrl().isEmpty()) {
+                EXPECT_EQ(item->property("status").toInt(), 1) << qPrintable(item->property("source").toString());
+            }
+        }
+        // The tabs answer real taps: the tournaments tab hides the cash list.
+        QQuickItem* tournaments = nullptr;
+        for (QQuickItem* item : window->findChildren<QQuickItem*>())
+            if (item->property("text").toString() == QLatin1String("Tournaments") && Drawn(item))
+                tournaments = item;
+        Tap(tournaments);
+        EXPECT_EQ(lobby.SelectedGames(), 1);
+        Frame();
+        EXPECT_FALSE(Drawn(list));
+
+        lobby.Hide();
+        app->tableScreen().Show();
+        app->heapTrim().TrimNow();
+        EXPECT_EQ(Find(QStringLiteral("cashTableList")), nullptr) << "the lobby was kept behind the table";
+        app->tableScreen().Hide();
+    }
 }
 
 // The other screens of the kind: shown, hidden, shown again; an item of each is there exactly

@@ -387,4 +387,19 @@ TEST_F(TableLayout, TheLobbysTilesCoverNothingOfTheLobby)
     }
 }
 
+// The table under the seats is one picture from the resources: loaded, and made at the size it is
+// drawn (not scaled from another size, not kept larger than shown).
+TEST_F(TableLayout, TheTablePictureIsLoadedAtTheSizeItIsDrawn)
+{
+    Fill(9, 0);
+    Frame();
+    auto* picture = window->findChild<QQuickItem*>(QStringLiteral("tablePicture"));
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(picture->property("status").toInt(), 1, 5000); // Image.Ready
+    EXPECT_EQ(picture->property("sourceSize").toSize(), picture->size().toSize());
+    EXPECT_EQ(picture->property("paintedWidth").toReal(), picture->width());
+    EXPECT_EQ(picture->property("paintedHeight").toReal(), picture->height());
+}
+
 } // namespace

@@ -44,6 +44,32 @@ TEST_F(Trim, AHideTrimsOnceAMomentLaterAndHidesTogetherTrimOnce)
     EXPECT_EQ(trim.trims(), 2);
 }
 
+// Caches are let go at the start of every trim, before the garbage collection and malloc's trim
+// that hand back what they held; once per trim, whether asked for or run at once.
+TEST_F(Trim, LetsTheCachesGoFirstInEveryTrim)
+{
+    auto engine = std::make_unique<QJSEngine>();
+    trim.SetEngine(engine.get());
+    QPointer<QObject> dropped = new QObject;
+    engine->newQObject(dropped.data());
+    int releases = 0;
+    bool collectedBefore = true;
+    QObject::connect(&trim, &HeapTrim::releasingCaches, [&] {
+        ++releases;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        collectedBefore = dropped.isNull();
+    });
+    login.Show();
+    login.Hide();
+    EXPECT_EQ(releases, 0) << "let go while the hide's frames run";
+    clock.Advance(HeapTrim::kDelaySeconds);
+    EXPECT_EQ(releases, 1);
+    EXPECT_FALSE(collectedBefore) << "the garbage was collected before the caches were let go";
+    trim.TrimNow();
+    EXPECT_EQ(releases, 2);
+    EXPECT_EQ(releases, trim.trims());
+}
+
 TEST_F(Trim, CollectsTheEnginesGarbageAndOutlivesTheEngine)
 {
     auto engine = std::make_unique<QJSEngine>();

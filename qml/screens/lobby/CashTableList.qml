@@ -4,6 +4,7 @@ import Quillmark.Lobby as Lobby
 // The cash tables, one CashTableRow per row of the presenter's list. A row's taps go to the
 // presenter, which the row reaches through its list.
 ListView {
+    objectName: "cashTableList"
     required property Lobby.LobbyPanel lobby
 
     Accessible.role: Accessible.List
