@@ -87,20 +87,14 @@ Item {
         width: 164
         height: 164
         visible: root.player !== null && root.player.winnerOn
-        Shape {
+        // Drawn from an image painted once: the glow pulses, and a gradient worked out per
+        // pixel on every frame of the pulse was most of a winner's frame.
+        Table.RadialLightItem {
+            objectName: "winnerGlow"
             anchors.fill: parent
-            ShapePath {
-                strokeWidth: -1
-                strokeColor: "transparent"
-                fillGradient: RadialGradient {
-                    centerX: 82; centerY: 82; centerRadius: 82
-                    focalX: 82; focalY: 82
-                    GradientStop { position: 0.0; color: "#ffffe08a" }
-                    GradientStop { position: 0.45; color: "#ccf0b53a" }
-                    GradientStop { position: 1.0; color: "#00e8b84a" }
-                }
-                PathAngleArc { centerX: 82; centerY: 82; radiusX: 82; radiusY: 82; startAngle: 0; sweepAngle: 360 }
-            }
+            resolution: 0.5
+            colors: ["#ffffe08a", "#ccf0b53a", "#00e8b84a"]
+            positions: [0.0, 0.45, 1.0]
         }
         SequentialAnimation on scale {
             running: glow.visible
