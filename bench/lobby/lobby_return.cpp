@@ -10,6 +10,7 @@
 #include "lobby/lobby_panel.h"
 #include "shell/scheduler.h"
 #include "support/app_options.h"
+#include "support/lobby_rooms.h"
 #include "table/game_panel.h"
 
 #include <QElapsedTimer>
@@ -73,18 +74,7 @@ int main(int argc, char** argv)
     if (!QTest::qWaitForWindowExposed(window))
         return 1;
 
-    QList<RoomsListing::Room> rooms;
-    for (int i = 0; i < 40; ++i) {
-        RoomsListing::Room r;
-        r.roomId = QStringLiteral("R%1").arg(i);
-        r.roomName = QStringLiteral("Table %1").arg(i);
-        r.stake = QStringLiteral("1/2");
-        r.type = QStringLiteral("no_limit");
-        r.playerCount = i % 9;
-        r.maxPlayers = 9;
-        r.minBuyIn = 40;
-        rooms << r;
-    }
+    const QList<RoomsListing::Room> rooms = qm::test::CashRooms(40);
     LobbyPanel& lobby = app.lobbyScreen();
     GamePanel& table = app.tableScreen();
     std::vector<double> toTable, toLobby, toRows;

@@ -12,6 +12,7 @@
 #include "shell/heap_trim.h"
 #include "shell/ui_manager.h"
 #include "support/app_window.h"
+#include "support/lobby_rooms.h"
 #include "table/game_panel.h"
 
 #include <QQmlApplicationEngine>
@@ -120,18 +121,7 @@ TEST_F(ScreensOnDemand, AccountPanelInTheLobbyIsMadeAgainAndAnswersItsTabs)
 TEST_F(ScreensOnDemand, LobbyIsGoneBehindTheTableAndMadeAgainFromItsPresenter)
 {
     LobbyPanel& lobby = app->lobbyScreen();
-    QList<RoomsListing::Room> rooms;
-    for (int i = 0; i < 40; ++i) {
-        RoomsListing::Room r;
-        r.roomId = QStringLiteral("R%1").arg(i);
-        r.roomName = QStringLiteral("Table %1").arg(i);
-        r.stake = QStringLiteral("1/2");
-        r.type = QStringLiteral("no_limit");
-        r.playerCount = 3;
-        r.maxPlayers = 9;
-        r.minBuyIn = 40;
-        rooms << r;
-    }
+    const QList<RoomsListing::Room> rooms = qm::test::CashRooms(40);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         lobby.Show();
