@@ -1061,8 +1061,7 @@ int main(int argc, char** argv)
         const RenderBackend::Decision renderer = RenderBackend::ChooseForThisProcess();
         if (renderer.choice == RenderBackend::Choice::Software)
             QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        if (RenderBackend::DrawsWithSoftwareRenderer(renderer, [](const char* name) { return qgetenv(name); }))
-            RenderBackend::KeepRasterFillsOnOneWorker();
+        RenderBackend::KeepRasterFillsOnOneWorkerIfSoftware(renderer);
         std::printf("TRACE\trenderer\t%s (%s)\n",
                     renderer.choice == RenderBackend::Choice::Software ? "software" : "as configured",
                     renderer.reason.constData());

@@ -108,8 +108,7 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     // As the app does once its renderer is chosen.
-    if (RenderBackend::DrawsWithSoftwareRenderer({}, [](const char* name) { return qgetenv(name); }))
-        RenderBackend::KeepRasterFillsOnOneWorker();
+    RenderBackend::KeepRasterFillsOnOneWorkerIfSoftware({});
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     QTemporaryDir data;
     Scheduler scheduler{Scheduler::Clock::Real};

@@ -122,8 +122,7 @@ int main(int argc, char** argv)
     const RenderBackend::Decision renderer = RenderBackend::ChooseForThisProcess();
     if (renderer.choice == RenderBackend::Choice::Software)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    if (RenderBackend::DrawsWithSoftwareRenderer(renderer, [](const char* name) { return qgetenv(name); }))
-        RenderBackend::KeepRasterFillsOnOneWorker();
+    RenderBackend::KeepRasterFillsOnOneWorkerIfSoftware(renderer);
     const QString rendererLine = QStringLiteral("renderer: %1 (%2; probe %3 ms)")
                                      .arg(renderer.choice == RenderBackend::Choice::Software
                                               ? QStringLiteral("software")

@@ -2,18 +2,27 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QThreadPool>
 #include <QtGui/qtguiglobal.h>
 
 #if QT_CONFIG(opengl)
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QThreadPool>
 #endif
 
 #include <cstdlib>
 
 namespace RenderBackend {
+
+namespace {
+
+QByteArray ProcessEnvironment(const char* name)
+{
+    return qgetenv(name);
+}
+
+} // namespace
 
 bool IsSoftwareRasteriser(QByteArrayView glRenderer)
 {
@@ -83,7 +92,7 @@ Decision Choose(const Environment& env, bool gpuDevice, const Probe& probe)
 Decision ChooseForThisProcess()
 {
 #if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
-    return Choose([](const char* name) { return qgetenv(name); }, GpuDeviceVisible(), &ProbeGlRenderer);
+    return Choose(&ProcessEnvironment, GpuDeviceVisible(), &ProbeGlRenderer);
 #else
     return {Choice::AsConfigured, "the platform's default", 0};
 #endif
@@ -102,6 +111,12 @@ bool DrawsWithSoftwareRenderer(const Decision& decision, const Environment& env)
 void KeepRasterFillsOnOneWorker()
 {
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+}
+
+void KeepRasterFillsOnOneWorkerIfSoftware(const Decision& decision)
+{
+    if (DrawsWithSoftwareRenderer(decision, &ProcessEnvironment))
+        KeepRasterFillsOnOneWorker();
 }
 
 } // namespace RenderBackend

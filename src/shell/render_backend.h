@@ -68,5 +68,7 @@ bool DrawsWithSoftwareRenderer(const Decision& decision, const Environment& env)
 // sharing gains. The pool is held to one worker (it always has at least one). Call it once the
 // renderer is chosen, before the window exists.
 void KeepRasterFillsOnOneWorker();
+// The two above for this process: the pool held to one worker when the software renderer draws.
+void KeepRasterFillsOnOneWorkerIfSoftware(const Decision& decision);
 
 } // namespace RenderBackend
