@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Start-up time of the app to its first drawn frame and to the first frame with the login form
-# drawn in full, and the resident memory at exit, over several runs (the server is unreachable,
-# so only the login screen is drawn).
+# Start-up time of the app to its first drawn frame, to the first frame with the login form
+# drawn in full and to the table screen made in the background, and the resident memory at exit
+# (a second after the first frame, the table screen made), over several runs (the server is
+# unreachable, so only the login screen is drawn).
 #   bench/startup.sh [RUNS]          offscreen, the software renderer (QT_QUICK_BACKEND=software)
 #   bench/startup.sh --x [RUNS]      in a real X window: an Xvfb started here, the xcb platform,
 #                                    once with the renderer the app chooses itself (it asks the
@@ -23,14 +24,15 @@ median() { sort -n | awk '{a[NR]=$1} END {if (NR) printf "median %d ms, max %d m
 measure() {
   local label=$1
   shift
-  local first=() form=() rss=() renderer=''
+  local first=() form=() table=() rss=() renderer=''
   for _ in $(seq "$runs"); do
     local shot out
     shot=$(mktemp --suffix=.png)
-    out=$( { env "$@" /usr/bin/time -f 'rss %M' "$app" --report-startup --screenshot "$shot" --screenshot-delay 0 \
+    out=$( { env "$@" /usr/bin/time -f 'rss %M' "$app" --report-startup --screenshot "$shot" --screenshot-delay 1000 \
              --server http://127.0.0.1:9; } 2>&1 )
     first+=("$(sed -n 's/^first frame after \([0-9]*\) ms$/\1/p' <<<"$out")")
     form+=("$(sed -n 's/^login form drawn after \([0-9]*\) ms$/\1/p' <<<"$out")")
+    table+=("$(sed -n 's/^table screen made after \([0-9]*\) ms$/\1/p' <<<"$out")")
     rss+=("$(sed -n 's/^rss \([0-9]*\)$/\1/p' <<<"$out")")
     renderer=$(sed -n 's/^renderer: //p' <<<"$out" | head -1)
     rm -f "$shot"
@@ -38,6 +40,7 @@ measure() {
   echo "$label ($runs runs; renderer: $renderer)"
   echo "  start to first frame:       $(printf '%s\n' "${first[@]}" | median)"
   echo "  start to login form drawn:  $(printf '%s\n' "${form[@]}" | grep . | median) (budget 250 ms median)"
+  echo "  start to table screen made: $(printf '%s\n' "${table[@]}" | grep . | median)"
   printf '%s\n' "${rss[@]}" | sort -n | awk '{a[NR]=$1} END {printf "  resident memory at exit:    max %.1f MB\n", a[NR]/1024}'
 }
 

@@ -17,8 +17,8 @@ import Quillmark.History as History
 // and drawn pieces in memory for nothing. The Loader keeps the screen's file and its presenters
 // (the screen's required properties), and makes it again from them when it is shown again;
 // what a screen shows lives in its presenters, so it shows what it showed before. The lobby is
-// made the same way; the table screen, which the tiles of the tables being played follow, stays
-// made.
+// made the same way. The table screen, which the tiles of the tables being played follow, is
+// made in the background from the start and stays made.
 //
 // The presenters are the window's initial properties, set by the app (AppContext::ExposeTo)
 // before the window is made; every screen gets its own from here.
@@ -103,56 +103,34 @@ Window {
         Component.onCompleted: setSource("SettingsScreen.qml", { panel: root.settingsPanel })
     }
 
-    TableScreen {
-        id: tableScreen
-        objectName: "tableScreen"
-        panel: root.gamePanel
-        chat: root.tableChat
-        extras: root.tableExtras
-
-        // The pots and the winners over the table.
-        PotsLayer {
-            parent: tableScreen.handLayerSlot
-            anchors.fill: parent
-            hand: root.tableHand
-            panel: root.gamePanel
-        }
-        // The betting controls and the pre-actions share the controls band of the table; the
-        // extra-time button stands beside re-buy.
-        BetPanel {
-            parent: tableScreen.betPanelSlot
-            anchors.fill: parent
-            panel: root.betPanel
-        }
-        PreBetPanel {
-            parent: tableScreen.betPanelSlot
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: parent.top
-            panel: root.preBetPanel
-        }
-        TimeButton {
-            parent: tableScreen.timeSlot
-            panel: root.betPanel
-        }
-        // The previous hand, under the game's labels in the top right corner.
-        PreviousHandButton {
-            parent: tableScreen.stage
-            x: 1280 - 16 - width
-            y: 122
-            button: root.previousHandButton
-        }
+    // The table screen is made in the background from the start (an asynchronous Loader,
+    // incubated in slices between frames) and kept from then on. It is the biggest part of the
+    // window: made in one go with it, it held the login form's first frame back by well over a
+    // hundred milliseconds. Everything it draws lives in its presenters, so a screen finished
+    // after a table has opened shows that table as it stands.
+    readonly property PlayingTable tableScreen: tableLoader.item as PlayingTable
+    // Every part of the window is made (for tools and tests that look at the table screen).
+    readonly property bool complete: tableLoader.status === Loader.Ready
+    Loader {
+        id: tableLoader
+        anchors.fill: parent
+        asynchronous: true
+        Component.onCompleted: setSource("PlayingTable.qml", {
+            panel: root.gamePanel, chat: root.tableChat, extras: root.tableExtras,
+            hand: root.tableHand, betPanel: root.betPanel, preBetPanel: root.preBetPanel,
+            previousHandButton: root.previousHandButton
+        })
     }
 
     // The tiles of the tables being played: in the table screen's top left corner (scaled with
     // the table, under its dialogs) while it is shown, over the lobby otherwise. The add-table
     // button goes back to the lobby to pick another table; the seat stays.
     MiniTableStrip {
-        parent: tableScreen.visible ? tableScreen.stripSlot : root.contentItem
+        parent: root.tableScreen?.visible ? root.tableScreen.stripSlot : root.contentItem
         z: 5
         manager: root.tableManager
         // The right edge the row keeps within.
-        maxWidth: tableScreen.visible ? tableScreen.stripSlot.width : root.width - Theme.spacingL
+        maxWidth: root.tableScreen?.visible ? root.tableScreen.stripSlot.width : root.width - Theme.spacingL
         onAddTableRequested: root.gamePanel.AddTableButtonTap()
     }
 

@@ -11,6 +11,7 @@
 #include "shell/scheduler.h"
 #include "support/app_options.h"
 #include "support/lobby_rooms.h"
+#include "support/whole_window.h"
 #include "table/game_panel.h"
 
 #include <QElapsedTimer>
@@ -71,7 +72,7 @@ int main(int argc, char** argv)
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
     window->show();
-    if (!QTest::qWaitForWindowExposed(window))
+    if (!QTest::qWaitForWindowExposed(window) || !qm::test::WaitForWholeWindow(window))
         return 1;
 
     const QList<RoomsListing::Room> rooms = qm::test::CashRooms(40);

@@ -15,6 +15,7 @@
 #include "net/socketio/packet.h"
 #include "shell/ui_manager.h"
 #include "table/game_panel.h"
+#include "support/whole_window.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -246,6 +247,8 @@ int main(int argc, char** argv)
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
     window->resize(1280, 720);
+    if (!qm::test::WaitForWholeWindow(window))
+        return 1;
     Wait(500);
     std::printf("packet to screen state, with the window and its screens loaded:\n");
     TimeBoth(table, iterations);

@@ -11,6 +11,7 @@
 #include "shell/ui_manager.h"
 #include "table/game_panel.h"
 #include "table/table_layout.h"
+#include "support/whole_window.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -127,6 +128,8 @@ int main(int argc, char** argv)
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
     window->resize(1280, 720);
+    if (!qm::test::WaitForWholeWindow(window))
+        return 1;
 
     // Nine players, the logged-in one among them, a flop and a river on the table.
     context.ui().assetOfGame.SavedLoginData.PlayerId = QStringLiteral("p0");

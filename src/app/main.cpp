@@ -4,9 +4,10 @@
 //   --screenshot FILE   save a frame as a PNG and quit (used by tests and reviews): the frame
 //                       drawn --screenshot-delay milliseconds (default 800, so that opening
 //                       fades have finished) after the first one
-//   --report-startup    print the milliseconds from start to the first drawn frame, and to the
-//                       first frame with the login form drawn in full (at full opacity), and
-//                       which scene-graph renderer was chosen and why
+//   --report-startup    print the milliseconds from start to the first drawn frame, to the
+//                       first frame with the login form drawn in full (at full opacity) and to
+//                       the table screen made (in the background), and which scene-graph
+//                       renderer was chosen and why
 //   --server URL        the game server's base URL (default: QUILLMARK_SERVER_URL, else the
 //                       practice server on this machine)
 #include <QCommandLineParser>
@@ -45,8 +46,8 @@ bool DrawnInFull(const QQuickItem* item)
     return true;
 }
 
-// Prints the milliseconds from `sinceStart` to the first frame on screen, and to the first frame
-// that showed the login form in full.
+// Prints the milliseconds from `sinceStart` to the first frame on screen, to the first frame
+// that showed the login form in full, and to the table screen made.
 void ReportStartup(QQuickWindow* window, const QElapsedTimer& sinceStart)
 {
     QObject::connect(
@@ -81,6 +82,17 @@ void ReportStartup(QQuickWindow* window, const QElapsedTimer& sinceStart)
             std::fflush(stdout);
         },
         Qt::DirectConnection);
+    // The table screen is made in the background after the window loads; looked for until it is.
+    auto* tablePoll = new QTimer(window);
+    tablePoll->setInterval(5);
+    QObject::connect(tablePoll, &QTimer::timeout, window, [window, tablePoll, &sinceStart] {
+        if (!window->property("complete").toBool())
+            return;
+        tablePoll->stop();
+        std::printf("table screen made after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+        std::fflush(stdout);
+    });
+    tablePoll->start();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "support/lobby_rooms.h"
 #include "table/game_panel.h"
 
+#include <QJsonDocument>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -181,6 +182,58 @@ TEST_F(ScreensOnDemand, EveryOtherSuchScreenIsThereExactlyWhileShown)
             EXPECT_EQ(Find(name), nullptr) << "round " << round;
         }
     }
+}
+
+// The table screen is made in the background after the window has loaded. A table opened before
+// it is there is drawn on it once it is, with the row of tiles over it.
+class TableScreenInBackground : public ScreensOnDemand {
+protected:
+    void SetUp() override { OpenAppWindow(QStringLiteral("table-later"), TableScreen::NotAwaited); }
+};
+
+TEST_F(TableScreenInBackground, ATableOpenedBeforeTheScreenIsMadeIsDrawnOnItOnceMade)
+{
+    EXPECT_FALSE(window->property("complete").toBool());
+    EXPECT_EQ(window->findChild<QQuickItem*>(QStringLiteral("tableScreen")), nullptr) << "made with the window";
+
+    app->ui().assetOfGame.SavedLoginData.PlayerId = QStringLiteral("me");
+    app->ui().assetOfGame.SavedLoginData.chips = 5000;
+    GamePanel& table = app->tableScreen();
+    RoomsListing::Room room = qm::test::CashRooms(1).constFirst();
+    room.namespaceString = QStringLiteral("table_1");
+    room.pokerGameFormat = QStringLiteral("cash");
+    room.pokerGameType = QStringLiteral("texas");
+    room.maxPlayers = 6;
+    table.SetRoomDataAndPlay(room);
+    table.Show();
+    table.Dispatch(QStringLiteral("playerInfoList"), QJsonDocument::fromJson(R"([{"roomId":"R0","dealerPlayerId":"p3",
+        "playerInfo":[{"id":"me","seatIndex":0,"username":"anneli","chips":900,"status":"Playing"},
+                      {"id":"p3","seatIndex":3,"username":"borje","chips":1200,"status":"Playing"}]}])")
+                                                         .array());
+    window->show();
+    ASSERT_TRUE(qm::test::WaitForWholeWindow(window)) << "the table screen was not made";
+
+    QQuickItem* screen = window->findChild<QQuickItem*>(QStringLiteral("tableScreen"));
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(Drawn(screen));
+    // The texts drawn on the screen (the seats are a repeater's: items under it, not children).
+    QStringList names;
+    const std::function<void(const QQuickItem*)> collect = [&](const QQuickItem* item) {
+        if (item->inherits("QQuickText") && Drawn(item))
+            names << item->property("text").toString();
+        for (const QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    collect(screen);
+    EXPECT_TRUE(names.contains(QStringLiteral("anneli"))) << names.join(u',').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("borje"))) << names.join(u',').toStdString();
+    // The tiles' row moved onto the table screen when it appeared.
+    QQuickItem* row = window->findChild<QQuickItem*>(QStringLiteral("miniTableRow"));
+    ASSERT_TRUE(row);
+    bool onTheTable = false;
+    for (const QQuickItem* up = row; up && !onTheTable; up = up->parentItem())
+        onTheTable = up == screen;
+    EXPECT_TRUE(onTheTable);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "lobby/lobby_panel.h"
 #include "lobby/table_data.h"
 #include "shell/ui_manager.h"
+#include "support/whole_window.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -44,6 +45,8 @@ struct RunningApp {
         if (!engine->rootObjects().isEmpty())
             window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
         context->Start();
+        // A window without its table screen fails the test at its first look at the table.
+        qm::test::WaitForWholeWindow(window, kGenerousMs);
     }
     ~RunningApp()
     {

@@ -4,6 +4,7 @@
 #include "app/app_context.h"
 #include "shell/scheduler.h"
 #include "support/app_options.h"
+#include "support/whole_window.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -16,9 +17,14 @@ namespace qm::test {
 
 class AppWindowTest : public ::testing::Test {
 protected:
-    // Makes the app (its data under a fresh folder, `name` its settings' name) and loads its
-    // window; call from SetUp and stop when it fails.
-    void OpenAppWindow(const QString& name)
+    enum class TableScreen {
+        Awaited,
+        NotAwaited
+    };
+    // Makes the app (its data under a fresh folder, `name` its settings' name), loads its window
+    // and, unless told otherwise, waits for the table screen the window makes in the background;
+    // call from SetUp and stop when it fails.
+    void OpenAppWindow(const QString& name, TableScreen table = TableScreen::Awaited)
     {
         app = std::make_unique<AppContext>(scheduler, AppOptions(data, QStringLiteral("http://127.0.0.1:9"), name));
         engine = std::make_unique<QQmlApplicationEngine>();
@@ -27,6 +33,9 @@ protected:
         ASSERT_FALSE(engine->rootObjects().isEmpty());
         window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
         ASSERT_TRUE(window);
+        if (table == TableScreen::Awaited) {
+            ASSERT_TRUE(WaitForWholeWindow(window)) << "the table screen was not made";
+        }
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "net/socketio/socket.h"
 #include "shell/ui_manager.h"
 #include "support/app_options.h"
+#include "support/whole_window.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -209,6 +210,8 @@ bool PlayerDriver::StartAgainst(const QString& serverUrl)
     context_->Start();
     if (!QTest::qWaitForWindowExposed(window_, kWaitMs))
         return Fail(QStringLiteral("the window was not exposed"));
+    if (!WaitForWholeWindow(window_, kWaitMs))
+        return Fail(QStringLiteral("the table screen was not made"));
     window_->requestActivate();
     if (!QTest::qWaitForWindowActive(window_, kWaitMs))
         return Fail(QStringLiteral("the window did not get the keyboard focus"));
