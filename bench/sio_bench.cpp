@@ -36,13 +36,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+double Micros(const timeval& t)
+{
+    return double(t.tv_sec) * 1e6 + double(t.tv_usec);
+}
+
 // User + system CPU time of this process (all threads), in microseconds.
 double CpuMicros()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto micros = [](const timeval& t) { return double(t.tv_sec) * 1e6 + double(t.tv_usec); };
-    return micros(usage.ru_utime) + micros(usage.ru_stime);
+    return Micros(usage.ru_utime) + Micros(usage.ru_stime);
+}
+
+// The system (kernel) part of it.
+double SystemMicros()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return Micros(usage.ru_stime);
 }
 
 double Seconds(Clock::time_point from)
@@ -271,12 +283,14 @@ int main(int argc, char** argv)
     };
     serverCpu = ServerCpu(*socket);
     start = Clock::now();
+    const double system = SystemMicros();
     cpu = CpuMicros();
     next();
     if (!Wait([&] { return done >= roundTrips; }))
         Fail("the round trips did not all come back");
     const double rttS = Seconds(start);
     const double rttCpu = (CpuMicros() - cpu) / done;
+    const double rttSystem = (SystemMicros() - system) / done;
     const double serverRttCpu = ServerCpu(*socket) - serverCpu;
     if (!echoed)
         Fail("an acknowledgement differs from what was sent");
@@ -313,11 +327,11 @@ int main(int argc, char** argv)
     const auto busy = [](double us, double s) { return us / 1e6 / s; };
     std::printf("{\"client\":\"cpp\",\"log\":%s,\"receive_per_s\":%.0f,\"send_per_s\":%.0f,\"round_trips_per_s\":%.0f,"
                 "\"latency_median_us\":%.1f,\"latency_p99_us\":%.1f,"
-                "\"receive_cpu_us\":%.3f,\"send_cpu_us\":%.3f,\"rtt_cpu_us\":%.3f,"
+                "\"receive_cpu_us\":%.3f,\"send_cpu_us\":%.3f,\"rtt_cpu_us\":%.3f,\"rtt_system_us\":%.3f,"
                 "\"server_receive_cpu_us\":%s,\"server_send_cpu_us\":%s,\"server_rtt_cpu_us\":%s,"
                 "\"server_receive_busy\":%s,\"server_send_busy\":%s,\"server_rtt_busy\":%s}\n",
                 log ? "true" : "false", received / receiveS, events / sendS, done / rttS, median, p99,
-                receiveCpu, sendCpu, rttCpu,
+                receiveCpu, sendCpu, rttCpu, rttSystem,
                 Number(perEvent(serverReceiveCpu, received), 3).c_str(), Number(perEvent(serverSendCpu, events), 3).c_str(),
                 Number(perEvent(serverRttCpu, done), 3).c_str(),
                 Number(busy(serverReceiveCpu, receiveS), 3).c_str(), Number(busy(serverSendCpu, sendS), 3).c_str(),

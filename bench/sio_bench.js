@@ -26,6 +26,7 @@ const payloadText = JSON.stringify(payload);
 const same = (value) => JSON.stringify(value) === payloadText;
 const now = () => Number(process.hrtime.bigint()) / 1e9;
 const cpuMicros = () => { const u = process.cpuUsage(); return u.user + u.system; };
+const systemMicros = () => process.cpuUsage().system;
 const fail = (what) => { console.error(`sio_bench.js: ${what}`); process.exit(1); };
 
 // Resolves with what `fn` hands to its callback, or fails after `ms`.
@@ -96,6 +97,7 @@ async function main() {
 
   server = await serverCpu(socket);
   start = now();
+  const system = systemMicros();
   cpu = cpuMicros();
   let done = 0;
   let echoed = true;
@@ -108,6 +110,7 @@ async function main() {
   }, "the round trips did not all come back");
   const rttS = now() - start;
   const rttCpu = (cpuMicros() - cpu) / done;
+  const rttSystem = (systemMicros() - system) / done;
   const serverRtt = (await serverCpu(socket)) - server;
   if (!echoed) fail("an acknowledgement differs from what was sent");
 
@@ -135,6 +138,7 @@ async function main() {
     client: "js", log: false, receive_per_s: Math.round(received / receiveS), send_per_s: Math.round(events / sendS),
     round_trips_per_s: Math.round(done / rttS), latency_median_us: round(median, 1), latency_p99_us: round(p99, 1),
     receive_cpu_us: round(receiveCpu, 3), send_cpu_us: round(sendCpu, 3), rtt_cpu_us: round(rttCpu, 3),
+    rtt_system_us: round(rttSystem, 3),
     server_receive_cpu_us: round(serverReceive / received, 3), server_send_cpu_us: round(serverSend / events, 3),
     server_rtt_cpu_us: round(serverRtt / done, 3),
     server_receive_busy: round(serverReceive / 1e6 / receiveS, 3), server_send_busy: round(serverSend / 1e6 / sendS, 3),

@@ -150,6 +150,7 @@ async function main() {
     ["client CPU per received event (us)", "receive_cpu_us", 2, "<= 0.3x"],
     ["client CPU per sent event (us)", "send_cpu_us", 2, ""],
     ["client CPU per round trip (us)", "rtt_cpu_us", 2, "<= 0.5x"],
+    ["  of which system (kernel) (us)", "rtt_system_us", 2, ""],
     ["server CPU per pushed event (us)", "server_receive_cpu_us", 2, ""],
     ["server CPU per counted event (us)", "server_send_cpu_us", 2, ""],
     ["server CPU per round trip (us)", "server_rtt_cpu_us", 2, ""],
@@ -186,6 +187,18 @@ async function main() {
     console.log(pad(label, 38) + cell(m.cpp, digits) + cell(m.js, digits) + ratio.padStart(9) + budget.padStart(9)
       + pairedMedian.padStart(8) + range.padStart(13) + (withLog ? cell(m.cppLog, digits) : ""));
   }
+  // What our round trip would cost beside the reference's with no user time at all: its system
+  // time (the loopback TCP and the wake-ups, which the reference client pays alike) over the
+  // reference's whole CPU per round trip, round by round.
+  const floors = [];
+  for (let r = 0; r < rounds; r++) {
+    const a = runs.cpp[r] && runs.cpp[r].rtt_system_us;
+    const b = runs.js[r] && runs.js[r].rtt_cpu_us;
+    if (Number.isFinite(a) && Number.isFinite(b) && b) floors.push(a / b);
+  }
+  if (floors.length)
+    console.log(`round trip, C++ system time alone / JS CPU: paired median ${median(floors).toFixed(2)}x, `
+      + `range ${Math.min(...floors).toFixed(2)}-${Math.max(...floors).toFixed(2)}`);
   console.log("(throughput: higher is better; latency and CPU: lower is better; a server busy near 1 core sets the pace;");
   console.log(" paired: the median of each round's C++/JS ratio, range: the lowest and highest of them)");
   console.log(`order of the runs, each against a fresh server: ${order.join(", ")}`);
