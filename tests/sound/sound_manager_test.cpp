@@ -52,8 +52,20 @@ protected:
         prefs = std::make_unique<Preferences>(dir.filePath(QStringLiteral("prefs.ini")));
     }
 
+    // A source still loading its clip when it goes, or when the process ends, races Qt's sample
+    // cache and its loading thread (a leak report at exit, now and then a crash after the last
+    // test has passed): a player is let go only once its sources have finished loading.
+    void TearDown() override { LetThePlayerGo(); }
+    void LetThePlayerGo()
+    {
+        if (player)
+            WaitUntilLoaded();
+        player.reset();
+    }
+
     SoundManager& Start()
     {
+        LetThePlayerGo();
         player = std::make_unique<SoundManager>(*prefs, vibrator, ClipFolder(), Output());
         return *player;
     }
@@ -223,7 +235,7 @@ protected:
         ASSERT_TRUE(capture.Start(sink.Monitor(), &why)) << why.toStdString();
     }
 
-    void TearDown() override { player.reset(); } // before its sink is unloaded
+    void TearDown() override { LetThePlayerGo(); } // before its sink is unloaded
 
     // The player plays into this test's own sink instead of the default output.
     QAudioDevice Output() const override { return sink.Device(); }
