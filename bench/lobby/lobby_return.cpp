@@ -66,11 +66,9 @@ int main(int argc, char** argv)
     Scheduler scheduler(Scheduler::Clock::Real);
     AppContext app(scheduler, qm::test::AppOptions(data, QStringLiteral("http://127.0.0.1:9"), QStringLiteral("lobby-return")));
     QQmlApplicationEngine engine;
-    app.ExposeTo(engine);
-    engine.load(AppContext::MainWindowUrl());
-    if (engine.rootObjects().isEmpty())
+    QQuickWindow* window = qm::test::LoadAppWindow(app, engine);
+    if (!window)
         return 1;
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
     window->show();
     if (!QTest::qWaitForWindowExposed(window) || !qm::test::WaitForWholeWindow(window))
         return 1;

@@ -241,14 +241,10 @@ int main(int argc, char** argv)
     TimeBoth(table, iterations);
 
     QQmlApplicationEngine engine;
-    context.ExposeTo(engine);
-    engine.load(AppContext::MainWindowUrl());
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-    window->resize(1280, 720);
+    QQuickWindow* window = qm::test::LoadAppWindow(context, engine);
     if (!qm::test::WaitForWholeWindow(window))
         return 1;
+    window->resize(1280, 720);
     Wait(500);
     std::printf("packet to screen state, with the window and its screens loaded:\n");
     TimeBoth(table, iterations);

@@ -122,14 +122,10 @@ int main(int argc, char** argv)
     options.credentialService = QStringLiteral("Quillmark-test-bench");
     AppContext context(scheduler, options);
     QQmlApplicationEngine engine;
-    context.ExposeTo(engine);
-    engine.load(AppContext::MainWindowUrl());
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-    window->resize(1280, 720);
+    QQuickWindow* window = qm::test::LoadAppWindow(context, engine);
     if (!qm::test::WaitForWholeWindow(window))
         return 1;
+    window->resize(1280, 720);
 
     // Nine players, the logged-in one among them, a flop and a river on the table.
     context.ui().assetOfGame.SavedLoginData.PlayerId = QStringLiteral("p0");

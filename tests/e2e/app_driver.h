@@ -40,10 +40,7 @@ struct RunningApp {
     {
         context = std::make_unique<AppContext>(scheduler, options);
         engine = std::make_unique<QQmlApplicationEngine>();
-        context->ExposeTo(*engine);
-        engine->load(AppContext::MainWindowUrl());
-        if (!engine->rootObjects().isEmpty())
-            window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+        window = qm::test::LoadAppWindow(*context, *engine);
         context->Start();
         // A window without its table screen fails the test at its first look at the table.
         qm::test::WaitForWholeWindow(window, kGenerousMs);

@@ -28,11 +28,8 @@ protected:
     {
         app = std::make_unique<AppContext>(scheduler, AppOptions(data, QStringLiteral("http://127.0.0.1:9"), name));
         engine = std::make_unique<QQmlApplicationEngine>();
-        app->ExposeTo(*engine);
-        engine->load(AppContext::MainWindowUrl());
-        ASSERT_FALSE(engine->rootObjects().isEmpty());
-        window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
-        ASSERT_TRUE(window);
+        window = LoadAppWindow(*app, *engine);
+        ASSERT_TRUE(window) << "the window did not load";
         if (table == TableScreen::Awaited) {
             ASSERT_TRUE(WaitForWholeWindow(window)) << "the table screen was not made";
         }

@@ -197,13 +197,9 @@ bool PlayerDriver::StartAgainst(const QString& serverUrl)
         adjustOptions_(options);
     context_ = std::make_unique<AppContext>(*scheduler_, options);
     engine_ = std::make_unique<QQmlApplicationEngine>();
-    context_->ExposeTo(*engine_);
-    engine_->load(AppContext::MainWindowUrl());
-    if (engine_->rootObjects().isEmpty())
-        return Fail(AppContext::MainWindowUrl().toString() + QStringLiteral(" did not load"));
-    window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
+    window_ = LoadAppWindow(*context_, *engine_);
     if (!window_)
-        return Fail(QStringLiteral("Main.qml has no window"));
+        return Fail(AppContext::MainWindowUrl().toString() + QStringLiteral(" did not load"));
     deliveries_ = std::make_unique<Deliveries>();
     window_->installEventFilter(deliveries_.get());
     window_->setPosition(0, 0);
