@@ -14,51 +14,40 @@ RadialLightItem::RadialLightItem(QQuickItem* parent) : QQuickItem(parent)
     setFlag(ItemHasContents, true);
 }
 
+template <typename T>
+void RadialLightItem::Assign(T& field, const T& value, void (RadialLightItem::*changed)())
+{
+    if (field == value)
+        return;
+    field = value;
+    Invalidate();
+    emit(this->*changed)();
+}
+
 void RadialLightItem::setColors(const QList<QColor>& colors)
 {
-    if (colors_ == colors)
-        return;
-    colors_ = colors;
-    Invalidate();
-    emit colorsChanged();
+    Assign(colors_, colors, &RadialLightItem::colorsChanged);
 }
 
 void RadialLightItem::setPositions(const QList<qreal>& positions)
 {
-    if (positions_ == positions)
-        return;
-    positions_ = positions;
-    Invalidate();
-    emit positionsChanged();
+    Assign(positions_, positions, &RadialLightItem::positionsChanged);
 }
 
 void RadialLightItem::setFocalY(qreal focalY)
 {
-    if (focalY_ == focalY)
-        return;
-    focalY_ = focalY;
-    Invalidate();
-    emit focalYChanged();
+    Assign(focalY_, focalY, &RadialLightItem::focalYChanged);
 }
 
 void RadialLightItem::setInset(qreal inset)
 {
-    if (inset_ == inset)
-        return;
-    inset_ = inset;
-    Invalidate();
-    emit insetChanged();
+    Assign(inset_, inset, &RadialLightItem::insetChanged);
 }
 
 void RadialLightItem::setResolution(qreal resolution)
 {
     // A resolution above 1 would only cost memory; none at all draws nothing.
-    resolution = std::clamp<qreal>(resolution, 0.01, 1.0);
-    if (resolution_ == resolution)
-        return;
-    resolution_ = resolution;
-    Invalidate();
-    emit resolutionChanged();
+    Assign(resolution_, std::clamp<qreal>(resolution, 0.01, 1.0), &RadialLightItem::resolutionChanged);
 }
 
 void RadialLightItem::Invalidate()

@@ -61,6 +61,9 @@ protected:
 private:
     // The image must be painted again before the next frame.
     void Invalidate();
+    // Sets a property of the light: on a change the image is painted again and `changed` raised.
+    template <typename T>
+    void Assign(T& field, const T& value, void (RadialLightItem::*changed)());
 
     QList<QColor> colors_;
     QList<qreal> positions_;
